@@ -1,0 +1,21 @@
+# Every library comes from Debian packages installed by scripts/setup.
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+find_package(SDL2 REQUIRED)
+find_package(SDL2_ttf REQUIRED)
+find_package(SDL2_image REQUIRED)
+find_package(SDL2_mixer REQUIRED)
+find_package(box2d REQUIRED)
+find_package(pugixml REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(CURL REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark REQUIRED)
+pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+
+set(ARROWDUEL_ENGINE_DEPS
+  SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
+  box2d::box2d PkgConfig::FONTCONFIG nlohmann_json::nlohmann_json Threads::Threads)
+set(ARROWDUEL_ZEQ_DEPS CURL::libcurl nlohmann_json::nlohmann_json)
+set(ARROWDUEL_GAME_DEPS pugixml::pugixml OpenSSL::Crypto nlohmann_json::nlohmann_json)

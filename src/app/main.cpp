@@ -1,0 +1,52 @@
+// arrowduel: parses the options, registers the content, runs the frame loop.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "content/registry.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/runtime.h"
+#include "engine/storage.h"
+#include "engine/trace.h"
+#include "engine/world.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "arrowduel: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const app::Options& options = *parsed.options;
+  if (options.help) {
+    std::fputs(app::Usage().c_str(), stdout);
+    return 0;
+  }
+
+  if (options.dataDir) engine::Paths::dataDir(*options.dataDir);
+  if (options.seed) engine::Random::Seed(*options.seed);
+  if (options.trace && !engine::Trace::Open(*options.trace)) {
+    std::fprintf(stderr, "arrowduel: cannot write the trace file '%s'\n", options.trace->c_str());
+    return 2;
+  }
+
+  content::RegisterAll();
+  engine::World& world = engine::World::Get();
+  if (world.HasScene(options.scene))
+    world.LoadSceneNow(options.scene);
+  else
+    engine::Log::Info(engine::Str("Scene ", options.scene, " has no content yet; running empty"));
+
+  engine::RunConfig config;
+  config.headless = options.headless;
+  config.frames = options.frames;
+  long frames = engine::Runtime::Run(config);
+  engine::Trace::Event("exit", {{"frames", frames}});
+
+  // Ending the run destroys the persistent managers too, so they can save.
+  world.Clear();
+  engine::Trace::Close();
+  return 0;
+}

@@ -1,0 +1,109 @@
+#include "app/options.h"
+
+#include <charconv>
+#include <functional>
+#include <sstream>
+
+namespace app {
+namespace {
+
+struct OptionSpec {
+  const char* name;
+  const char* value;  // placeholder for the value, or nullptr for a flag
+  const char* help;
+  std::function<bool(Options&, const std::string&, std::string& error)> apply;
+};
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+  return ec == std::errc() && p == text.data() + text.size();
+}
+
+const std::vector<OptionSpec>& Specs() {
+  static const std::vector<OptionSpec> specs = {
+      {"--help", nullptr, "show this help and exit",
+       [](Options& o, const std::string&, std::string&) { return o.help = true; }},
+      {"--data-dir", "DIR", "keep settings and the save file under DIR for this run",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v.empty()) return e = "--data-dir needs a folder", false;
+         o.dataDir = v;
+         return true;
+       }},
+      {"--seed", "N", "seed the random generator (same seed and inputs, same run)",
+       [](Options& o, const std::string& v, std::string& e) {
+         unsigned long long n = 0;
+         if (!ParseNumber(v, n)) return e = "--seed needs a whole number, got '" + v + "'", false;
+         o.seed = n;
+         return true;
+       }},
+      {"--headless", nullptr, "no window and no audio; fixed frame time of 1/60 s",
+       [](Options& o, const std::string&, std::string&) { return o.headless = true; }},
+      {"--frames", "N", "quit after N frames",
+       [](Options& o, const std::string& v, std::string& e) {
+         long n = 0;
+         if (!ParseNumber(v, n) || n < 0)
+           return e = "--frames needs a whole number of 0 or more, got '" + v + "'", false;
+         o.frames = n;
+         return true;
+       }},
+      {"--scene", "NAME", "first scene: Menu, Gameplay or Sandbox",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v != "Menu" && v != "Gameplay" && v != "Sandbox")
+           return e = "--scene must be Menu, Gameplay or Sandbox, got '" + v + "'", false;
+         o.scene = v;
+         return true;
+       }},
+      {"--trace", "FILE", "write JSON lines of what happens in the run to FILE",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v.empty()) return e = "--trace needs a file name", false;
+         o.trace = v;
+         return true;
+       }},
+  };
+  return specs;
+}
+
+}  // namespace
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+  Options options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string arg = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (auto eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+      value = arg.substr(eq + 1);
+      arg = arg.substr(0, eq);
+      inlineValue = true;
+    }
+    if (arg == "-h") arg = "--help";
+    const OptionSpec* spec = nullptr;
+    for (auto& s : Specs())
+      if (arg == s.name) spec = &s;
+    if (!spec) return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
+    if (spec->value && !inlineValue) {
+      if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value " + spec->value};
+      value = args[++i];
+    } else if (!spec->value && inlineValue) {
+      return {std::nullopt, arg + " takes no value"};
+    }
+    std::string error;
+    if (!spec->apply(options, value, error)) return {std::nullopt, error};
+  }
+  return {options, ""};
+}
+
+std::string Usage() {
+  std::ostringstream out;
+  out << "Usage: arrowduel [options]\n\nArrow Duel, a 2D archery duel.\n\nOptions:\n";
+  for (auto& s : Specs()) {
+    std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
+    if (left.size() < 24) left.resize(24, ' ');
+    else left += "  ";
+    out << left << s.help << "\n";
+  }
+  return out.str();
+}
+
+}  // namespace app

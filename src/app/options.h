@@ -1,0 +1,27 @@
+#pragma once
+// Command-line options of the arrowduel program.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct Options {
+  bool help = false;
+  std::optional<std::string> dataDir;
+  std::optional<unsigned long long> seed;
+  bool headless = false;
+  long frames = -1;
+  std::string scene = "Menu";
+  std::optional<std::string> trace;
+};
+
+struct ParseResult {
+  std::optional<Options> options;  // none on error
+  std::string error;               // one line, when options is none
+};
+
+ParseResult ParseOptions(const std::vector<std::string>& args);
+std::string Usage();
+
+}  // namespace app

@@ -1,0 +1,17 @@
+#pragma once
+// --trace FILE: one JSON object per line, for tests and tools that watch a run from outside.
+#include <filesystem>
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class Trace {
+ public:
+  static bool Open(const std::filesystem::path& file);
+  static void Close();
+  static bool enabled();
+  // Writes {"event": name, "frame": n, ...fields}. Does nothing when no trace is open.
+  static void Event(std::string_view name, nlohmann::json fields = nlohmann::json::object());
+};
+
+}  // namespace engine
