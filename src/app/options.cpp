@@ -99,8 +99,10 @@ std::string Usage() {
   out << "Usage: arrowduel [options]\n\nArrow Duel, a 2D archery duel.\n\nOptions:\n";
   for (auto& s : Specs()) {
     std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
-    if (left.size() < 24) left.resize(24, ' ');
-    else left += "  ";
+    if (left.size() < 24)
+      left.resize(24, ' ');
+    else
+      left += "  ";
     out << left << s.help << "\n";
   }
   return out.str();

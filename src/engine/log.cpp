@@ -22,18 +22,24 @@ LogLevel g_level = InitialLevel();
 
 const char* Prefix(LogLevel level) {
   switch (level) {
-    case LogLevel::Debug: return "debug";
-    case LogLevel::Info: return "info";
-    case LogLevel::Warning: return "warning";
-    case LogLevel::Error: return "error";
-    case LogLevel::Off: break;
+    case LogLevel::Debug:
+      return "debug";
+    case LogLevel::Info:
+      return "info";
+    case LogLevel::Warning:
+      return "warning";
+    case LogLevel::Error:
+      return "error";
+    case LogLevel::Off:
+      break;
   }
   return "";
 }
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view text) {
-  for (Capture* c = g_capture; c; c = c->previous_) c->entries_.push_back({level, std::string(text)});
+  for (Capture* c = g_capture; c; c = c->previous_)
+    c->entries_.push_back({level, std::string(text)});
   if (level >= g_level && level != LogLevel::Off) {
     std::fprintf(stderr, "[%s] %.*s\n", Prefix(level), static_cast<int>(text.size()), text.data());
   }

@@ -64,7 +64,8 @@ void Transform::rotation(float worldDeg) {
 
 Vec2 Transform::lossyScale() const {
   Vec2 s = localScale_;
-  for (const Transform* t = parent_; t; t = t->parent_) s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
+  for (const Transform* t = parent_; t; t = t->parent_)
+    s = {s.x * t->localScale_.x, s.y * t->localScale_.y};
   return s;
 }
 
@@ -176,7 +177,9 @@ const std::function<void(const std::string&)>* Component::MessageHandler(
 }
 
 GameObject::GameObject(World& world, std::string name)
-    : world_(world), name_(std::move(name)), transform_(*this),
+    : world_(world),
+      name_(std::move(name)),
+      transform_(*this),
       token_(std::make_shared<LifeToken>()) {}
 
 GameObject::~GameObject() = default;

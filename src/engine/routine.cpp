@@ -25,7 +25,8 @@ Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitFo
   return {};
 }
 
-Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitForSecondsRealtime w) {
+Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(
+    WaitForSecondsRealtime w) {
   wait = WaitKind::RealTime;
   until = Time::unscaledTime() + w.seconds;
   frameSet = Time::frameCount();
@@ -66,10 +67,18 @@ bool RoutineRunner::Tick(double gameTime, double realTime, long frame) {
   bool ready = false;
   switch (p.wait) {
     case Routine::WaitKind::None:
-    case Routine::WaitKind::Frame: ready = true; break;
-    case Routine::WaitKind::GameTime: ready = gameTime + kTimeEpsilon >= p.until; break;
-    case Routine::WaitKind::RealTime: ready = realTime + kTimeEpsilon >= p.until; break;
-    case Routine::WaitKind::Until: ready = !p.condition || p.condition(); break;
+    case Routine::WaitKind::Frame:
+      ready = true;
+      break;
+    case Routine::WaitKind::GameTime:
+      ready = gameTime + kTimeEpsilon >= p.until;
+      break;
+    case Routine::WaitKind::RealTime:
+      ready = realTime + kTimeEpsilon >= p.until;
+      break;
+    case Routine::WaitKind::Until:
+      ready = !p.condition || p.condition();
+      break;
   }
   if (!ready) return true;
   p.wait = Routine::WaitKind::None;

@@ -42,8 +42,8 @@ class Routine {
     double until = 0.0;  // target time for GameTime / RealTime
     long frameSet = 0;   // frame in which the wait began
     std::function<bool()> condition;
-    Handle child;                      // routine this one is waiting for
-    std::coroutine_handle<> parent;    // routine waiting for this one
+    Handle child;                    // routine this one is waiting for
+    std::coroutine_handle<> parent;  // routine waiting for this one
 
     Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
     std::suspend_always initial_suspend() noexcept { return {}; }

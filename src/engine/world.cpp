@@ -202,7 +202,8 @@ GameObject* World::Instantiate(const Template& t, Transform* parent) {
   if (t.build) t.build(*root);
   --holdDepth_;
   // Everything this build held goes live now, the template's root first.
-  std::vector<GameObject*> held(heldRoots_.begin() + static_cast<long>(firstHeld), heldRoots_.end());
+  std::vector<GameObject*> held(heldRoots_.begin() + static_cast<long>(firstHeld),
+                                heldRoots_.end());
   heldRoots_.resize(firstHeld);
   for (GameObject* o : held) Release(*o);
   return root;
@@ -259,7 +260,8 @@ void World::DoSceneLoad(const std::string& name) {
   ++holdDepth_;
   if (it != scenes_.end() && it->second) it->second();
   --holdDepth_;
-  std::vector<GameObject*> held(heldRoots_.begin() + static_cast<long>(firstHeld), heldRoots_.end());
+  std::vector<GameObject*> held(heldRoots_.begin() + static_cast<long>(firstHeld),
+                                heldRoots_.end());
   heldRoots_.resize(firstHeld);
   for (GameObject* o : held) Release(*o);
   sceneLoaded.Emit(name);
@@ -340,9 +342,9 @@ void World::TickRoutines() {
 void World::AddInvoke(Component* owner, std::string name, std::function<void()> call, float delay,
                       float rate) {
   if (owner->owner_->destroyed_) return;
-  invokes_.push_back(std::make_unique<Invocation>(Invocation{
-      owner, owner->owner_->lifeToken(), std::move(name), std::move(call),
-      Time::time() + std::max(0.0f, delay), rate}));
+  invokes_.push_back(std::make_unique<Invocation>(
+      Invocation{owner, owner->owner_->lifeToken(), std::move(name), std::move(call),
+                 Time::time() + std::max(0.0f, delay), rate}));
 }
 
 void World::CancelInvoke(Component* owner, std::string_view name) {

@@ -16,10 +16,10 @@ namespace engine {
 class System {
  public:
   virtual ~System() = default;
-  virtual void BeginFrame() {}        // before messages and callbacks: poll input
-  virtual void FixedStep(float) {}    // once per fixed step, after FixedUpdate callbacks
-  virtual void LateFrame() {}         // after LateUpdate
-  virtual void Render() {}            // last, draws the frame
+  virtual void BeginFrame() {}         // before messages and callbacks: poll input
+  virtual void FixedStep(float) {}     // once per fixed step, after FixedUpdate callbacks
+  virtual void LateFrame() {}          // after LateUpdate
+  virtual void Render() {}             // last, draws the frame
   virtual void BeforeSceneChange() {}  // the old scene's objects are about to go
 };
 

@@ -63,8 +63,14 @@ class Event<Delegate<Args...>> {
       }
     }
   }
-  Event& operator+=(const Handler& h) { Subscribe(h); return *this; }
-  Event& operator-=(const Handler& h) { Unsubscribe(h); return *this; }
+  Event& operator+=(const Handler& h) {
+    Subscribe(h);
+    return *this;
+  }
+  Event& operator-=(const Handler& h) {
+    Unsubscribe(h);
+    return *this;
+  }
 
   void Raise(Args... args) const {
     std::shared_ptr<const std::vector<Handler>> snapshot = list_;

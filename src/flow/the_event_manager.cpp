@@ -5,69 +5,37 @@
 #include "engine/log.h"
 #include "progression/the_enum_manager.h"
 
-void TheEventManager::PostGameEvent_OnPLayerShot() {
-  OnPlayerShot.Raise();
-}
+void TheEventManager::PostGameEvent_OnPLayerShot() { OnPlayerShot.Raise(); }
 
-void TheEventManager::PostGameEvent_OnStartLevel() {
-  OnStartLevel.Raise();
-}
+void TheEventManager::PostGameEvent_OnStartLevel() { OnStartLevel.Raise(); }
 
-void TheEventManager::PostGameEvent_OnGameWin() {
-  OnGameWin.Raise();
-}
+void TheEventManager::PostGameEvent_OnGameWin() { OnGameWin.Raise(); }
 
-void TheEventManager::PostGameEvent_OnGameOver() {
-  OnGameOver.Raise();
-}
+void TheEventManager::PostGameEvent_OnGameOver() { OnGameOver.Raise(); }
 
-void TheEventManager::PostGameEvent_OnShowPopup() {
-  OnShowPopup.Raise();
-}
+void TheEventManager::PostGameEvent_OnShowPopup() { OnShowPopup.Raise(); }
 
-void TheEventManager::PostGameEvent_OnHidePopup() {
-  OnHidePopup.Raise();
-}
+void TheEventManager::PostGameEvent_OnHidePopup() { OnHidePopup.Raise(); }
 
-void TheEventManager::PostGameEvent_OnSoundOnOff() {
-  OnSoundOnOff.Raise();
-}
+void TheEventManager::PostGameEvent_OnSoundOnOff() { OnSoundOnOff.Raise(); }
 
-void TheEventManager::PostGameEvent_OnMusicOnOff() {
-  OnMusicOnOff.Raise();
-}
+void TheEventManager::PostGameEvent_OnMusicOnOff() { OnMusicOnOff.Raise(); }
 
-void TheEventManager::PostGameEvent_OnUpdateInfo() {
-  OnUpdateInfo.Raise();
-}
+void TheEventManager::PostGameEvent_OnUpdateInfo() { OnUpdateInfo.Raise(); }
 
-void TheEventManager::PostGameEvent_OnHighScore() {
-  OnHighScore.Raise();
-}
+void TheEventManager::PostGameEvent_OnHighScore() { OnHighScore.Raise(); }
 
-void TheEventManager::PostGameEvent_OnChangeOutfit() {
-  OnChangeOutfit.Raise();
-}
+void TheEventManager::PostGameEvent_OnChangeOutfit() { OnChangeOutfit.Raise(); }
 
-void TheEventManager::PostGameEvent_OnHeadshot() {
-  OnHeadshot.Raise();
-}
+void TheEventManager::PostGameEvent_OnHeadshot() { OnHeadshot.Raise(); }
 
-void TheEventManager::PostGameEvent_OnUpdatePlayerHealth() {
-  OnUpdatePlayerHealth.Raise();
-}
+void TheEventManager::PostGameEvent_OnUpdatePlayerHealth() { OnUpdatePlayerHealth.Raise(); }
 
-void TheEventManager::PostGameEvent_OnX2Coin() {
-  OnX2Coin.Raise();
-}
+void TheEventManager::PostGameEvent_OnX2Coin() { OnX2Coin.Raise(); }
 
-void TheEventManager::PostGameEvent_OnLoadLevelDone() {
-  OnLoadLevelDone.Raise();
-}
+void TheEventManager::PostGameEvent_OnLoadLevelDone() { OnLoadLevelDone.Raise(); }
 
-void TheEventManager::PostGameEvent_OnGetWeaponFromAds() {
-  OnGetWeaponFromAds.Raise();
-}
+void TheEventManager::PostGameEvent_OnGetWeaponFromAds() { OnGetWeaponFromAds.Raise(); }
 
 void TheEventManager::PostEnemy_OnCharacterDie(CharacterBase* _character) {
   OnCharacterDie.Raise(_character);
@@ -93,13 +61,9 @@ void TheEventManager::PostEnemy_OnWeaponHitBody(CharacterBase* _character, Arrow
   OnWeaponHitBody.Raise(_character, _arrow);
 }
 
-void TheEventManager::PostEvent_OnNewArrow(Arrow* _arrow) {
-  OnNewArrow.Raise(_arrow);
-}
+void TheEventManager::PostEvent_OnNewArrow(Arrow* _arrow) { OnNewArrow.Raise(_arrow); }
 
-void TheEventManager::PostEvent_OnDestroyArrow(Arrow* _arrow) {
-  OnDestroyArrow.Raise(_arrow);
-}
+void TheEventManager::PostEvent_OnDestroyArrow(Arrow* _arrow) { OnDestroyArrow.Raise(_arrow); }
 
 void TheEventManager::PostEvent_FireballExplosion(Fireball* _arrow) {
   OnFireballExplosion.Raise(_arrow);

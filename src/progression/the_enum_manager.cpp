@@ -4,10 +4,14 @@ namespace TheEnumManager {
 
 std::string_view ToString(SUPPORT v) {
   switch (v) {
-    case SUPPORT::supper_arrow: return "supper_arrow";
-    case SUPPORT::freeze: return "freeze";
-    case SUPPORT::more_hp: return "more_hp";
-    case SUPPORT::shield: return "shield";
+    case SUPPORT::supper_arrow:
+      return "supper_arrow";
+    case SUPPORT::freeze:
+      return "freeze";
+    case SUPPORT::more_hp:
+      return "more_hp";
+    case SUPPORT::shield:
+      return "shield";
   }
   return "";
 }

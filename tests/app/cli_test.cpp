@@ -1,0 +1,79 @@
+// The program as a player or a tool starts it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+struct Outcome {
+  int code;
+  std::string out;  // standard output and error
+};
+
+Outcome Start(const std::string& args) {
+  std::string cmd = std::string(ARROWDUEL_BINARY) + " " + args + " 2>&1";
+  Outcome r{-1, ""};
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return r;
+}
+
+std::filesystem::path TempDir(const char* name) {
+  auto d = std::filesystem::temp_directory_path() /
+           (std::string("arrowduel-cli-") + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d;
+}
+}  // namespace
+
+TEST(CliTest, HeadlessRunOfAFixedNumberOfFramesExitsCleanly) {
+  auto dir = TempDir("frames");
+  auto trace = dir / "trace.jsonl";
+  Outcome r =
+      Start("--headless --frames 120 --data-dir " + dir.string() + " --trace " + trace.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(trace);
+  std::string line, last;
+  while (std::getline(in, line)) last = line;
+  auto json = nlohmann::json::parse(last, nullptr, false);
+  ASSERT_FALSE(json.is_discarded()) << last;
+  EXPECT_EQ(json["event"], "exit");
+  EXPECT_EQ(json["frames"], 120);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliTest, HelpListsTheOptions) {
+  Outcome r = Start("--help");
+  EXPECT_EQ(r.code, 0);
+  for (const char* opt : {"--data-dir", "--seed", "--headless", "--frames", "--scene", "--trace"})
+    EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
+}
+
+TEST(CliTest, BadOptionsPrintOneLineAndExitTwo) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{"--bogus", "unknown option '--bogus'"},
+        Case{"--frames ten", "--frames needs a whole number"},
+        Case{"--frames -3", "--frames needs a whole number"},
+        Case{"--seed", "--seed needs a value"}, Case{"--scene Shop", "--scene must be"},
+        Case{"--headless=1", "--headless takes no value"}}) {
+    Outcome r = Start(c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+  }
+}
