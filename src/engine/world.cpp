@@ -384,8 +384,8 @@ void World::TickInvokes() {
       inv->cancelled = true;
     else
       inv->due += std::max(inv->rate, 1e-4f);
-    auto call = inv->call;  // the call may cancel or re-schedule itself
-    if (call) call();
+    // Entries are only erased after the loop, so the call may cancel or add calls safely.
+    if (inv->call) inv->call();
   }
   std::erase_if(invokes_, [](const std::unique_ptr<Invocation>& i) { return i->cancelled; });
 }
@@ -420,8 +420,11 @@ void World::RunStarts() {
 
 void World::Step(float realDelta) {
   Time::Advance(realDelta);
-  auto systems = systems_;
-  for (System* s : systems) s->BeginFrame();
+  // Systems by index: no copy (and no allocation) per frame.
+  auto eachSystem = [this](auto&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
+  };
+  eachSystem([](System* s) { s->BeginFrame(); });
 
   deliver_.swap(messages_);
   for (auto& m : deliver_) SendMessage(m.object, m.method, m.arg);
@@ -448,7 +451,7 @@ void World::Step(float realDelta) {
   int steps = 0;
   while (fixedAccumulator_ + 1e-7 >= fixed && steps < maxFixedSteps_) {
     ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
-    for (System* s : systems) s->FixedStep(fixed);
+    eachSystem([fixed](System* s) { s->FixedStep(fixed); });
     fixedAccumulator_ -= fixed;
     ++steps;
   }
@@ -458,8 +461,8 @@ void World::Step(float realDelta) {
   TickRoutines();
   TickInvokes();
   ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
-  for (System* s : systems) s->LateFrame();
-  for (System* s : systems) s->Render();
+  eachSystem([](System* s) { s->LateFrame(); });
+  eachSystem([](System* s) { s->Render(); });
 
   RemoveDestroyed();
   if (scenePending_) DoSceneLoad(pendingScene_);
