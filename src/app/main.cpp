@@ -11,6 +11,7 @@
 #include "engine/storage.h"
 #include "engine/trace.h"
 #include "engine/world.h"
+#include "progression/startup.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
   }
 
   if (options.dataDir) engine::Paths::dataDir(*options.dataDir);
+  if (options.printProfile) return progression::PrintProfile(stdout, stderr);
   if (options.seed) engine::Random::Seed(*options.seed);
   if (options.trace && !engine::Trace::Open(*options.trace)) {
     std::fprintf(stderr, "arrowduel: cannot write the trace file '%s'\n", options.trace->c_str());
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
   }
 
   content::RegisterAll();
+  if (!progression::StartPersistentManagers()) return 1;
   engine::World& world = engine::World::Get();
   if (world.HasScene(options.scene))
     world.LoadSceneNow(options.scene);

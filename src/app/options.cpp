@@ -60,6 +60,9 @@ const std::vector<OptionSpec>& Specs() {
          o.trace = v;
          return true;
        }},
+      {"--print-profile", nullptr,
+       "print the decrypted save file (of --data-dir or the usual folder) and exit",
+       [](Options& o, const std::string&, std::string&) { return o.printProfile = true; }},
   };
   return specs;
 }

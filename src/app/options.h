@@ -14,6 +14,7 @@ struct Options {
   long frames = -1;
   std::string scene = "Menu";
   std::optional<std::string> trace;
+  bool printProfile = false;
 };
 
 struct ParseResult {

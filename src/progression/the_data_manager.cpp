@@ -1,0 +1,122 @@
+#include "progression/the_data_manager.h"
+
+#include <filesystem>
+
+#include "engine/log.h"
+#include "engine/storage.h"
+#include "engine/world.h"
+#include "progression/player_data_xml.h"
+#include "progression/the_encryption_manager.h"
+
+using engine::Log;
+using engine::Str;
+
+namespace {
+constexpr const char* kFirstTimeKey = "firsttime";
+}
+
+void TheDataManager::Awake() {
+  if (Instance()) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  instance_ = this;
+  isInstance_ = true;
+  engine::World::Get().DontDestroyOnLoad(&gameObject());
+  Init();
+}
+
+void TheDataManager::OnDestroy() {
+  if (!isInstance_) return;
+  SaveDataPlayer();
+  instance_ = nullptr;
+  isInstance_ = false;
+}
+
+void TheDataManager::Init() {
+  THE_DATA_PLAYER = ThePlayerData();
+  PATH_OF_PLAYER_DATA_XML = engine::Paths::dataFolder().string() + "/" + kFileName;
+  LoadDataPlayer();
+}
+
+void TheDataManager::LoadDataPlayer() {
+  // A fresh install never inherits a save file left by an earlier one.
+  if (engine::Settings::GetInt(kFirstTimeKey, 0) == 0) {
+    engine::Settings::SetInt(kFirstTimeKey, 1);
+    engine::Settings::Save();
+    std::error_code ec;
+    if (std::filesystem::exists(PATH_OF_PLAYER_DATA_XML, ec))
+      std::filesystem::remove(PATH_OF_PLAYER_DATA_XML, ec);
+  }
+  Log::Debug(Str("SERIALZER: PATH ", PATH_OF_PLAYER_DATA_XML));
+  THE_DATA_PLAYER = ThePlayerData();
+  std::error_code ec;
+  if (std::filesystem::exists(PATH_OF_PLAYER_DATA_XML, ec)) {
+    if (std::optional<ThePlayerData> loaded = DeserialzerPlayerData())
+      THE_DATA_PLAYER = std::move(*loaded);
+  } else {
+    SaveDataPlayer();
+  }
+}
+
+std::optional<std::string> TheDataManager::ReadSaveFileXml(const std::string& path,
+                                                           std::string& error) {
+  std::optional<std::string> text = engine::ReadFileText(path);
+  if (!text) {
+    error = "cannot read " + path;
+    return std::nullopt;
+  }
+  std::string why;
+  std::optional<std::string> xml = TheEncryptionManager::DecryptData(*text, &why);
+  if (!xml) error = path + ": " + why;
+  return xml;
+}
+
+std::optional<ThePlayerData> TheDataManager::DeserialzerPlayerData() {
+  std::error_code ec;
+  if (!std::filesystem::exists(PATH_OF_PLAYER_DATA_XML, ec)) {
+    Log::Debug("SERIALZER: NO FILE EXITS");
+    return std::nullopt;
+  }
+  std::string error;
+  std::optional<std::string> xml = ReadSaveFileXml(PATH_OF_PLAYER_DATA_XML, error);
+  if (!xml) {
+    Log::Error(Str("SERIALZER: cannot load the profile: ", error));
+    return std::nullopt;
+  }
+  progression::PlayerDataParse parsed = progression::PlayerDataFromXml(*xml);
+  if (!parsed.data) {
+    Log::Error(
+        Str("SERIALZER: cannot load the profile: ", PATH_OF_PLAYER_DATA_XML, ": ", parsed.error));
+    return std::nullopt;
+  }
+  Log::Debug("SERIALZER: GET PLAYER DATA DONE!");
+  return std::move(parsed.data);
+}
+
+bool TheDataManager::SaveDataPlayer() {
+  if (PATH_OF_PLAYER_DATA_XML.empty()) return false;
+  std::string xml = progression::PlayerDataToXml(THE_DATA_PLAYER);
+  Log::Debug("SERIALZER: SAVE DONE!!!!");
+  std::string text = TheEncryptionManager::EncryptData(xml);
+  if (text.empty()) {
+    Log::Error("SERIALZER: the profile could not be encrypted; the old file stays");
+    return false;
+  }
+  // Written beside the old file and renamed over it, so a crash mid-save keeps the old one.
+  if (!engine::WriteFileAtomically(PATH_OF_PLAYER_DATA_XML, text)) {
+    Log::Error(Str("SERIALZER: the profile could not be written to ", PATH_OF_PLAYER_DATA_XML));
+    return false;
+  }
+  return true;
+}
+
+void TheDataManager::ResetGame() {
+  engine::Settings::DeleteAll();
+  engine::Settings::Save();
+  std::error_code ec;
+  std::filesystem::remove(PATH_OF_PLAYER_DATA_XML, ec);
+  Init();
+  engine::World& world = engine::World::Get();
+  if (world.HasScene("Menu")) world.LoadScene("Menu");
+}

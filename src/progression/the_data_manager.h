@@ -1,0 +1,45 @@
+#pragma once
+// Owns the live profile for the whole run: loads it when created, saves it on request and
+// when destroyed at the end of the run.
+#include <optional>
+#include <string>
+
+#include "engine/object.h"
+#include "progression/iap_manager.h"
+#include "progression/info_game.h"
+#include "progression/the_player_data.h"
+
+class TheDataManager : public engine::Component {
+ public:
+  static constexpr const char* kFileName = "PlayerData.xml";
+
+  // The single live instance, or none.
+  static TheDataManager* Instance() { return instance_.get(); }
+
+  TheEnumManager::MODE eMode = TheEnumManager::MODE::Release;
+  InfoGame GAME_INFO;
+  ThePlayerData THE_DATA_PLAYER;
+  std::string PATH_OF_PLAYER_DATA_XML;
+  IapManager m_IapMananger;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+  void Init();
+  void LoadDataPlayer();
+  // The profile in the save file; none when there is no file or it cannot be read (the
+  // reason is logged).
+  std::optional<ThePlayerData> DeserialzerPlayerData();
+  // Answers whether the file was written; a failed write leaves the old file as it was.
+  bool SaveDataPlayer();
+  // Erases all progress and settings and goes back to the menu.
+  void ResetGame();
+
+  // Reads and decrypts a save file without touching anything: the document, or none with
+  // the reason.
+  static std::optional<std::string> ReadSaveFileXml(const std::string& path, std::string& error);
+
+ private:
+  static inline engine::Ref<TheDataManager> instance_;
+  bool isInstance_ = false;
+};

@@ -1,0 +1,155 @@
+// The profile through the real program: printing it, and the save at the end of a run.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include "progression/player_data_xml.h"
+#include "progression/the_encryption_manager.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+struct Outcome {
+  int code = -1;
+  std::string out, err;
+};
+
+// Runs a command with standard output and standard error kept apart.
+Outcome RunCommand(const std::string& cmd, const fs::path& errFile) {
+  Outcome r;
+  FILE* p = ::popen((cmd + " 2>" + errFile.string()).c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(errFile);
+  std::ostringstream s;
+  s << in.rdbuf();
+  r.err = s.str();
+  return r;
+}
+
+std::string ReadAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+// Every file below a folder with its content, to see that nothing was written.
+std::map<std::string, std::string> Snapshot(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (auto& e : fs::recursive_directory_iterator(dir))
+    files[e.path().string()] = e.is_regular_file() ? ReadAll(e.path()) : "<dir>";
+  return files;
+}
+
+class ProgramTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = fs::temp_directory_path() /
+            ("arrowduel-program-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(root_);
+    fs::create_directories(root_ / "data");
+    data_ = root_ / "data";
+  }
+  void TearDown() override { fs::remove_all(root_); }
+  Outcome Program(const std::string& args) {
+    return RunCommand(std::string(ARROWDUEL_BINARY) + " --data-dir " + data_.string() + " " + args,
+                      root_ / "stderr.txt");
+  }
+  void Write(const fs::path& p, const std::string& bytes) {
+    std::ofstream(p, std::ios::binary) << bytes;
+  }
+
+  fs::path root_, data_;
+};
+}  // namespace
+
+TEST_F(ProgramTest, PrintProfileShowsTheDecryptedDocument) {
+  ThePlayerData p;
+  p.iCoin = 31337;
+  p.SetItemActive(TheEnumManager::HAT::hat_4, true);
+  std::string xml = progression::PlayerDataToXml(p);
+  Write(data_ / "PlayerData.xml", TheEncryptionManager::EncryptData(xml));
+  auto before = Snapshot(data_);
+  Outcome r = Program("--print-profile");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out, xml);
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(Snapshot(data_), before) << "printing writes nothing";
+}
+
+TEST_F(ProgramTest, PrintProfileRefusesAMissingOrDamagedFile) {
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+    const char* says;
+  };
+  for (Case c : {Case{"missing", nullptr, "no save file at"},
+                 Case{"plain text", "<ThePlayerData/>", "not Base64"},
+                 Case{"wrong key or damage", "AAAAAAAAAAAAAAAAAAAAAA==", "wrong padding"}}) {
+    SCOPED_TRACE(c.what);
+    fs::remove(data_ / "PlayerData.xml");
+    if (c.bytes) Write(data_ / "PlayerData.xml", c.bytes);
+    auto before = Snapshot(data_);
+    Outcome r = Program("--print-profile");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(Snapshot(data_), before);
+  }
+  // A folder as the save file cannot be read either.
+  fs::remove(data_ / "PlayerData.xml");
+  fs::create_directory(data_ / "PlayerData.xml");
+  Outcome r = Program("--print-profile");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find("no save file"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramTest, AHeadlessRunLoadsTheProfileAndSavesItAtTheEnd) {
+  Outcome first = Program("--headless --frames 1");
+  ASSERT_EQ(first.code, 0) << first.err;
+  ASSERT_TRUE(fs::exists(data_ / "PlayerData.xml"));
+  // A profile of few elements: the run's end rewrites it whole, keeping the values.
+  std::string sparse = "<ThePlayerData><iCoin>4242</iCoin></ThePlayerData>";
+  Write(data_ / "PlayerData.xml", TheEncryptionManager::EncryptData(sparse));
+  Outcome run = Program("--headless --frames 5");
+  ASSERT_EQ(run.code, 0) << run.err;
+  Outcome printed = Program("--print-profile");
+  ASSERT_EQ(printed.code, 0) << printed.err;
+  EXPECT_NE(printed.out.find("<iCoin>4242</iCoin>"), std::string::npos) << printed.out;
+  EXPECT_NE(printed.out.find("<CURRENT_LEVEL>1</CURRENT_LEVEL>"), std::string::npos) << printed.out;
+}
+
+TEST_F(ProgramTest, HelpNamesPrintProfile) {
+  Outcome r = RunCommand(std::string(ARROWDUEL_BINARY) + " --help", root_ / "stderr.txt");
+  EXPECT_EQ(r.code, 0);
+  EXPECT_NE(r.out.find("--print-profile"), std::string::npos);
+}
+
+TEST_F(ProgramTest, ConfigureRefusesASaveKeyOfTheWrongLength) {
+  for (const char* key : {"short", "ArrowDuelSaveKey267"}) {
+    Outcome r = RunCommand("cmake -S " + std::string(ARROWDUEL_SOURCE_DIR) + " -B " +
+                               (root_ / "build").string() +
+                               " -DARROWDUEL_BENCH=OFF -DARROWDUEL_SAVE_KEY=" + key,
+                           root_ / "cmake-err.txt");
+    EXPECT_NE(r.code, 0) << key;
+    EXPECT_NE((r.out + r.err).find("ARROWDUEL_SAVE_KEY must be exactly 18 characters"),
+              std::string::npos)
+        << key << ": " << r.err;
+    fs::remove_all(root_ / "build");
+  }
+}
