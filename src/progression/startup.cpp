@@ -5,13 +5,31 @@
 
 #include "engine/storage.h"
 #include "engine/world.h"
+#include "progression/catalogue.h"
 #include "progression/the_data_manager.h"
+#include "progression/the_weapon_manager.h"
 
 namespace progression {
 
 bool StartPersistentManagers() {
-  engine::GameObject* data = engine::World::Get().CreateObject("TheDataManager");
-  data->AddComponent<TheDataManager>();
+  CatalogueLoad load = LoadCatalogue(CatalogueFolder());
+  if (!load.catalogue) {
+    std::fprintf(stderr, "arrowduel: bad content file: %s\n", load.error.c_str());
+    return false;
+  }
+  return StartPersistentManagers(*load.catalogue);
+}
+
+bool StartPersistentManagers(const Catalogue& catalogue) {
+  engine::World& world = engine::World::Get();
+  if (!TheDataManager::Instance()) {
+    auto* data = world.CreateObject("TheDataManager")->AddComponent<TheDataManager>();
+    data->eMode = catalogue.mode;
+    data->GAME_INFO = catalogue.info;
+    data->m_IapMananger = catalogue.coinPacks;
+  }
+  if (!TheWeaponManager::Instance())
+    world.CreateObject("TheWeaponManager")->AddComponent<TheWeaponManager>()->Fill(catalogue);
   return true;
 }
 

@@ -123,6 +123,11 @@ TEST_F(ProgramTest, AHeadlessRunLoadsTheProfileAndSavesItAtTheEnd) {
   Outcome first = Program("--headless --frames 1");
   ASSERT_EQ(first.code, 0) << first.err;
   ASSERT_TRUE(fs::exists(data_ / "PlayerData.xml"));
+  Outcome fresh = Program("--print-profile");
+  EXPECT_NE(fresh.out.find("<_support>freeze</_support>\n      <iValue>2</iValue>"),
+            std::string::npos)
+      << "the first frame gives a new profile its supports\n"
+      << fresh.out;
   // A profile of few elements: the run's end rewrites it whole, keeping the values.
   std::string sparse = "<ThePlayerData><iCoin>4242</iCoin></ThePlayerData>";
   Write(data_ / "PlayerData.xml", TheEncryptionManager::EncryptData(sparse));
@@ -152,4 +157,23 @@ TEST_F(ProgramTest, ConfigureRefusesASaveKeyOfTheWrongLength) {
         << key << ": " << r.err;
     fs::remove_all(root_ / "build");
   }
+}
+
+TEST_F(ProgramTest, ABadContentFileStopsStartUpWithOneMessage) {
+  fs::path content = root_ / "content";
+  fs::copy(fs::path(ARROWDUEL_SOURCE_DIR) / "content", content, fs::copy_options::recursive);
+  std::string text = ReadAll(content / "catalogue" / "hats.json");
+  size_t at = text.find("\"hat_4\"");
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, 7, "\"hat_44\"");
+  Write(content / "catalogue" / "hats.json", text);
+  Outcome r =
+      RunCommand("ARROWDUEL_CONTENT=" + content.string() + " " + std::string(ARROWDUEL_BINARY) +
+                     " --headless --frames 2 --data-dir " + data_.string(),
+                 root_ / "stderr.txt");
+  EXPECT_EQ(r.code, 1);
+  EXPECT_NE(r.err.find((content / "catalogue" / "hats.json").string()), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("entry 5 (hat_44)"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_FALSE(fs::exists(data_ / "PlayerData.xml")) << "nothing started";
 }
