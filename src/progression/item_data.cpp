@@ -10,50 +10,22 @@
 
 using namespace TheEnumManager;
 
-namespace {
-// The live profile, or none before the data manager exists.
-ThePlayerData* Profile() {
+ThePlayerData* progression::LiveProfile() {
   TheDataManager* data = TheDataManager::Instance();
   return data ? &data->THE_DATA_PLAYER : nullptr;
 }
 
-void Save() {
+void progression::SaveLiveProfile() {
   if (TheDataManager* data = TheDataManager::Instance()) data->SaveDataPlayer();
 }
 
-int UnlockLevel() {
-  ThePlayerData* p = Profile();
+int progression::LevelToUnlockItems() {
+  ThePlayerData* p = LiveProfile();
   return p ? p->CURRENT_LEVEL_TO_UNLOCK_ITEM() : ThePlayerData().CURRENT_LEVEL_TO_UNLOCK_ITEM();
 }
 
-// The item properties that read and write the profile, alike for the four kinds.
-template <class Item>
-bool Actived(Item item) {
-  ThePlayerData* p = Profile();
-  return p && p->IsItemActived(item);
-}
-
-template <class Item>
-void SetActived(Item item, bool value) {
-  ThePlayerData* p = Profile();
-  if (!p) return;
-  p->SetItemActive(item, value);
-  Save();
-}
-
-template <class Item>
-void SetWorn(Item ThePlayerData::*field, Item item) {
-  ThePlayerData* p = Profile();
-  if (!p) return;
-  p->*field = item;
-  Save();
-}
-
-template <class Item>
-bool Worn(Item ThePlayerData::*field, Item item) {
-  ThePlayerData* p = Profile();
-  return p ? p->*field == item : ThePlayerData().*field == item;
-}
+namespace {
+using progression::LiveProfile;
 
 const TheWeaponManager* Holder() { return TheWeaponManager::Instance(); }
 
@@ -108,16 +80,30 @@ std::optional<Item> Search(const std::vector<Item>& list, KIND_OF_ITEM_STRONG st
 
 // ---- weapons -------------------------------------------------------------------
 
-bool WeaponData::ACTIVED() const { return eWeapon == WEAPON::weapon_defaul || Actived(eWeapon); }
-void WeaponData::ACTIVED(bool value) const { SetActived(eWeapon, value); }
-bool WeaponData::IS_CURRENT() const { return Worn(&ThePlayerData::WEAPON_IN_USE, eWeapon); }
+bool WeaponData::ACTIVED() const {
+  ThePlayerData* p = LiveProfile();
+  return eWeapon == WEAPON::weapon_defaul || (p && p->IsItemActived(eWeapon));
+}
+void WeaponData::ACTIVED(bool value) const {
+  if (ThePlayerData* p = LiveProfile()) {
+    p->SetItemActive(eWeapon, value);
+    progression::SaveLiveProfile();
+  }
+}
+bool WeaponData::IS_CURRENT() const {
+  ThePlayerData* p = LiveProfile();
+  return (p ? p->WEAPON_IN_USE : ThePlayerData().WEAPON_IN_USE) == eWeapon;
+}
 void WeaponData::IS_CURRENT(bool value) const {
-  if (value) SetWorn(&ThePlayerData::WEAPON_IN_USE, eWeapon);
+  ThePlayerData* p = LiveProfile();
+  if (!value || !p) return;
+  p->WEAPON_IN_USE = eWeapon;
+  progression::SaveLiveProfile();
 }
 int WeaponData::LEVEL_UNLOCK() const {
   return GameMath::GetLevelToUnlockWeapon(static_cast<int>(eWeapon));
 }
-bool WeaponData::UNLOCK() const { return UnlockLevel() - 1 >= LEVEL_UNLOCK(); }
+bool WeaponData::UNLOCK() const { return progression::LevelToUnlockItems() - 1 >= LEVEL_UNLOCK(); }
 int WeaponData::PRICE() const { return iBaseDamage * GameMath::UNIT_PRICE_WEAPON_DAMAGE; }
 
 int WeaponData::DAMAGE_FOR_ENEMY() const {
@@ -135,53 +121,26 @@ float WeaponData::GetSpeed(float distance) const {
 
 // ---- shields, hats, armours ----------------------------------------------------
 
-bool ShieldData::ACTIVED() const { return Actived(eShield); }
-void ShieldData::ACTIVED(bool value) const { SetActived(eShield, value); }
-bool ShieldData::IS_CURRENT() const { return Worn(&ThePlayerData::SHIELD_IN_USE, eShield); }
-void ShieldData::IS_CURRENT(bool value) const {
-  SetWorn(&ThePlayerData::SHIELD_IN_USE, value ? eShield : SHIELD::none);
-}
-int ShieldData::LEVEL_UNLOCK() const {
-  return GameMath::GetLevelToUnlockShield(static_cast<int>(eShield));
-}
-bool ShieldData::UNLOCK() const { return UnlockLevel() - 1 >= LEVEL_UNLOCK(); }
 int ShieldData::PRICE() const { return iConfig_BaseDefense * GameMath::UNIT_PRICE_SHIELD_DEFENSE; }
-
-bool HatData::ACTIVED() const { return Actived(eHat); }
-void HatData::ACTIVED(bool value) const { SetActived(eHat, value); }
-bool HatData::IS_CURRENT() const { return Worn(&ThePlayerData::HAT_N_USE, eHat); }
-void HatData::IS_CURRENT(bool value) const {
-  SetWorn(&ThePlayerData::HAT_N_USE, value ? eHat : HAT::none);
-}
-int HatData::LEVEL_UNLOCK() const { return GameMath::GetLevelToUnlockHat(static_cast<int>(eHat)); }
-bool HatData::UNLOCK() const { return UnlockLevel() - 1 >= LEVEL_UNLOCK(); }
+int ShieldData::UnlockRule(int index) { return GameMath::GetLevelToUnlockShield(index); }
 int HatData::PRICE() const { return iConfig_Headshot * GameMath::UNIT_PRICE_HAT_DEFENSE; }
-
-bool ArmorData::ACTIVED() const { return Actived(eArmor); }
-void ArmorData::ACTIVED(bool value) const { SetActived(eArmor, value); }
-bool ArmorData::IS_CURRENT() const { return Worn(&ThePlayerData::CURRENT_ARMOR, eArmor); }
-void ArmorData::IS_CURRENT(bool value) const {
-  SetWorn(&ThePlayerData::CURRENT_ARMOR, value ? eArmor : ARMOR::none);
-}
-int ArmorData::LEVEL_UNLOCK() const {
-  return GameMath::GetLevelToUnlockArmor(static_cast<int>(eArmor));
-}
-bool ArmorData::UNLOCK() const { return UnlockLevel() - 1 >= LEVEL_UNLOCK(); }
+int HatData::UnlockRule(int index) { return GameMath::GetLevelToUnlockHat(index); }
 int ArmorData::PRICE() const { return iConfig_HP * GameMath::UNIT_PRICE_ARMOR_HP; }
+int ArmorData::UnlockRule(int index) { return GameMath::GetLevelToUnlockArmor(index); }
 
 // ---- supports ------------------------------------------------------------------
 
 int SupportData::GetCurrentValue() const {
-  ThePlayerData* p = Profile();
+  ThePlayerData* p = LiveProfile();
   const ::Support* entry = p ? p->GetSupport(eSupport) : nullptr;
   return entry ? entry->iValue : 0;
 }
 
 void SupportData::SetValue(int value) const {
-  ThePlayerData* p = Profile();
+  ThePlayerData* p = LiveProfile();
   if (!p) return;
   p->SetSupport(eSupport, value);
-  Save();
+  progression::SaveLiveProfile();
 }
 
 // ---- fighters ------------------------------------------------------------------
@@ -225,7 +184,7 @@ const WeaponData* CharacterData::GetWeapon(WEAPON weapon) const {
 
 const WeaponData* CharacterData::GetWeapon() {
   if (IsPlayer()) {
-    ThePlayerData* p = Profile();
+    ThePlayerData* p = LiveProfile();
     return GetWeapon(p ? p->WEAPON_IN_USE : ThePlayerData().WEAPON_IN_USE);
   }
   std::optional<KIND_OF_ITEM_STRONG> strong = DrawStrength(kWeaponBands);
@@ -236,7 +195,7 @@ const HatData* CharacterData::GetHat() {
   const TheWeaponManager* c = Holder();
   if (!c) return nullptr;
   if (IsPlayer()) {
-    ThePlayerData* p = Profile();
+    ThePlayerData* p = LiveProfile();
     return c->GetHat(p ? p->HAT_N_USE : HAT::none);
   }
   std::optional<KIND_OF_ITEM_STRONG> strong = DrawStrength(kWearBands);
@@ -248,7 +207,7 @@ const ShieldData* CharacterData::GetShield() {
   const TheWeaponManager* c = Holder();
   if (!c) return nullptr;
   if (IsPlayer()) {
-    ThePlayerData* p = Profile();
+    ThePlayerData* p = LiveProfile();
     return c->GetShield(p ? p->SHIELD_IN_USE : SHIELD::none);
   }
   std::optional<KIND_OF_ITEM_STRONG> strong = DrawStrength(kWearBands);
@@ -259,7 +218,7 @@ const ShieldData* CharacterData::GetShield() {
 const ArmorData* CharacterData::GetArrmor() const {
   const TheWeaponManager* c = Holder();
   if (!c || !IsPlayer()) return nullptr;  // enemies wear no armour
-  ThePlayerData* p = Profile();
+  ThePlayerData* p = LiveProfile();
   return c->GetArmor(p ? p->CURRENT_ARMOR : ARMOR::none);
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "progression/the_enum_manager.h"
+#include "progression/the_player_data.h"
 
 namespace engine {
 struct Template;
@@ -39,7 +40,47 @@ struct WeaponData {
   float GetSpeed(float distance) const;
 };
 
-struct ShieldData {
+namespace progression {
+// The live profile, or none before the data manager exists; and its save.
+ThePlayerData* LiveProfile();
+void SaveLiveProfile();
+int LevelToUnlockItems();
+}  // namespace progression
+
+// What shields, hats and armours share: bought, worn and unlocked, all kept in the profile.
+// Item is the enumeration; Self names its member through Key(), the profile field that
+// wears it through kWorn and its unlock rule through UnlockRule.
+template <class Self, class Item>
+struct Wearable {
+  bool ACTIVED() const {
+    ThePlayerData* p = progression::LiveProfile();
+    return p && p->IsItemActived(ItemKey());
+  }
+  void ACTIVED(bool value) const {
+    if (ThePlayerData* p = progression::LiveProfile()) {
+      p->SetItemActive(ItemKey(), value);
+      progression::SaveLiveProfile();
+    }
+  }
+  bool IS_CURRENT() const {
+    ThePlayerData* p = progression::LiveProfile();
+    return (p ? p->*Self::kWorn : ThePlayerData().*Self::kWorn) == ItemKey();
+  }
+  // Taking one off leaves none worn.
+  void IS_CURRENT(bool value) const {
+    if (ThePlayerData* p = progression::LiveProfile()) {
+      p->*Self::kWorn = value ? ItemKey() : Item::none;
+      progression::SaveLiveProfile();
+    }
+  }
+  int LEVEL_UNLOCK() const { return Self::UnlockRule(static_cast<int>(ItemKey())); }
+  bool UNLOCK() const { return progression::LevelToUnlockItems() - 1 >= LEVEL_UNLOCK(); }
+
+ private:
+  Item ItemKey() const { return static_cast<const Self*>(this)->Key(); }
+};
+
+struct ShieldData : Wearable<ShieldData, TheEnumManager::SHIELD> {
   std::string strName;
   TheEnumManager::SHIELD eShield = TheEnumManager::SHIELD::none;
   TheEnumManager::KIND_OF_ITEM_STRONG eStrong = TheEnumManager::KIND_OF_ITEM_STRONG::weak;
@@ -47,16 +88,14 @@ struct ShieldData {
   int iConfig_BaseDefense = 0;    // hits it takes before it drops
   int iConfig_HpArmorExtral = 0;  // percent added to the armour's health
 
-  bool ACTIVED() const;
-  void ACTIVED(bool value) const;
-  bool IS_CURRENT() const;
-  void IS_CURRENT(bool value) const;
-  int LEVEL_UNLOCK() const;
-  bool UNLOCK() const;
   int PRICE() const;
+
+  TheEnumManager::SHIELD Key() const { return eShield; }
+  static constexpr auto kWorn = &ThePlayerData::SHIELD_IN_USE;
+  static int UnlockRule(int index);
 };
 
-struct HatData {
+struct HatData : Wearable<HatData, TheEnumManager::HAT> {
   std::string strName;
   TheEnumManager::HAT eHat = TheEnumManager::HAT::none;
   TheEnumManager::KIND_OF_ITEM_STRONG eStrong = TheEnumManager::KIND_OF_ITEM_STRONG::weak;
@@ -64,16 +103,14 @@ struct HatData {
   int iConfig_Headshot = 0;  // head hits it takes before it drops
   int iConfig_HpExtral = 0;  // percent added to the wearer's base health
 
-  bool ACTIVED() const;
-  void ACTIVED(bool value) const;
-  bool IS_CURRENT() const;
-  void IS_CURRENT(bool value) const;
-  int LEVEL_UNLOCK() const;
-  bool UNLOCK() const;
   int PRICE() const;
+
+  TheEnumManager::HAT Key() const { return eHat; }
+  static constexpr auto kWorn = &ThePlayerData::HAT_N_USE;
+  static int UnlockRule(int index);
 };
 
-struct ArmorData {
+struct ArmorData : Wearable<ArmorData, TheEnumManager::ARMOR> {
   std::string strName;
   TheEnumManager::ARMOR eArmor = TheEnumManager::ARMOR::none;
   TheEnumManager::KIND_OF_ITEM_STRONG eStrong = TheEnumManager::KIND_OF_ITEM_STRONG::weak;
@@ -83,13 +120,11 @@ struct ArmorData {
   int iConfig_HP = 0;
   int iConfig_DamageExtral = 0;  // percent added to the wearer's weapon damage
 
-  bool ACTIVED() const;
-  void ACTIVED(bool value) const;
-  bool IS_CURRENT() const;
-  void IS_CURRENT(bool value) const;
-  int LEVEL_UNLOCK() const;
-  bool UNLOCK() const;
   int PRICE() const;
+
+  TheEnumManager::ARMOR Key() const { return eArmor; }
+  static constexpr auto kWorn = &ThePlayerData::CURRENT_ARMOR;
+  static int UnlockRule(int index);
 };
 
 struct SupportData {
