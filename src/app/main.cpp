@@ -5,6 +5,7 @@
 
 #include "app/options.h"
 #include "content/registry.h"
+#include "engine/audio.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -34,6 +35,8 @@ int main(int argc, char** argv) {
     return 2;
   }
 
+  // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
+  if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
   content::RegisterAll();
   if (!progression::StartPersistentManagers()) return 1;
   engine::World& world = engine::World::Get();
@@ -50,6 +53,7 @@ int main(int argc, char** argv) {
 
   // Ending the run destroys the persistent managers too, so they can save.
   world.Clear();
+  engine::Audio::Close();
   engine::Trace::Close();
   return 0;
 }

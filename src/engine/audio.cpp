@@ -29,13 +29,18 @@ namespace {
 AudioOutput g_output = AudioOutput::None;
 int g_generation = 0;
 uint64_t g_nextVoice = 0;
-std::vector<uint64_t> g_channelVoice;             // which voice each mixer channel plays
+std::vector<uint64_t> g_channelVoice;              // which voice each mixer channel plays
 std::unordered_map<uint64_t, int> g_voiceChannel;  // and the other way round
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 128;
 
-std::map<std::string, std::shared_ptr<AudioClip>, std::less<>>& Library() {
-  static std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips;
+struct LibraryEntry {
+  std::shared_ptr<AudioClip> clip;
+  std::function<std::shared_ptr<AudioClip>()> build;  // until first asked for
+};
+
+std::map<std::string, LibraryEntry, std::less<>>& Library() {
+  static std::map<std::string, LibraryEntry, std::less<>> clips;
   return clips;
 }
 
@@ -66,8 +71,8 @@ Mix_Chunk* MakeChunk(const AudioClip::Data& d) {
   wav.insert(wav.end(), {'d', 'a', 't', 'a'});
   Put32(wav, bytes);
   for (float s : d.samples)
-    Put16(wav, static_cast<uint16_t>(static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) *
-                                                                       32767.0f))));
+    Put16(wav, static_cast<uint16_t>(
+                   static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
   if (!chunk) Log::Warning(Str("Audio: cannot hand a clip to the mixer: ", Mix_GetError()));
@@ -153,6 +158,8 @@ std::string Audio::driverName() {
   return name ? name : "";
 }
 
+int Audio::mixerVoices() { return g_output == AudioOutput::None ? 0 : Mix_Playing(-1); }
+
 uint64_t Audio::StartVoice(const AudioClip& clip, bool loop, float volume) {
   uint64_t id = ++g_nextVoice;
   if (g_output == AudioOutput::None || clip.sampleCount() == 0) return id;
@@ -200,13 +207,31 @@ void Audio::VoiceVolume(uint64_t voice, float volume) {
 void AudioLibrary::Add(std::shared_ptr<AudioClip> clip) {
   if (!clip) return;
   std::string name = clip->name();
-  Library()[name] = std::move(clip);
+  Library()[name] = LibraryEntry{std::move(clip), nullptr};
+}
+
+void AudioLibrary::AddLazy(std::string name, std::function<std::shared_ptr<AudioClip>()> build) {
+  if (!build) return;
+  Library()[std::move(name)] = LibraryEntry{nullptr, std::move(build)};
 }
 
 std::shared_ptr<AudioClip> AudioLibrary::Get(std::string_view name) {
   auto& lib = Library();
   auto it = lib.find(name);
-  return it == lib.end() ? nullptr : it->second;
+  if (it == lib.end()) return nullptr;
+  LibraryEntry& e = it->second;
+  if (!e.clip && e.build) {
+    auto build = std::move(e.build);
+    e.build = nullptr;
+    e.clip = build();
+    if (!e.clip) Log::Warning(Str("Audio: the clip ", name, " could not be built"));
+  }
+  return e.clip;
+}
+
+bool AudioLibrary::Has(std::string_view name) {
+  auto& lib = Library();
+  return lib.find(name) != lib.end();
 }
 
 std::vector<std::string> AudioLibrary::names() {
@@ -245,8 +270,15 @@ void AudioSource::ApplyVolume() {
 }
 
 void AudioSource::Prune() const {
-  double now = Time::unscaledTime();
-  std::erase_if(shots_, [now](const Voice& v) { return !v.Sounding(now); });
+  // A sound lasts its length on the frame clock. The mixer gets a little grace past that, so a
+  // slightly late device finishes its tail, then it is told to stop too, and both agree.
+  constexpr double kGrace = 0.25;
+  double now = Time::unscaledTime() - kGrace;
+  std::erase_if(shots_, [now](const Voice& v) {
+    if (v.Sounding(now)) return false;
+    Audio::StopVoice(v.id);
+    return true;
+  });
 }
 
 void AudioSource::Play() {
@@ -276,7 +308,10 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volu
 
 bool AudioSource::isPlaying() const {
   Prune();
-  return (mainActive_ && main_.Sounding(Time::unscaledTime())) || !shots_.empty();
+  double now = Time::unscaledTime();
+  if (mainActive_ && main_.Sounding(now)) return true;
+  return std::any_of(shots_.begin(), shots_.end(),
+                     [now](const Voice& v) { return v.Sounding(now); });
 }
 
 float AudioSource::time() const {

@@ -3,6 +3,7 @@
 // Without a device the game runs silent: sources keep their timeline (isPlaying, one-shots)
 // on the frame clock, so nothing above notices.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,6 +49,7 @@ class Audio {
   static AudioOutput output();
   static bool mixerOpen() { return output() != AudioOutput::None; }
   static std::string driverName();  // "" without a mixer
+  static int mixerVoices();         // clips the mixer is sounding right now
 
   // Voices, for AudioSource: ids are never reused; 0 means the voice did not start.
   static uint64_t StartVoice(const AudioClip& clip, bool loop, float volume);
@@ -59,8 +61,10 @@ class Audio {
 class AudioLibrary {
  public:
   static void Add(std::shared_ptr<AudioClip> clip);  // replaces a clip of the same name
+  // A clip built on its first Get (long music need not hold up the start).
+  static void AddLazy(std::string name, std::function<std::shared_ptr<AudioClip>()> build);
   static std::shared_ptr<AudioClip> Get(std::string_view name);  // none when unknown
-  static bool Has(std::string_view name) { return Get(name) != nullptr; }
+  static bool Has(std::string_view name);                        // without building a lazy clip
   static std::vector<std::string> names();
   static void Clear();
 };

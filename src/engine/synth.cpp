@@ -66,6 +66,14 @@ struct Biquad {
   }
 };
 
+// sin(2 pi p) for p in [0, 1), to about 0.1 %: plenty for sound, several times quicker.
+float FastSin(float p) {
+  float u = p < 0.5f ? p * 2.0f : p * 2.0f - 1.0f;
+  float y = 4.0f * u * (1.0f - u);
+  y = 0.225f * (y * y - y) + y;
+  return p < 0.5f ? y : -y;
+}
+
 size_t ToIndex(float seconds, int rate) {
   return seconds <= 0.0f ? 0 : static_cast<size_t>(std::lround(seconds * rate));
 }
@@ -99,22 +107,34 @@ SoundBuffer& SoundBuffer::Add(const Tone& tone, float at) {
   size_t n = std::min(ToIndex(total, rate_), samples_.size() - start);
   const float invRate = 1.0f / rate_;
   const bool sweep = tone.frequencyEnd > 0.0f && tone.frequency > 0.0f;
-  const float ratio = sweep ? tone.frequencyEnd / tone.frequency : 1.0f;
+  // An exponential sweep is a constant ratio per sample over the hold.
+  const size_t sweepEnd = ToIndex(tone.duration, rate_);
+  const float step =
+      sweep && sweepEnd > 0 ? std::pow(tone.frequencyEnd / tone.frequency, 1.0f / sweepEnd) : 1.0f;
   const float duty = std::clamp(tone.duty, 0.05f, 0.95f);
   SynthNoise noise(static_cast<uint32_t>(start * 2654435761u) ^
                    static_cast<uint32_t>(tone.frequency * 977.0f) ^ 0x9E3779B9u);
   float phase = 0.0f, held = noise.Next(), next = noise.Next();
+  float base = tone.frequency, f = base;
+  // Envelope and vibrato change slowly: worked out every kBlock samples, joined linearly.
+  constexpr size_t kBlock = 16;
+  float levelA = tone.envelope.Level(0.0f, tone.duration), levelB = levelA;
   for (size_t i = 0; i < n; ++i) {
-    float t = i * invRate;
-    float f = tone.frequency;
-    if (sweep) f *= std::pow(ratio, std::min(t / std::max(tone.duration, 1e-4f), 1.0f));
-    if (tone.vibratoDepth != 0.0f)
-      f *= std::exp2(tone.vibratoDepth * std::sin(kTwoPi * tone.vibratoRate * t) / 12.0f);
+    size_t k = i % kBlock;
+    if (k == 0) {
+      levelA = levelB;
+      levelB = tone.envelope.Level((i + kBlock) * invRate, tone.duration);
+      f = base;
+      if (tone.vibratoDepth != 0.0f)
+        f *= std::exp2(tone.vibratoDepth *
+                       FastSin(std::fmod(tone.vibratoRate * i * invRate, 1.0f)) / 12.0f);
+    }
+    float level = levelA + (levelB - levelA) * (static_cast<float>(k) / kBlock);
     float dt = std::min(f * invRate, 0.5f);
     float v = 0.0f;
     switch (tone.wave) {
       case Wave::Sine:
-        v = std::sin(kTwoPi * phase);
+        v = FastSin(phase);
         break;
       case Wave::Square:
         v = (phase < duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) -
@@ -141,7 +161,11 @@ SoundBuffer& SoundBuffer::Add(const Tone& tone, float at) {
       held = next;
       next = noise.Next();
     }
-    samples_[start + i] += v * tone.volume * tone.envelope.Level(t, tone.duration);
+    if (sweep && i < sweepEnd) {
+      base *= step;
+      f *= step;
+    }
+    samples_[start + i] += v * tone.volume * level;
   }
   return *this;
 }

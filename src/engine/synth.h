@@ -1,6 +1,7 @@
 #pragma once
 // A small synthesizer: the game's sounds and music are built from tones, noise, envelopes,
 // pitch sweeps and filters at start-up, so no sound files ship with it.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,13 +30,13 @@ struct Envelope {
 
 struct Tone {
   Wave wave = Wave::Sine;
-  float frequency = 440.0f;    // Hz at the start (for noise: the rate of new random values; 0 white)
-  float frequencyEnd = 0.0f;   // Hz at the end of the hold; 0 keeps the pitch
-  float duration = 0.2f;       // hold; the release rings on after it
+  float frequency = 440.0f;   // Hz at the start (for noise: the rate of new random values; 0 white)
+  float frequencyEnd = 0.0f;  // Hz at the end of the hold; 0 keeps the pitch
+  float duration = 0.2f;      // hold; the release rings on after it
   float volume = 0.5f;
-  float duty = 0.5f;           // square waves: share of the period spent high
-  float vibratoRate = 0.0f;    // Hz
-  float vibratoDepth = 0.0f;   // semitones
+  float duty = 0.5f;          // square waves: share of the period spent high
+  float vibratoRate = 0.0f;   // Hz
+  float vibratoDepth = 0.0f;  // semitones
   Envelope envelope{};
 };
 

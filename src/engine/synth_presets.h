@@ -16,7 +16,8 @@ class SynthPresets {
   static const std::vector<std::string>& names();
   // Builds one preset; none for an unknown name.
   static std::shared_ptr<AudioClip> Make(std::string_view name);
-  // Builds every preset into the AudioLibrary (once; later calls keep what is there).
+  // Puts every preset in the AudioLibrary; later calls keep what is there. Effects are built
+  // at once; a music track, the costly part, when it is first asked for.
   static void RegisterAll();
 };
 
