@@ -6,17 +6,35 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <new>
 #include <vector>
 
 #include "engine/physics.h"
 #include "engine/time.h"
 #include "engine/world.h"
 
+// Every heap allocation of the program, to see that a steady frame makes none.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // malloc and free pair up here
+#endif
+namespace {
+long allocations = 0;
+}
+void* operator new(std::size_t n) {
+  ++allocations;
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 namespace {
 constexpr int kCrates = 40;
 constexpr int kParts = 20;
 constexpr int kArrows = 40;
 constexpr float kDt = 1.0f / 60.0f;
+constexpr long kWarmUp = 120;
 
 engine::Vec2 CratePos(int i) { return {-8.0f + (i % 10) * 1.6f, 1.0f + (i / 10) * 1.2f}; }
 engine::Vec2 PartPos(int i, long frame) {
@@ -145,8 +163,9 @@ void BM_Wrapper(benchmark::State& state) {
     arrows.push_back(rb);
   }
   long frame = 0;
+  long before = 0;
   for (auto _ : state) {
-    ++frame;
+    if (++frame == kWarmUp) before = allocations;
     for (int i = 0; i < kParts; ++i) {
       parts[i]->position(PartPos(i, frame));
       parts[i]->rotation(PartAngle(i, frame));
@@ -160,6 +179,9 @@ void BM_Wrapper(benchmark::State& state) {
       arrows[i]->velocity(ArrowShot(i));
     }
   }
+  // Buffers grow during the first frames, then are reused.
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(allocations - before) / static_cast<double>(frame - kWarmUp);
   world.Clear();
 }
 BENCHMARK(BM_Wrapper)->Iterations(1200);

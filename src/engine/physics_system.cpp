@@ -103,11 +103,15 @@ PhysicsSystem::PhysicsSystem() : world_(b2Vec2(0.0f, -9.8f)) {
   b2BodyDef ground;
   ground_ = world_.CreateBody(&ground);
   ResetLayers();
-  events_.reserve(64);
-  delivering_.reserve(64);
-  pairs_.reserve(64);
-  overlaps_.reserve(64);
-  found_.reserve(64);
+  // Room for a busy battle from the start; the buffers are reused step after step.
+  constexpr size_t kRoom = 256;
+  events_.reserve(kRoom);
+  delivering_.reserve(kRoom);
+  pairs_.reserve(kRoom);
+  overlaps_.reserve(kRoom);
+  found_.reserve(kRoom);
+  bullets_.reserve(kRoom);
+  crossed_.reserve(kRoom);
 }
 
 Rigidbody2D* PhysicsSystem::BodyOf(const b2Body* b) {
@@ -196,6 +200,23 @@ void PhysicsSystem::RemoveBody(Rigidbody2D& rb) {
 
 void PhysicsSystem::BodyTypeChanged(Rigidbody2D& rb) {
   if (!rb.body_) return;
+  if (rb.type_ != BodyType::Dynamic) {
+    // Box2D drops its trigger contacts with other non-dynamic bodies now; the hand-made check
+    // takes them over first, so they go on without an exit and a new enter.
+    for (b2ContactEdge* ce = rb.body_->GetContactList(); ce; ce = ce->next) {
+      b2Contact* c = ce->contact;
+      b2Fixture* fa = c->GetFixtureA();
+      b2Fixture* fb = c->GetFixtureB();
+      if (!c->IsTouching() || ce->other->GetType() == b2_dynamicBody) continue;
+      if (!fa->IsSensor() && !fb->IsSensor()) continue;
+      Collider2D* ca = ColliderOf(fa);
+      Collider2D* cb = ColliderOf(fb);
+      FixturePair p = ca->serial_ < cb->serial_ ? FixturePair{ca->serial_, cb->serial_, fa, fb}
+                                                : FixturePair{cb->serial_, ca->serial_, fb, fa};
+      overlaps_.insert(std::lower_bound(overlaps_.begin(), overlaps_.end(), p), p);
+      Touch(fa, fb, true, nullptr);
+    }
+  }
   rb.body_->SetType(B2Type(rb.type_));
   rb.ApplyMass();
   rb.body_->SetAwake(true);
@@ -497,6 +518,12 @@ void PhysicsSystem::PreStep(float dt) {
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (colliders_[i]->inWorld_) SyncCollider(*colliders_[i]);
   for (size_t i = 0; i < joints_.size(); ++i) TryCreateJoint(*joints_[i]);
+  bullets_.clear();
+  for (Rigidbody2D* rb : bodies_) {
+    b2Body* b = rb->body_;
+    if (rb->bullet_ && rb->type_ == BodyType::Dynamic && b->IsEnabled() && b->IsAwake())
+      bullets_.push_back({rb, b->GetTransform()});
+  }
 }
 
 void PhysicsSystem::PostStep() {
@@ -517,6 +544,7 @@ void PhysicsSystem::PostStep() {
     rb->syncedRotation_ = t.rotation();
   }
   DetectKinematicOverlaps();
+  SweepBullets();
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -580,6 +608,27 @@ void PhysicsSystem::DetectKinematicOverlaps() {
   }
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
+  // A body just made dynamic: Box2D's own contact begins a step later; until it does, an
+  // overlap already known goes on here.
+  size_t fresh = found_.size();
+  for (const FixturePair& p : overlaps_) {
+    if (std::binary_search(found_.begin(), found_.begin() + static_cast<long>(fresh), p)) continue;
+    b2Body* ba = p.a->GetBody();
+    b2Body* bb = p.b->GetBody();
+    if (ba->GetType() != b2_dynamicBody && bb->GetType() != b2_dynamicBody) continue;
+    if (!ba->IsEnabled() || !bb->IsEnabled() || !ShouldCollide(p.a, p.b)) continue;
+    if (!b2TestOverlap(p.a->GetShape(), 0, p.b->GetShape(), 0, ba->GetTransform(),
+                       bb->GetTransform()))
+      continue;
+    bool box2d = false;
+    for (b2ContactEdge* ce = ba->GetContactList(); ce && !box2d; ce = ce->next) {
+      b2Contact* c = ce->contact;
+      box2d = c->IsTouching() && ((c->GetFixtureA() == p.a && c->GetFixtureB() == p.b) ||
+                                  (c->GetFixtureA() == p.b && c->GetFixtureB() == p.a));
+    }
+    if (!box2d) found_.push_back(p);
+  }
+  if (found_.size() > fresh) std::sort(found_.begin(), found_.end());
   // New overlaps first, then ended ones, so a collider moving between two pieces of another
   // never reads as leaving it.
   auto i = found_.begin();
@@ -609,6 +658,61 @@ void PhysicsSystem::DetectKinematicOverlaps() {
     }
   }
   overlaps_.swap(found_);
+}
+
+void PhysicsSystem::SweepBullets() {
+  // Box2D sweeps bullets against solid bodies only: a bullet can cross a thin trigger (a body
+  // part) between two steps and never touch it. Such crossings count as an enter and an exit.
+  struct Query : b2QueryCallback {
+    PhysicsSystem* self;
+    b2Fixture* f;
+    const b2Transform* from;
+    b2Vec2 move;
+    bool ReportFixture(b2Fixture* g) override {
+      b2Body* gb = g->GetBody();
+      b2Body* fb = f->GetBody();
+      if (!g->IsSensor() || gb == fb || !self->ShouldCollide(f, g)) return true;
+      const b2Transform& gx = gb->GetTransform();
+      // Touching before or after the step: Box2D's own contact covers it.
+      if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, *from, gx) ||
+          b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, fb->GetTransform(), gx))
+        return true;
+      b2ShapeCastInput in;
+      in.proxyA.Set(g->GetShape(), 0);
+      in.proxyB.Set(f->GetShape(), 0);
+      in.transformA = gx;
+      in.transformB = *from;
+      in.translationB = move;
+      b2ShapeCastOutput out;
+      if (b2ShapeCast(&out, &in)) self->crossed_.push_back({f, g});
+      return true;
+    }
+  };
+  crossed_.clear();
+  for (const BulletStart& s : bullets_) {
+    b2Body* b = s.rb->body_;
+    if (!b) continue;
+    b2Vec2 move = b->GetTransform().p - s.xf.p;
+    if (move.LengthSquared() < 1e-6f) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (f->IsSensor()) continue;
+      b2AABB box = f->GetAABB(0);
+      b2AABB back = box;
+      back.lowerBound -= move;
+      back.upperBound -= move;
+      box.Combine(back);
+      Query q;
+      q.self = this;
+      q.f = f;
+      q.from = &s.xf;
+      q.move = move;
+      world_.QueryAABB(&q, box);
+    }
+  }
+  for (auto& [f, g] : crossed_) {
+    Touch(f, g, true, nullptr);
+    Touch(f, g, false, nullptr);
+  }
 }
 
 void PhysicsSystem::BeginContact(b2Contact* contact) {

@@ -1,6 +1,7 @@
 #pragma once
 // The physics system behind the components of physics.h: one Box2D world stepped at the
 // world's fixed step. Only the physics sources include this (it brings Box2D with it).
+#include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
 #include <cstdint>
@@ -77,6 +78,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly);
   void SyncCollider(Collider2D& c);
   void DetectKinematicOverlaps();
+  void SweepBullets();
   void CreateFixtures(Collider2D& c);
   void DestroyFixtures(Collider2D& c, bool bodyGoing = false);
   void UpdateFixtures(Collider2D& c, bool recreate);
@@ -97,6 +99,12 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   std::vector<PairCount> pairs_;
   std::vector<Event> events_, delivering_;
   std::vector<FixturePair> overlaps_, found_;
+  struct BulletStart {
+    Rigidbody2D* rb;
+    b2Transform xf;
+  };
+  std::vector<BulletStart> bullets_;
+  std::vector<std::pair<b2Fixture*, b2Fixture*>> crossed_;
   struct BuiltShape {
     bool circle;
     b2CircleShape c;

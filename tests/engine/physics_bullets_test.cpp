@@ -71,3 +71,36 @@ TEST_F(PhysicsBulletsTest, AnArrowStuckInContactGetsTheWallAsOther) {
   EXPECT_NEAR(log->collisions[0].normal.x, -1.0f, 1e-3f);
   EXPECT_GT(log->collisions[0].relativeVelocity.x, 50.0f);
 }
+
+TEST_F(PhysicsBulletsTest, ABulletThatFliesThroughAThinTriggerWithinOneStepStillReportsIt) {
+  // Body parts are triggers while alive; an arrow crossing one between two steps must hit it.
+  struct Case {
+    float speed;
+    float width;
+  };
+  for (Case c : {Case{100, 0.05f}, Case{60, 0.02f}, Case{20, 0.3f}}) {
+    world().Clear();
+    j.clear();
+    GameObject* part = Box("part", {3, 0}, {c.width, 1}, true, BodyType::Kinematic, true);
+    GameObject* arrow = Shoot(*this, world(), {0, 0}, {c.speed, 0}, true);
+    Body(arrow)->gravityScale(0);
+    Log(part, "part");
+    Log(arrow, "arrow");
+    Frames(30);
+    EXPECT_EQ(Count("arrow:trigger-enter:part"), 1u) << c.speed;
+    EXPECT_EQ(Count("part:trigger-enter:arrow"), 1u) << c.speed;
+    EXPECT_EQ(Count("arrow:trigger-exit:part"), 1u) << c.speed;
+    EXPECT_GT(arrow->transform().position().x, 4.0f);  // a trigger does not stop it
+  }
+}
+
+TEST_F(PhysicsBulletsTest, ABulletStaysInATriggerItStopsInsideWithoutLeaving) {
+  GameObject* zone = Box("zone", {3, 0}, {2, 2}, false, BodyType::Static, true);
+  GameObject* arrow = Shoot(*this, world(), {0, 0}, {60, 0}, true);
+  Body(arrow)->gravityScale(0);
+  Log(zone, "zone");
+  for (int i = 0; i < 60 && arrow->transform().position().x < 2.8f; ++i) Frames(1);
+  Body(arrow)->velocity({});
+  Frames(10);
+  EXPECT_EQ(j, std::vector<std::string>{"zone:trigger-enter:arrow"});
+}

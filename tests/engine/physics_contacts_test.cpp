@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "physics_fixture.h"
 
 using engine::BodyType;
@@ -219,4 +221,74 @@ TEST_F(PhysicsContactsTest, TurningATriggerSolidEndsOneKindAndStartsTheOther) {
   EXPECT_EQ(Count("crate:trigger-exit:zone"), 1u);
   EXPECT_EQ(Count("crate:enter:zone"), 1u);
   EXPECT_NEAR(crate->transform().position().y, 0.75f, 0.03f);
+}
+
+TEST_F(PhysicsContactsTest, KinematicOverlapsEndWhenEitherSideIsSwitchedOffAndStartAgainOn) {
+  GameObject* arrow = Box("arrow", {0, 0}, {0.6f, 0.1f}, true, BodyType::Kinematic, true);
+  GameObject* part = Box("part", {0, 0}, {0.5f, 1.0f}, true, BodyType::Kinematic, false);
+  Log(part, "part");
+  Frames(2);
+  ASSERT_EQ(j, std::vector<std::string>{"part:trigger-enter:arrow"});
+  arrow->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(Count("part:trigger-exit:arrow"), 1u);
+  arrow->SetActive(true);
+  Frames(1);
+  EXPECT_EQ(Count("part:trigger-enter:arrow"), 2u);
+  // Body type changes hand the overlap between Box2D and the hand-made check without a blink.
+  Body(arrow)->bodyType(BodyType::Dynamic);
+  Body(arrow)->gravityScale(0);
+  Frames(3);
+  Body(arrow)->bodyType(BodyType::Kinematic);
+  Frames(3);
+  EXPECT_EQ(Count("part:trigger-enter:arrow"), 2u);
+  EXPECT_EQ(Count("part:trigger-exit:arrow"), 1u);
+}
+
+TEST_F(PhysicsContactsTest, AnimatedChildCollidersReshapeWithoutBreakingTheirContacts) {
+  GameObject* ground = Box("ground", {0, 0}, {10, 1}, false, BodyType::Static, true);
+  GameObject* fighter = world().CreateObject("fighter");
+  fighter->AddComponent<engine::Rigidbody2D>()->bodyType(BodyType::Kinematic);
+  GameObject* arm =
+      Box("arm", {0, 0.2f}, {0.2f, 0.6f}, false, BodyType::Static, false, &fighter->transform());
+  Log(arm, "arm");
+  for (int i = 0; i < 30; ++i) {  // swings about its shoulder, always over the ground
+    arm->transform().localRotation(20.0f * std::sin(i * 0.4f));
+    arm->transform().localPosition({0.05f * std::sin(i * 0.7f), 0.2f});
+    Frames(1);
+  }
+  EXPECT_EQ(j, std::vector<std::string>{"arm:trigger-enter:ground"});
+  // Lifted clear by its parent: the contact ends once.
+  arm->transform().localPosition({0, 3});
+  Frames(1);
+  EXPECT_EQ(Count("arm:trigger-exit:ground"), 1u);
+  (void)ground;
+}
+
+TEST_F(PhysicsContactsTest, ScaleChangesReachTheShapes) {
+  GameObject* boss = Box("boss", {0, 0}, {1, 1}, true, BodyType::Kinematic, true);
+  GameObject* mark = Box("mark", {0.7f, 0}, {0.1f, 0.1f}, false);
+  Log(mark, "mark");
+  Frames(2);
+  EXPECT_TRUE(j.empty());
+  boss->transform().localScale({1.5f, 1.5f});  // a boss grows by half
+  Frames(2);
+  EXPECT_EQ(j, std::vector<std::string>{"mark:trigger-enter:boss"});
+  EXPECT_TRUE(boss->GetComponent<engine::Collider2D>()->OverlapPoint({0.74f, 0.74f}));
+}
+
+TEST_F(PhysicsContactsTest, ABodyAddedLaterTakesOverCollidersThatWereStatic) {
+  GameObject* crate = world().CreateObject("crate");
+  crate->transform().position({0, 2});
+  auto* box = crate->AddComponent<engine::BoxCollider2D>();
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  Frames(10);
+  EXPECT_EQ(crate->transform().position(), Vec2(0, 2));  // static: stays
+  auto* rb = crate->AddComponent<engine::Rigidbody2D>();
+  EXPECT_EQ(box->attachedRigidbody(), rb);
+  std::vector<engine::Collider2D*> attached;
+  rb->GetAttachedColliders(attached);
+  EXPECT_EQ(attached, std::vector<engine::Collider2D*>{box});
+  Frames(10);
+  EXPECT_LT(crate->transform().position().y, 1.9f);  // falls with its body now
 }
