@@ -3,9 +3,13 @@
 #include <string>
 #include <vector>
 
+#include "ads/zeq/ad_data.h"
+#include "ads/zeq/desktop_channel.h"
+#include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "app/options.h"
 #include "content/registry.h"
 #include "engine/audio.h"
+#include "engine/java_bridge.h"
 #include "engine/log.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
@@ -37,9 +41,30 @@ int main(int argc, char** argv) {
 
   // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
   if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
+  ZEQAdManager::DesktopChannelSettings adSettings;
+  if (options.adSettings) {
+    auto text = engine::ReadFileText(*options.adSettings);
+    std::string error = "cannot be read";
+    auto parsed = text ? ZEQAdManager::ParseDesktopChannelSettings(*text, error) : std::nullopt;
+    if (!parsed) {
+      std::fprintf(stderr, "arrowduel: --ad-settings '%s': %s\n", options.adSettings->c_str(),
+                   error.c_str());
+      return 2;
+    }
+    adSettings = *parsed;
+  }
+
   content::RegisterAll();
   if (!progression::StartPersistentManagers()) return 1;
   engine::World& world = engine::World::Get();
+
+  // The ad layer starts before the first scene, on the chosen channel or the build's.
+  ZEQType::Channel channel = options.channel ? *ZEQType::ParseChannel(*options.channel)
+                                             : ZEQAdManager::LoadAdEditor().channel;
+  ZEQAdManager::ZEQInit::channel = channel;
+  ZEQAdManager::DesktopChannel::Install(channel, adSettings);
+  ZEQAdManager::ZEQInit::AdManageInit();
+
   if (world.HasScene(options.scene))
     world.LoadSceneNow(options.scene);
   else
@@ -54,6 +79,7 @@ int main(int argc, char** argv) {
   // Ending the run destroys the persistent managers too, so they can save.
   world.Clear();
   engine::Audio::Close();
+  engine::JavaBridge::activity(nullptr);
   engine::Trace::Close();
   return 0;
 }

@@ -4,6 +4,8 @@
 #include <functional>
 #include <sstream>
 
+#include "ads/zeq/zeq_type.h"
+
 namespace app {
 namespace {
 
@@ -63,6 +65,25 @@ const std::vector<OptionSpec>& Specs() {
       {"--print-profile", nullptr,
        "print the decrypted save file (of --data-dir or the usual folder) and exit",
        [](Options& o, const std::string&, std::string&) { return o.printProfile = true; }},
+      {"--channel", "NAME",
+       "stand in for a channel's native ad side: OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, "
+       "P_4399 or NONE",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (!ZEQType::ParseChannel(v))
+           return e = "--channel must be OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399 or "
+                      "NONE, got '" + v + "'",
+                  false;
+         o.channel = v;
+         return true;
+       }},
+      {"--ad-settings", "FILE",
+       "JSON settings of the stand-in channel (fillRate, loadTime, videoLength, closeDelay, "
+       "autoClose, failLoad, neverLoad, failShow)",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v.empty()) return e = "--ad-settings needs a file name", false;
+         o.adSettings = v;
+         return true;
+       }},
   };
   return specs;
 }

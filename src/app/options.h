@@ -15,6 +15,8 @@ struct Options {
   std::string scene = "Menu";
   std::optional<std::string> trace;
   bool printProfile = false;
+  std::optional<std::string> channel;     // desktop stand-in of a channel's native side
+  std::optional<std::string> adSettings;  // its fill, timing and failure settings (JSON)
 };
 
 struct ParseResult {

@@ -12,6 +12,7 @@ void JavaBridge::activity(std::unique_ptr<JavaActivity> a) { g_activity = std::m
 JavaActivity* JavaBridge::activity() { return g_activity.get(); }
 
 bool JavaBridge::Call(std::string_view method, std::vector<JavaArg> args) {
+  if (!g_activity) return false;
   if (Trace::enabled()) {
     nlohmann::json list = nlohmann::json::array();
     for (auto& a : args) {
@@ -20,9 +21,8 @@ bool JavaBridge::Call(std::string_view method, std::vector<JavaArg> args) {
       else
         list.push_back(std::get<std::string>(a));
     }
-    Trace::Event("java", {{"method", method}, {"args", list}, {"activity", g_activity != nullptr}});
+    Trace::Event("java", {{"method", method}, {"args", list}});
   }
-  if (!g_activity) return false;
   g_activity->Call(method, args);
   return true;
 }

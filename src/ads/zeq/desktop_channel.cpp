@@ -1,0 +1,288 @@
+#include "ads/zeq/desktop_channel.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/world.h"
+
+namespace ZEQAdManager {
+namespace {
+
+// What each registration method is, and the report code its unit uses.
+struct UnitKind {
+  const char* init;
+  const char* type;
+};
+constexpr UnitKind kUnits[] = {
+    {"initBanner", ""},
+    {"initInterstitialAd", "30"},
+    {"initNativeBanner", "60"},
+    {"initNativeInterstitialAd", "61"},
+    {"initRewardVideo", "40"},
+    {"initNativePatch", "80"},
+    {"initSpecAd", ""},
+    {"initFullVideo", ""},
+    {"initWaterFallBannerAd", ""},
+    {"initWaterFallInterstitialAd", "120"},
+    {"initWaterFallRewardAd", "140"},
+    {"initWaterFallFloatIconAd", ""},
+    {"initWaterFallPatchAd", "80"},
+};
+
+struct ShowKind {
+  const char* method;
+  const char* kind;
+  bool banner;  // shows in the banner strip, not as a full card
+};
+constexpr ShowKind kShows[] = {
+    {"showBanner", "banner", true},
+    {"showNativeBanner", "native banner", true},
+    {"showWaterFallBannerAd", "waterfall banner", true},
+    {"showInterstitialAd", "interstitial", false},
+    {"showNativeInterstitialAd", "native interstitial", false},
+    {"showWaterFallInterstitialAd", "waterfall interstitial", false},
+    {"showRewardVideo", "video", false},
+    {"showWaterFallRewardAd", "waterfall video", false},
+    {"showFullVideo", "full video", false},
+    {"showNativePatch", "native patch", false},
+    {"showWaterFallPatchAd", "waterfall patch", false},
+    {"showWaterFallFloatIconAd", "floating icon", false},
+    {"showSpecAd", "special", false},
+};
+
+constexpr const char* kCloses[] = {"closeBanner",          "closeNativeBanner",
+                                   "closeWaterFallBannerAd", "closeNativeInterstitialAd",
+                                   "closeNativePatch",     "closeWaterFallFloatIconAd",
+                                   "closeWaterFallPatchAd"};
+
+int IntArg(const std::vector<engine::JavaArg>& args, size_t i) {
+  if (i < args.size())
+    if (auto* v = std::get_if<int>(&args[i])) return *v;
+  return 0;
+}
+
+DesktopChannel* g_current = nullptr;
+
+}  // namespace
+
+std::optional<DesktopChannelSettings> ParseDesktopChannelSettings(std::string_view text,
+                                                                  std::string& error) {
+  auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (!doc.is_object()) return error = "not a JSON object", std::nullopt;
+  DesktopChannelSettings s;
+  for (auto [name, out] : {std::pair{"fillRate", &s.fillRate}, std::pair{"loadTime", &s.loadTime},
+                           std::pair{"videoLength", &s.videoLength},
+                           std::pair{"closeDelay", &s.closeDelay}}) {
+    auto it = doc.find(name);
+    if (it == doc.end()) continue;
+    if (!it->is_number() || it->get<double>() < 0)
+      return error = std::string("'") + name + "' should be a number of 0 or more", std::nullopt;
+    *out = it->get<float>();
+  }
+  for (auto [name, out] : {std::pair{"autoClose", &s.autoClose}, std::pair{"failLoad", &s.failLoad},
+                           std::pair{"neverLoad", &s.neverLoad}, std::pair{"failShow", &s.failShow}}) {
+    auto it = doc.find(name);
+    if (it == doc.end()) continue;
+    if (!it->is_boolean()) return error = std::string("'") + name + "' should be true or false", std::nullopt;
+    *out = it->get<bool>();
+  }
+  return s;
+}
+
+DesktopChannel::DesktopChannel(ZEQType::Channel channel, DesktopChannelSettings settings)
+    : channel_(channel), settings_(settings) {
+  g_current = this;
+}
+
+DesktopChannel::~DesktopChannel() {
+  if (g_current == this) g_current = nullptr;
+}
+
+DesktopChannel* DesktopChannel::Current() { return g_current; }
+
+void DesktopChannel::Install(ZEQType::Channel channel, const DesktopChannelSettings& settings) {
+  if (channel == ZEQType::Channel::NONE) {
+    engine::JavaBridge::activity(nullptr);
+    return;
+  }
+  engine::JavaBridge::activity(std::make_unique<DesktopChannel>(channel, settings));
+}
+
+void DesktopChannel::Report(const char* method, const std::string& type, int param,
+                            const char* msg) {
+  nlohmann::json j = {{"type", type}, {"param", std::to_string(param)}, {"msg", msg}};
+  engine::JavaBridge::Report("SDKManager", method, j.dump());
+}
+
+void DesktopChannel::StartLoad(Unit& unit) {
+  unit.loaded = false;
+  unit.loadLeft = settings_.neverLoad ? -1.0f : settings_.loadTime;
+}
+
+void DesktopChannel::Call(std::string_view method, const std::vector<engine::JavaArg>& args) {
+  if (method.rfind("init", 0) == 0) return Register(method, IntArg(args, 2));
+  for (auto* close : kCloses)
+    if (method == close) {
+      if (banner_ && banner_->param == IntArg(args, 0) && method.find("Banner") != std::string_view::npos)
+        banner_.reset();
+      if (card_ && card_->param == IntArg(args, 0)) card_.reset();
+      SyncObjects();
+      return;
+    }
+  if (method.rfind("show", 0) == 0) return Show(method, IntArg(args, 0));
+  if (method == "jump") {
+    engine::Log::Info("Desktop channel: more games");
+    ShowCard({"more games", "jump", 0, "", 0, true, false, false});
+    return;
+  }
+  if (method == "onQuitGame") {
+    quitAsked_ = true;
+    ShowCard({"quit", "onQuitGame", 0, "", 0, true, false, false});
+    return;
+  }
+  engine::Log::Debug(engine::Str("Desktop channel: nothing to do for ", method));
+}
+
+void DesktopChannel::Register(std::string_view method, int param) {
+  for (auto& u : kUnits)
+    if (method == u.init) {
+      Unit& unit = units_[param];
+      unit.type = u.type;
+      registeredBy_[param] = std::string(method);
+      StartLoad(unit);
+      return;
+    }
+}
+
+void DesktopChannel::Show(std::string_view method, int param) {
+  const ShowKind* kind = nullptr;
+  for (auto& k : kShows)
+    if (method == k.method) kind = &k;
+  if (!kind) return;
+  auto it = units_.find(param);
+  std::string type = it != units_.end() ? it->second.type : "";
+  bool needsLoad = type == "40" || type == "140";
+  bool ready = it != units_.end() && (!needsLoad || it->second.loaded);
+  if (settings_.failShow || !ready) {
+    engine::Log::Info(engine::Str("Desktop channel: ", method, " ", param, " has no ad to show"));
+    if (!type.empty()) Report("onAdFailed", type, param, "no ad");
+    return;
+  }
+  if (kind->banner) {
+    banner_ = Banner{kind->kind, param, type};
+    SyncObjects();
+    Report("onAdShow", type, param, "shown");
+    return;
+  }
+  Card c;
+  c.kind = kind->kind;
+  c.method = std::string(method);
+  c.param = param;
+  c.type = type;
+  c.rewarded = needsLoad;
+  bool video = needsLoad || c.kind == "full video";
+  c.remaining = video ? settings_.videoLength : settings_.closeDelay;
+  c.closable = c.remaining <= 0 && !c.rewarded;
+  if (needsLoad) StartLoad(it->second);  // the next one loads after this one is used
+  ShowCard(c);
+  Report("onAdShow", type, param, "shown");
+}
+
+void DesktopChannel::ShowCard(Card card) {
+  card_ = std::move(card);
+  SyncObjects();
+}
+
+void DesktopChannel::Tick(float realDelta) {
+  for (auto& [param, unit] : units_) {
+    if (unit.loadLeft < 0) continue;
+    unit.loadLeft -= realDelta;
+    if (unit.loadLeft > 0) continue;
+    unit.loadLeft = -1.0f;
+    bool filled = !settings_.failLoad && engine::Random::Range(0.0f, 1.0f) <= settings_.fillRate;
+    if (!filled) {
+      if (unit.type == "40" || unit.type == "140") Report("onAdFailed", unit.type, param, "no fill");
+      continue;
+    }
+    unit.loaded = true;
+    if (unit.type == "40" || unit.type == "140") Report("onAdReady", unit.type, param, "loaded");
+  }
+  if (card_ && !card_->closable) {
+    card_->remaining -= realDelta;
+    if (card_->remaining <= 0) {
+      card_->remaining = 0;
+      card_->closable = true;
+      if (card_->rewarded) {
+        card_->completed = true;
+        Report("onAdComplete", card_->type, card_->param, "rewarded");
+      }
+    }
+  }
+  if (card_ && card_->closable && settings_.autoClose && card_->kind != "quit") CloseCard();
+}
+
+void DesktopChannel::CloseCard() {
+  if (!card_ || !card_->closable) return;
+  Card c = *card_;
+  card_.reset();
+  SyncObjects();
+  if (c.kind == "quit") {
+    quitAsked_ = false;
+    return;
+  }
+  if (!c.type.empty()) Report("onAdClose", c.type, c.param, "closed");
+}
+
+void DesktopChannel::CloseBannerByPlayer() {
+  if (!banner_) return;
+  Banner b = *banner_;
+  banner_.reset();
+  SyncObjects();
+  if (!b.type.empty()) Report("onAdClose", b.type, b.param, "closed");
+}
+
+void DesktopChannel::AnswerQuit(bool quit) {
+  if (!quitAsked_) return;
+  quitAsked_ = false;
+  if (card_ && card_->kind == "quit") card_.reset();
+  SyncObjects();
+  if (quit) engine::World::Get().Quit();
+}
+
+void DesktopChannel::SyncObjects() {
+  engine::World& world = engine::World::Get();
+  auto sync = [&world](engine::Ref<engine::GameObject>& ref, bool want, const char* name,
+                       bool isBanner) {
+    if (want && !ref) {
+      engine::GameObject* obj = world.CreateObject(name);
+      obj->AddComponent<DesktopAdCard>()->isBanner = isBanner;
+      world.DontDestroyOnLoad(obj);
+      ref = obj;
+    } else if (!want && ref) {
+      world.Destroy(ref.get());
+      ref = nullptr;
+    }
+  };
+  sync(cardObj_, card_.has_value(), "ZEQTestCard", false);
+  sync(bannerObj_, banner_.has_value(), "ZEQTestBanner", true);
+}
+
+void DesktopAdCard::Awake() {
+  RegisterMessage("Close", [this](const std::string&) {
+    if (auto* ch = DesktopChannel::Current()) {
+      if (isBanner)
+        ch->CloseBannerByPlayer();
+      else
+        ch->CloseCard();
+    }
+  });
+  RegisterMessage("QuitYes", [](const std::string&) {
+    if (auto* ch = DesktopChannel::Current()) ch->AnswerQuit(true);
+  });
+  RegisterMessage("QuitNo", [](const std::string&) {
+    if (auto* ch = DesktopChannel::Current()) ch->AnswerQuit(false);
+  });
+}
+
+}  // namespace ZEQAdManager

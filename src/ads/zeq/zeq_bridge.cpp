@@ -1,0 +1,221 @@
+#include "ads/zeq/zeq_bridge.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "engine/java_bridge.h"
+#include "engine/log.h"
+#include "engine/world.h"
+
+namespace ZEQAdManager {
+namespace {
+
+void Call(std::string_view method, std::vector<engine::JavaArg> args) {
+  engine::JavaBridge::Call(method, std::move(args));
+}
+void Init4(std::string_view method, const std::string& adId, const std::string& openId, int param,
+           int limit) {
+  Call(method, {adId, openId, param, limit});
+}
+
+bool IsDecimal(const std::string& s) {
+  if (s.empty() || s.size() > 10) return false;
+  for (char c : s)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  return std::strtoll(s.c_str(), nullptr, 10) <= INT_MAX;
+}
+
+}  // namespace
+
+bool SystemLanguageIsEnglish() {
+  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+    const char* v = std::getenv(var);
+    if (v && *v) return std::string_view(v).substr(0, 2) == "en";
+  }
+  return false;
+}
+
+void ZEQBridge::Awake() {
+  gameObject().name("SDKManager");
+  for (auto* other : gameObject().world().FindObjectsOfType<ZEQBridge>())
+    if (other != this && other->isLoad) {
+      engine::Destroy(&gameObject());
+      return;
+    }
+  if (isLoad) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  isLoad = true;
+  engine::World::Get().DontDestroyOnLoad(&gameObject());
+  RegisterMessage("onAdReady", [this](const std::string& s) { onAdReady(s); });
+  RegisterMessage("onAdComplete", [this](const std::string& s) { onAdComplete(s); });
+  RegisterMessage("onAdClose", [this](const std::string& s) { onAdClose(s); });
+  RegisterMessage("onAdFailed", [this](const std::string& s) { onAdFailed(s); });
+  RegisterMessage("onAdShow", [this](const std::string& s) { onAdShow(s); });
+  RegisterMessage("onAdClick", [this](const std::string& s) { onAdClick(s); });
+}
+
+void ZEQBridge::InitBanner(const std::string& a, const std::string& o, int p, int l) {
+  Init4("initBanner", a, o, p, l);
+}
+void ZEQBridge::InitInterstitialAd(const std::string& a, const std::string& o, int p, int l) {
+  Init4("initInterstitialAd", a, o, p, l);
+}
+void ZEQBridge::InitNativeBanner(const std::string& a, const std::string& o, int p, int l) {
+  Init4("initNativeBanner", a, o, p, l);
+}
+void ZEQBridge::InitNativeInterstitialAd(const std::string& a, const std::string& o, int p,
+                                         int l) {
+  Init4("initNativeInterstitialAd", a, o, p, l);
+}
+void ZEQBridge::InitRewardVideo(const std::string& a, const std::string& o, int p, int l) {
+  Init4("initRewardVideo", a, o, p, l);
+}
+void ZEQBridge::InitNativePatch(const std::string& a, const std::string& o, int p, int l) {
+  Init4("initNativePatch", a, o, p, l);
+}
+void ZEQBridge::InitSpecAd(const std::string& a, const std::string& o, int p, int l) {
+  Init4("initSpecAd", a, o, p, l);
+}
+void ZEQBridge::InitFullVideo(const std::string& a, const std::string& o, int p, int l) {
+  Init4("initFullVideo", a, o, p, l);
+}
+void ZEQBridge::InitFallsBanner(const std::string& a, int p, int l) {
+  Init4("initWaterFallBannerAd", a, "", p, l);
+}
+void ZEQBridge::InitFallsInterstitial(const std::string& a, int p, int l) {
+  Init4("initWaterFallInterstitialAd", a, "", p, l);
+}
+void ZEQBridge::InitFallsRewardVideo(const std::string& a, int p, int l) {
+  Init4("initWaterFallRewardAd", a, "", p, l);
+}
+void ZEQBridge::InitFallsFloatIconAd(const std::string& a, int p, int l) {
+  Init4("initWaterFallFloatIconAd", a, "", p, l);
+}
+void ZEQBridge::InitFallsPatch(const std::string& a, int p, int l) {
+  Init4("initWaterFallPatchAd", a, "16659", p, l);
+}
+
+void ZEQBridge::ShowBanner(int p) { Call("showBanner", {p}); }
+void ZEQBridge::CloseBanner(int p) { Call("closeBanner", {p}); }
+void ZEQBridge::ShowNativeBanner(int p) { Call("showNativeBanner", {p}); }
+void ZEQBridge::CloseNativeBanner(int p) { Call("closeNativeBanner", {p}); }
+void ZEQBridge::ShowInterstitialAd(int p) { Call("showInterstitialAd", {p}); }
+void ZEQBridge::ShowNativeInterstitialAd(int p) { Call("showNativeInterstitialAd", {p}); }
+void ZEQBridge::CloseNativeInterstitialAd(int p) { Call("closeNativeInterstitialAd", {p}); }
+void ZEQBridge::ShowNativePatch(int p) { Call("showNativePatch", {p}); }
+void ZEQBridge::CloseNativePatch(int p) { Call("closeNativePatch", {p}); }
+void ZEQBridge::ShowSpecAd(int p) { Call("showSpecAd", {p}); }
+void ZEQBridge::ShowFullVideo(int p) { Call("showFullVideo", {p}); }
+void ZEQBridge::ShowRewardVideo(int p) {
+  isRequestReward = true;
+  Call("showRewardVideo", {p});
+}
+void ZEQBridge::ShowFallsBanner(int p) { Call("showWaterFallBannerAd", {p}); }
+void ZEQBridge::CloseFallsBanner(int p) {
+  engine::Log::Debug("关闭banner");
+  Call("closeWaterFallBannerAd", {p});
+}
+void ZEQBridge::ShowFallsInterstitial(int p) { Call("showWaterFallInterstitialAd", {p}); }
+void ZEQBridge::ShowFallsRewardVideo(int p) { Call("showWaterFallRewardAd", {p}); }
+void ZEQBridge::ShowFallsIcon(int p) { Call("showWaterFallFloatIconAd", {p}); }
+void ZEQBridge::CloseFallsIcon(int p) { Call("closeWaterFallFloatIconAd", {p}); }
+void ZEQBridge::ShowFallsPatch(int p) { Call("showWaterFallPatchAd", {p}); }
+void ZEQBridge::CloseFallsPatch(int p) { Call("closeWaterFallPatchAd", {p}); }
+void ZEQBridge::MoreGame() { Call("jump", {3}); }
+void ZEQBridge::OnQuitGame() { Call("onQuitGame", {}); }
+
+ZEQBridge::param ZEQBridge::getWaterFallSetting(int type) {
+  Call("getWaterFallSetting", {0, type});
+  Call("getWaterFallSetting", {1, type});
+  return {};
+}
+
+std::optional<CallBackInfo> ZEQBridge::Decode(std::string_view text, std::string& error) {
+  auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
+  if (doc.is_discarded()) return error = "not valid JSON", std::nullopt;
+  if (!doc.is_object()) return error = "not a JSON object", std::nullopt;
+  CallBackInfo info;
+  for (auto [name, out] : {std::pair{"type", &info.type}, std::pair{"param", &info.param},
+                           std::pair{"msg", &info.msg}}) {
+    auto it = doc.find(name);
+    if (it == doc.end()) return error = std::string("no member '") + name + "'", std::nullopt;
+    if (!it->is_string())
+      return error = std::string("member '") + name + "' is not text", std::nullopt;
+    *out = it->get<std::string>();
+  }
+  if (!IsDecimal(info.param))
+    return error = "param '" + info.param + "' is not a decimal number", std::nullopt;
+  return info;
+}
+
+std::string ZEQBridge::RewardFailedText() {
+  return SystemLanguageIsEnglish() ? "Advertisement request failed" : "广告加载失败";
+}
+
+std::optional<CallBackInfo> ZEQBridge::Read(const char* method, const std::string& text) {
+  std::string error;
+  auto info = Decode(text, error);
+  if (!info) engine::Log::Warning(engine::Str("ZEQAdBridge ", method, ": ignored report (", error, ")"));
+  return info;
+}
+
+void ZEQBridge::onAdReady(const std::string& text) {
+  auto info = Read("onAdReady", text);
+  if (info && info->type == "40") IsRewardAdAvaliable.Emit(info->param);
+}
+
+void ZEQBridge::onAdComplete(const std::string& text) {
+  auto info = Read("onAdComplete", text);
+  if (!info || (info->type != "40" && info->type != "140")) return;
+  isComplete = true;
+  isRequestReward = false;
+  RewardCompleteCallBack.Emit(info->param);
+}
+
+void ZEQBridge::onAdClose(const std::string& text) {
+  auto info = Read("onAdClose", text);
+  if (!info) return;
+  const std::string& t = info->type;
+  if (t == "60") {
+    // The native side closes its banner after a rewarded video: that one is not a real close.
+    if (isComplete) {
+      isComplete = false;
+      return;
+    }
+    NativeBannerCloseCallBack.Emit(info->param);
+  } else if (t == "80") {
+    NativePatchCloseCallBack.Emit(info->param);
+  } else if (t == "61" || t == "120") {
+    NativeInterstitialCloseCallBack.Emit(info->param);
+  } else if (t == "30") {
+    InterstitialCloseCallBack.Emit(info->param);
+  }
+}
+
+void ZEQBridge::onAdFailed(const std::string& text) {
+  auto info = Read("onAdFailed", text);
+  if (!info) return;
+  const std::string& t = info->type;
+  if (t == "40" || t == "140") {
+    if (!isRequestReward) return;
+    ShowToast.Emit(RewardFailedText());
+    RewardFailCallBack.Emit(info->param);
+  } else if (t == "60") {
+    NativeBannerCloseCallBack.Emit(info->param);
+  } else if (t == "80") {
+    NativePatchCloseCallBack.Emit(info->param);
+  } else if (t == "61" || t == "120") {
+    NativeInterstitialCloseCallBack.Emit(info->param);
+  } else if (t == "30") {
+    InterstitialCloseCallBack.Emit(info->param);
+  }
+}
+
+void ZEQBridge::onAdShow(const std::string&) {}
+void ZEQBridge::onAdClick(const std::string&) {}
+
+}  // namespace ZEQAdManager

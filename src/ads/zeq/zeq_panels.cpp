@@ -1,0 +1,259 @@
+#include "ads/zeq/zeq_panels.h"
+
+#include "ads/zeq/zeq_global.h"
+#include "ads/zeq/zeq_tools.h"
+#include "engine/log.h"
+#include "engine/random.h"
+#include "engine/routine.h"
+#include "engine/storage.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace ZEQAdManager {
+
+using ZEQType::Channel;
+
+// ---- panels --------------------------------------------------------------------
+
+engine::Vec2 ZEQPanel::CanvasSize() {
+  return {static_cast<float>(ZEQTools::screenWidth), static_cast<float>(ZEQTools::screenHeight)};
+}
+
+void ZEQPanel::Adapt() {
+  int index = -1;
+  switch (ZEQGlobal::GetChannel()) {
+    case Channel::HUAWEI: index = 0; break;
+    case Channel::XIAOMI: index = 1; break;
+    case Channel::VIVO: index = 2; break;
+    case Channel::OPPO: index = 3; break;
+    case Channel::P_4399: index = 4; break;
+    default: break;
+  }
+  if (index < 0 || index >= static_cast<int>(configs.size())) return;
+  config = configs[static_cast<size_t>(index)];
+  engine::World::Get().DontDestroyOnLoad(&gameObject());
+
+  panel.picture = config->panel;
+  panel.scale = {1, 1};
+  engine::Vec2 canvas = CanvasSize();
+  engine::Vec2 size = panel.picture.size;
+  float s = 1.0f;
+  if (canvas.y < canvas.x) {
+    if (size.y > 0 && size.y < 0.85f * canvas.y) s = 0.85f * canvas.y / size.y;
+  } else {
+    if (size.x > 0 && size.x < 0.8f * canvas.x) s = 0.8f * canvas.x / size.x;
+  }
+  panel.scale = {s, s};
+  content.color = config->color == ZEQWordColor::WHITE ? engine::Color(1, 1, 1, 1)
+                                                       : engine::Color(0, 0, 0, 1);
+  close.picture = config->close;
+  content.text = config->content;
+}
+
+void ZEQPanel::ClosePanel() {
+  engine::Log::Debug("ccc");
+  gameObject().SetActive(false);
+}
+
+void ZEQPanel::RegisterClose() {
+  RegisterMessage("ClosePanel", [this](const std::string&) { ClosePanel(); });
+}
+
+void ZEQPrivacyPolicy::Awake() {
+  RegisterClose();
+  Adapt();
+  if (!config) return;
+  maskView.offsetMax = {static_cast<float>(-config->right), static_cast<float>(-config->top)};
+  maskView.offsetMin = {static_cast<float>(config->left), static_cast<float>(config->bottom)};
+}
+
+void ZEQAgeAppropriate::Awake() {
+  RegisterClose();
+  Adapt();
+  if (!config) return;
+  content.offsetMax = {static_cast<float>(-config->right), static_cast<float>(-config->top)};
+  content.offsetMin = {static_cast<float>(config->left), static_cast<float>(config->bottom)};
+}
+
+// ---- configurable button -------------------------------------------------------
+
+bool ZEQBtn::ForThisChannel() const {
+  return channel == Channel::NONE || channel == ZEQGlobal::GetChannel();
+}
+
+void ZEQBtn::Request(const std::string& placement) {
+  std::string next = callBack;
+  ZEQGlobal::StartAds().CallAds(
+      placement, [next] {
+        if (!next.empty()) ZEQGlobal::StartAds().CallAds(next, {}, {});
+      },
+      {});
+}
+
+void ZEQBtn::Start() {
+  started_ = true;
+  if (!ForThisChannel()) {
+    gameObject().SetActive(isActive);
+    return;
+  }
+  if (useType == UseType::OGUI) {
+    hasButton = true;
+    RegisterMessage("Press", [this](const std::string&) { Press(); });
+  }
+}
+
+void ZEQBtn::OnEnable() {
+  if (ForThisChannel() && btnType == BtnType::ACCOMPANYING) Request(key);
+}
+
+void ZEQBtn::Update() {
+  if (useType != UseType::COLLISION || !ForThisChannel()) return;
+  if (pointerDownOn && pointerDownOn(gameObject())) Press();
+}
+
+void ZEQBtn::Press() {
+  if (!ForThisChannel()) return;
+  engine::World& world = engine::World::Get();
+  switch (btnType) {
+    case BtnType::AGE: world.SendMessage("ZEQTools", "ShowAgeAppropriateTips", ""); break;
+    case BtnType::PRIVACY: world.SendMessage("ZEQTools", "ShowPrivacyPolicy", ""); break;
+    case BtnType::AD_CLICK_EVENT: Request(key); break;
+    case BtnType::MORE_GAME: ZEQGlobal::MoreGame(); break;
+    case BtnType::ACCOMPANYING: break;
+  }
+}
+
+// ---- toast ---------------------------------------------------------------------
+
+void ZEQToast::Update() {
+  shown += engine::Time::unscaledDeltaTime();
+  if (shown >= kShowSeconds) DestroySelf();
+}
+
+void ZEQToast::DestroySelf() { engine::Destroy(&gameObject()); }
+
+// ---- terms ---------------------------------------------------------------------
+
+namespace {
+void OpenPage(const char* path) {
+  if (TiaoKuan::pagesServer.empty()) {
+    engine::Log::Info(engine::Str("No privacy pages server is set; not opening ", path));
+    return;
+  }
+  std::string url = TiaoKuan::pagesServer;
+  while (!url.empty() && url.back() == '/') url.pop_back();
+  url += path;
+  if (TiaoKuan::openUrl)
+    TiaoKuan::openUrl(url);
+  else
+    engine::Log::Info(engine::Str("Open ", url));
+}
+}  // namespace
+
+void TiaoKuan::OpenYinSi() { OpenPage("/privacy/privacy_tbrqwz.html"); }
+void TiaoKuan::OpenYongHu() { OpenPage("/privacy/user_agreement_tbrqwz.html"); }
+void TiaoKuan::TongYi() {
+  gameObject().SetActive(false);
+  engine::Settings::SetInt("tongyi", 1);
+  engine::Settings::Save();
+}
+void TiaoKuan::BuTongYi() { engine::World::Get().Quit(); }
+
+void showyisi::YSZC() {
+  if (go) go->SetActive(true);
+  if (go2) go2->SetActive(true);
+}
+
+void showyisi::YSZC_CLOSE() {
+  if (engine::Settings::GetInt("tongyi", 0) != 1) return;
+  if (go) go->SetActive(false);
+  if (go2) go2->SetActive(false);
+}
+
+// ---- test imitations -----------------------------------------------------------
+
+void ZEQTestAds::Awake() {
+  RegisterMessage("CloseNativeBanner", [this](const std::string&) { CloseNativeBanner(); });
+  RegisterMessage("CloseNativePatch", [this](const std::string&) { CloseNativePatch(); });
+  RegisterMessage("CloseNativeInterstitial",
+                  [this](const std::string&) { CloseNativeInterstitial(); });
+}
+
+void ZEQTestAds::Start() {
+  engine::World& world = engine::World::Get();
+  for (auto* other : world.FindObjectsOfType<ZEQTestAds>())
+    if (other != this && other->gameObject().name() == "ZEQTestAds") {
+      engine::Destroy(&gameObject());
+      return;
+    }
+  gameObject().name("ZEQTestAds");
+  world.DontDestroyOnLoad(&gameObject());
+}
+
+engine::Routine ZEQTestAds::Wait() { co_await engine::WaitForSeconds(0.5f); }
+
+void ZEQTestAds::ShowOn(engine::GameObject* imitation, engine::GameObject* holder) {
+  if (!imitation || ads.size() < 4) return;
+  const Picture& pic = ads[static_cast<size_t>(engine::Random::Range(0, 4))];
+  const engine::GameObject* key = holder ? holder : imitation;
+  bool found = false;
+  for (auto& [obj, p] : shown_)
+    if (obj == key) p = pic, found = true;
+  if (!found) shown_.emplace_back(key, pic);
+  imitation->SetActive(true);
+}
+
+const Picture* ZEQTestAds::PictureOf(const engine::GameObject* imitation) const {
+  for (auto& [obj, p] : shown_)
+    if (obj == imitation) return &p;
+  return nullptr;
+}
+
+void ZEQTestAds::ShowNativeBanner() {
+  if (!nativeBanner) return;
+  nativeBanner->SetActive(false);
+  StartCoroutine(Wait());
+  if (ZEQTools::screenHeight < ZEQTools::screenWidth) {
+    bannerAnchor = {0.5f, 0.0f};
+    bannerSize = {1000, 150};
+  }
+  ShowOn(nativeBanner.get(), nullptr);
+}
+
+void ZEQTestAds::ShowFullVideo() {
+  if (!fullVideo) return;
+  fullVideo->SetActive(false);
+  StartCoroutine(Wait());
+  ShowOn(fullVideo.get(), nullptr);
+}
+
+void ZEQTestAds::ShowNativePatch() {
+  if (!nativePatch) return;
+  nativePatch->SetActive(false);
+  StartCoroutine(Wait());
+  ShowOn(nativePatch.get(), nullptr);
+}
+
+void ZEQTestAds::ShowNativeInterstitial(int param) {
+  nowNativeInterstitialParam = param;
+  if (!nativeInterstitial) return;
+  nativeInterstitial->SetActive(false);
+  StartCoroutine(Wait());
+  engine::Transform* panelChild = nativeInterstitial->transform().Find("Panel");
+  ShowOn(nativeInterstitial.get(), panelChild ? &panelChild->gameObject() : nullptr);
+}
+
+void ZEQTestAds::CloseNativeBanner() {
+  if (nativeBanner) nativeBanner->SetActive(false);
+}
+void ZEQTestAds::CloseNativePatch() {
+  if (nativePatch) nativePatch->SetActive(false);
+}
+void ZEQTestAds::CloseNativeInterstitial() {
+  if (nativeInterstitial) nativeInterstitial->SetActive(false);
+  engine::World::Get().SendMessage("ZEQOrbelAdMananger", "NativeInterstitialClose",
+                                   std::to_string(nowNativeInterstitialParam));
+}
+void ZEQTestAds::PlayVideo() { engine::Log::Debug("播放"); }
+
+}  // namespace ZEQAdManager

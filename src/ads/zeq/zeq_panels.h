@@ -1,0 +1,165 @@
+#pragma once
+// Compliance and test panels: privacy policy, age rating, terms consent, configurable ad
+// buttons, toasts and the desktop imitation of native ads.
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "ads/zeq/zeq_type.h"
+#include "engine/math.h"
+#include "engine/object.h"
+
+namespace ZEQAdManager {
+
+enum class ZEQWordColor { BLACK, WHITE };
+
+// A picture drawn by code, by name, with its natural size in pixels.
+struct Picture {
+  std::string name;
+  engine::Vec2 size{};
+};
+
+// The state of one interface element of a panel (what gets drawn).
+struct PanelElement {
+  Picture picture;
+  engine::Vec2 scale{1, 1};
+  engine::Color color{1, 1, 1, 1};
+  std::string text;
+  engine::Vec2 offsetMin{};  // lower-left corner from the parent's edges, pixels
+  engine::Vec2 offsetMax{};  // upper-right corner
+};
+
+struct ZEQPanelConfig {
+  std::string content;
+  Picture close;
+  Picture panel;
+  int top = 0, bottom = 0, right = 0, left = 0;
+  ZEQWordColor color = ZEQWordColor::BLACK;
+};
+struct ZEQPrivacyPolicyConfig : ZEQPanelConfig {};
+struct ZEQAgeAppropriateConfig : ZEQPanelConfig {};
+
+class ZEQPanel : public engine::Component {
+ public:
+  std::vector<ZEQPanelConfig> configs;  // HUAWEI, XIAOMI, VIVO, OPPO, P_4399
+  std::optional<ZEQPanelConfig> config;
+  PanelElement content;
+  PanelElement panel;
+  PanelElement close;
+
+  // The canvas the panel fills (the tools object's size), pixels.
+  static engine::Vec2 CanvasSize();
+
+  void Adapt();
+  void ClosePanel();
+
+ protected:
+  void RegisterClose();
+};
+
+class ZEQPrivacyPolicy : public ZEQPanel {
+ public:
+  PanelElement maskView;
+  void Awake() override;
+};
+
+class ZEQAgeAppropriate : public ZEQPanel {
+ public:
+  void Awake() override;
+};
+
+enum class BtnType { AGE, PRIVACY, AD_CLICK_EVENT, ACCOMPANYING, MORE_GAME };
+enum class UseType { OGUI, COLLISION };
+
+class ZEQBtn : public engine::Component {
+ public:
+  // The scene layer answers whether the primary pointer went down on this object this frame.
+  static inline std::function<bool(engine::GameObject&)> pointerDownOn;
+
+  ZEQType::Channel channel = ZEQType::Channel::NONE;
+  bool isActive = true;
+  BtnType btnType = BtnType::AD_CLICK_EVENT;
+  UseType useType = UseType::OGUI;
+  std::string key;
+  std::string callBack;
+  bool hasButton = false;  // an on-screen button element is attached
+
+  void Start() override;
+  void OnEnable() override;
+  void Update() override;
+  void Press();
+
+ private:
+  bool ForThisChannel() const;
+  void Request(const std::string& placement);
+  bool started_ = false;
+};
+
+class ZEQToast : public engine::Component {
+ public:
+  static constexpr float kShowSeconds = 2.0f;
+  std::string text;
+  int fontSize = 70;
+  float lineSpacing = 70.0f;
+  float shown = 0.0f;  // seconds on screen (real time)
+
+  void Update() override;
+  void DestroySelf();
+};
+
+class TiaoKuan : public engine::Component {
+ public:
+  // The privacy pages' web server; empty: the pages are not opened.
+  static inline std::string pagesServer;
+  // Opens a web page (the desktop opener once services are there).
+  static inline std::function<void(const std::string&)> openUrl;
+
+  void OpenYinSi();
+  void OpenYongHu();
+  void TongYi();
+  void BuTongYi();
+};
+
+class showyisi : public engine::Component {
+ public:
+  engine::Ref<engine::GameObject> go, go1, go2;
+  void YSZC();
+  void YSZC_CLOSE();
+};
+
+class ZEQTestAds : public engine::Component {
+ public:
+  int nowNativeInterstitialParam = 0;
+  engine::Ref<engine::GameObject> nativeBanner, nativeInterstitial, nativePatch, fullVideo;
+  std::vector<Picture> ads;
+  PanelElement bannerLook;  // anchors and size of the banner imitation
+  engine::Vec2 bannerAnchor{0.5f, 0.5f};
+  engine::Vec2 bannerSize{};
+
+  void Awake() override;
+  void Start() override;
+  void ShowNativeBanner();
+  void ShowFullVideo();
+  void ShowNativePatch();
+  void ShowNativeInterstitial(int param);
+  void CloseNativeBanner();
+  void CloseNativePatch();
+  void CloseNativeInterstitial();
+  void PlayVideo();
+  // The picture each imitation shows.
+  const Picture* PictureOf(const engine::GameObject* imitation) const;
+
+ private:
+  engine::Routine Wait();
+  void ShowOn(engine::GameObject* imitation, engine::GameObject* pictureHolder);
+  std::vector<std::pair<const engine::GameObject*, Picture>> shown_;
+};
+
+// The panel, toast and imitation templates (and the channel looks), registered once.
+void RegisterZEQPanelTemplates();
+// The looks of the panels, one per channel in the order HUAWEI, XIAOMI, VIVO, OPPO, P_4399.
+std::vector<ZEQPanelConfig> PrivacyLooks();
+std::vector<ZEQPanelConfig> AgeLooks();
+
+}  // namespace ZEQAdManager

@@ -1,0 +1,261 @@
+#include "ads/zeq/zeq_tools.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <climits>
+#include <mutex>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "ads/zeq/zeq_panels.h"
+#include "engine/content.h"
+#include "engine/log.h"
+#include "engine/routine.h"
+#include "engine/time.h"
+#include "engine/world.h"
+
+namespace ZEQAdManager {
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t kMaxAnswerBytes = 1 << 20;  // a switch answer is a few hundred bytes
+
+bool ReadText(const json& obj, const char* name, std::string& out, std::string& error) {
+  auto it = obj.find(name);
+  if (it == obj.end()) return true;
+  if (!it->is_string()) return error = std::string("'") + name + "' is not text", false;
+  out = it->get<std::string>();
+  return true;
+}
+
+SwitchSettings LoadSwitchSettings() {
+  SwitchSettings s;
+  const char* file = "Ad/ZEQTools.json";
+  auto text = engine::Content::ReadText(file);
+  if (!text) return s;
+  json doc = json::parse(*text, nullptr, false);
+  auto bad = [&](const char* why) {
+    engine::Log::Error(engine::Str("Ad settings ", file, ": ", why, "; using defaults"));
+    return SwitchSettings{};
+  };
+  if (!doc.is_object()) return bad("not a JSON object");
+  if (auto it = doc.find("switchServer"); it != doc.end()) {
+    if (!it->is_string()) return bad("'switchServer' is not text");
+    s.server = it->get<std::string>();
+  }
+  if (auto it = doc.find("switchTimeout"); it != doc.end()) {
+    if (!it->is_number() || it->get<double>() <= 0) return bad("'switchTimeout' is not a time");
+    s.timeoutSeconds = it->get<float>();
+  }
+  if (auto it = doc.find("switchCaFile"); it != doc.end()) {
+    if (!it->is_string()) return bad("'switchCaFile' is not text");
+    s.caFile = it->get<std::string>();
+  }
+  return s;
+}
+
+size_t CollectBody(char* data, size_t size, size_t count, void* user) {
+  auto* body = static_cast<std::string*>(user);
+  size_t n = size * count;
+  if (body->size() + n > kMaxAnswerBytes) return 0;  // too long: ends the transfer
+  body->append(data, n);
+  return n;
+}
+
+}  // namespace
+
+std::optional<HttpRes> ParseSwitchAnswer(std::string_view body, std::string& error) {
+  error.clear();
+  json doc = json::parse(body.begin(), body.end(), nullptr, false);
+  if (doc.is_discarded()) return error = "the answer is not JSON", std::nullopt;
+  if (!doc.is_object()) return error = "the answer is not a JSON object", std::nullopt;
+  HttpRes res;
+  if (auto it = doc.find("code"); it != doc.end()) {
+    if (!it->is_number_integer()) return error = "'code' is not a whole number", std::nullopt;
+    long long c = it->is_number_unsigned() ? LLONG_MAX : it->get<long long>();
+    if (c < INT_MIN || c > INT_MAX) return error = "'code' is out of range", std::nullopt;
+    res.code = static_cast<int>(c);
+  }
+  if (auto it = doc.find("data"); it != doc.end()) {
+    if (!it->is_object()) return error = "'data' is not an object", std::nullopt;
+    const json& d = *it;
+    HttpData& h = res.data;
+    auto text = [&](const char* name, std::string& out) { return ReadText(d, name, out, error); };
+    if (!text("show_blank", h.show_blank) || !text("id", h.id) ||
+        !text("product_name", h.product_name) || !text("switch", h.switch_) ||
+        !text("time_switch", h.time_switch))
+      return std::nullopt;
+    if (auto r = d.find("rate"); r != d.end()) {
+      if (!r->is_number()) return error = "'rate' is not a number", std::nullopt;
+      h.rate = r->get<float>();
+    }
+    if (!text("show_rate", h.show_rate) || !text("show_limit", h.show_limit)) return std::nullopt;
+    if (auto f = d.find("is_free"); f != d.end()) {
+      if (!f->is_number_integer()) return error = "'is_free' is not a whole number", std::nullopt;
+      long long v = f->is_number_unsigned() ? LLONG_MAX : f->get<long long>();
+      if (v < INT_MIN || v > INT_MAX) return error = "'is_free' is out of range", std::nullopt;
+      h.is_free = static_cast<int>(v);
+    }
+    if (!text("area", h.area) || !text("is_hide", h.is_hide) ||
+        !text("close_count", h.close_count) || !text("interval", h.interval) ||
+        !text("ad_switch", h.ad_switch) || !text("ad_area", h.ad_area))
+      return std::nullopt;
+  }
+  if (auto it = doc.find("error"); it != doc.end()) {
+    if (!it->is_string()) return error = "'error' is not text", std::nullopt;
+    res.error = it->get<std::string>();
+  }
+  return res;
+}
+
+SwitchSettings& ZEQTools::switchSettings() {
+  static SwitchSettings settings = LoadSwitchSettings();
+  return settings;
+}
+
+float ZEQTools::MatchWidthOrHeight(int width, int height) {
+  int longer = std::max(width, height);
+  if (longer <= 0) return 0.0f;
+  return 1.0f - 1920.0f / static_cast<float>(longer);
+}
+
+void ZEQTools::Awake() {
+  engine::World& world = engine::World::Get();
+  if (engine::GameObject* other = world.FindIncludingInactive("ZEQTools");
+      other && other != &gameObject()) {
+    engine::Destroy(&gameObject());
+    return;
+  }
+  gameObject().name("ZEQTools");
+  matchWidthOrHeight = MatchWidthOrHeight(screenWidth, screenHeight);
+  world.DontDestroyOnLoad(&gameObject());
+  RegisterMessage("ShowPrivacyPolicy", [this](const std::string&) { ShowPrivacyPolicy(); });
+  RegisterMessage("ShowAgeAppropriateTips",
+                  [this](const std::string&) { ShowAgeAppropriateTips(); });
+}
+
+void ZEQTools::Update() {
+  float real = engine::Time::unscaledDeltaTime();
+  std::vector<std::string> keys;
+  keys.reserve(eventPool.size());
+  for (auto& [key, entry] : eventPool) keys.push_back(key);
+  for (auto& key : keys) {
+    auto it = eventPool.find(key);
+    if (it == eventPool.end()) continue;  // an earlier action cancelled it
+    it->second.time += real;
+    if (it->second.time < it->second.intervalTime) continue;
+    it->second.time = 0;
+    bool once = it->second.isOnce;
+    auto action = it->second.action;  // the action may cancel or refile its own key
+    if (once) eventPool.erase(it);
+    if (action) action();
+  }
+}
+
+engine::Routine ZEQTools::AddEvent(std::function<void()> action, float intervalTime,
+                                   std::string key, bool isOnce, float dealyTime) {
+  if (dealyTime > 0)
+    co_await engine::WaitForSeconds(dealyTime);
+  if (eventPool.count(key)) co_return;  // the first entry under a key stays
+  eventPool[key] = ZEQEventPool{0.0f, intervalTime, isOnce, std::move(action)};
+}
+
+void ZEQTools::Execute(std::function<void()> action, float intervalTime, const std::string& key,
+                       bool isOnce, float dealyTime) {
+  StartCoroutine(AddEvent(std::move(action), intervalTime, key, isOnce, dealyTime));
+}
+
+void ZEQTools::RemoveKey(const std::string& key) { eventPool.erase(key); }
+
+void ZEQTools::ShowToast(const std::string& text, int fontSize) {
+  RegisterZEQPanelTemplates();
+  const engine::Template* t = engine::LoadTemplate("ZEQToast");
+  if (!t) return;
+  engine::GameObject* obj = engine::Instantiate(*t, &transform());
+  if (!obj) return;
+  if (auto* toast = obj->GetComponent<ZEQToast>()) {
+    toast->text = text;
+    toast->fontSize = fontSize;
+    toast->lineSpacing = static_cast<float>(fontSize);
+  }
+}
+
+std::optional<std::string> ZEQTools::SwitchUrl(const std::string& server,
+                                               const std::string& openId) {
+  if (server.rfind("https://", 0) != 0) return std::nullopt;
+  std::string base = server;
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  CURL* curl = curl_easy_init();
+  if (!curl) return std::nullopt;
+  char* escaped = curl_easy_escape(curl, openId.data(), static_cast<int>(openId.size()));
+  std::optional<std::string> url;
+  if (escaped) url = base + "/index.php/getNewSwitch?id=" + escaped + "value=3";
+  curl_free(escaped);
+  curl_easy_cleanup(curl);
+  return url;
+}
+
+std::optional<HttpRes> ZEQTools::Request(const std::string& openId, std::string* errorOut) {
+  std::string scratch;
+  std::string& error = errorOut ? *errorOut : scratch;
+  const SwitchSettings settings = switchSettings();
+  if (settings.server.empty()) return error = "no switch server is set", std::nullopt;
+  auto url = SwitchUrl(settings.server, openId);
+  if (!url) return error = "the switch server must be an https:// address", std::nullopt;
+
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  CURL* curl = curl_easy_init();
+  if (!curl) return error = "cannot start a request", std::nullopt;
+  std::string body;
+  long timeoutMs = static_cast<long>(settings.timeoutSeconds * 1000.0f);
+  if (timeoutMs < 1) timeoutMs = 1;
+  curl_easy_setopt(curl, CURLOPT_URL, url->c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
+  curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  CURLcode rc = curl_easy_perform(curl);
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  curl_easy_cleanup(curl);
+  if (rc != CURLE_OK) return error = curl_easy_strerror(rc), std::nullopt;
+  if (status < 200 || status >= 300)
+    return error = engine::Str("the switch server answered HTTP ", status), std::nullopt;
+  return ParseSwitchAnswer(body, error);
+}
+
+void ZEQTools::ShowPrivacyPolicy() {
+  RegisterZEQPanelTemplates();
+  if (!privacyPolicyObj) {
+    if (auto* t = engine::LoadTemplate("ZEQPrivacyPolicy"))
+      privacyPolicyObj = engine::Instantiate(*t, &transform());
+  }
+  if (engine::GameObject* p = privacyPolicyObj.get()) {
+    p->transform().localScale({1, 1});
+    p->SetActive(true);
+  }
+}
+
+void ZEQTools::ShowAgeAppropriateTips() {
+  RegisterZEQPanelTemplates();
+  if (!AgeAppropriateTipsObj) {
+    if (auto* t = engine::LoadTemplate("ZEQAgeAppropriate"))
+      AgeAppropriateTipsObj = engine::Instantiate(*t, &transform());
+  }
+  if (engine::GameObject* p = AgeAppropriateTipsObj.get()) {
+    p->transform().localScale({1, 1});
+    p->SetActive(true);
+  }
+}
+
+}  // namespace ZEQAdManager
