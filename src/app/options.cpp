@@ -71,7 +71,8 @@ const std::vector<OptionSpec>& Specs() {
        [](Options& o, const std::string& v, std::string& e) {
          if (!ZEQType::ParseChannel(v))
            return e = "--channel must be OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399 or "
-                      "NONE, got '" + v + "'",
+                      "NONE, got '" +
+                      v + "'",
                   false;
          o.channel = v;
          return true;

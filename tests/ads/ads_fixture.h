@@ -133,7 +133,7 @@ class AdsTest : public ::testing::Test {
 
 inline int IntArg(const RecordingActivity::Entry& e, size_t i) {
   return i < e.args.size() && std::holds_alternative<int>(e.args[i]) ? std::get<int>(e.args[i])
-                                                                      : -999;
+                                                                     : -999;
 }
 inline std::string TextArg(const RecordingActivity::Entry& e, size_t i) {
   return i < e.args.size() && std::holds_alternative<std::string>(e.args[i])

@@ -42,7 +42,9 @@ TEST_F(AdsTest, UnitsAreHandedOverWithTheIdsOfTheirKind) {
     EXPECT_EQ(call.method, c.method);
     EXPECT_EQ(TextArg(call, 0), c.id);
     bool waterfall = std::string(c.method).find("WaterFall") != std::string::npos;
-    std::string openId = !waterfall ? "op" : c.adType == std::string("initFallsPatch") ? "16659" : "";
+    std::string openId = !waterfall                                  ? "op"
+                         : c.adType == std::string("initFallsPatch") ? "16659"
+                                                                     : "";
     EXPECT_EQ(TextArg(call, 1), openId);
     EXPECT_EQ(IntArg(call, 2), ParamOf("k"));
     EXPECT_GT(IntArg(call, 2), 0);
@@ -139,9 +141,9 @@ TEST_F(AdsTest, BadAssetsAreReportedWithTheirFileAndSkipped) {
   for (auto& b : bad) {
     bool found = false;
     for (auto& e : log.entries())
-      found = found || (e.text.find(std::string("Ad/Init/VIVO/") + b.file + ".json") !=
-                            std::string::npos &&
-                        e.text.find(b.why) != std::string::npos);
+      found = found ||
+              (e.text.find(std::string("Ad/Init/VIVO/") + b.file + ".json") != std::string::npos &&
+               e.text.find(b.why) != std::string::npos);
     EXPECT_TRUE(found) << b.file;
   }
   EXPECT_EQ(manager().adParam.size(), 1u);

@@ -9,9 +9,9 @@ namespace {
 
 struct Sequence {
   const char* name;
-  const char* rules;           // members added to an interstitial asset of key "k"
-  std::vector<float> at;       // request times, seconds of real time from the start
-  std::set<int> shown;         // 1-based requests that show an ad
+  const char* rules;      // members added to an interstitial asset of key "k"
+  std::vector<float> at;  // request times, seconds of real time from the start
+  std::set<int> shown;    // 1-based requests that show an ad
 };
 
 class SchedulerRules : public AdsTest, public ::testing::WithParamInterface<Sequence> {};
@@ -37,25 +37,37 @@ TEST_P(SchedulerRules, ShowsExactlyTheExpectedRequests) {
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, SchedulerRules,
-    ::testing::Values(
-        Sequence{"EveryRequest", "", {0, 1, 2}, {1, 2, 3}},
-        Sequence{"FirstSwallowed", R"("isFirst":false)", {0, 1, 2}, {2, 3}},
-        Sequence{"IntervalTwo", R"("isInterval":true,"interval":2)", {0, 1, 2, 3, 4, 5, 6},
-                 {1, 4, 7}},
-        Sequence{"IntervalTwoFirstSwallowed", R"("isFirst":false,"isInterval":true,"interval":2)",
-                 {0, 1, 2, 3, 4, 5, 6, 7, 8}, {3, 6, 9}},
-        Sequence{"IntervalZeroFirstSwallowedNeverShows",
-                 R"("isFirst":false,"isInterval":true,"interval":0)", {0, 1, 2, 3, 4}, {}},
-        Sequence{"StopInterval", R"("isInterval":true,"interval":1,"stopInterval":true)",
-                 {0, 1, 2, 3, 4}, {1, 3, 4, 5}},
-        Sequence{"CoolDown", R"("isCD":true,"CDTime":30)", {0, 10, 31.5f}, {1, 3}},
-        Sequence{"CoolDownAfterSwallowedFirst", R"("isFirst":false,"isCD":true,"CDTime":5)",
-                 {0, 1, 6}, {3}},
-        Sequence{"StopCoolDown", R"("isCD":true,"CDTime":10,"stopCDTime":true)",
-                 {0, 5, 11, 12, 13}, {1, 3, 4, 5}},
-        Sequence{"CoolDownBlockStillRestartsTheSkipCount",
-                 R"("isInterval":true,"interval":1,"isCD":true,"CDTime":100)", {0, 1, 2, 3, 4},
-                 {1}}),
+    ::testing::Values(Sequence{"EveryRequest", "", {0, 1, 2}, {1, 2, 3}},
+                      Sequence{"FirstSwallowed", R"("isFirst":false)", {0, 1, 2}, {2, 3}},
+                      Sequence{"IntervalTwo",
+                               R"("isInterval":true,"interval":2)",
+                               {0, 1, 2, 3, 4, 5, 6},
+                               {1, 4, 7}},
+                      Sequence{"IntervalTwoFirstSwallowed",
+                               R"("isFirst":false,"isInterval":true,"interval":2)",
+                               {0, 1, 2, 3, 4, 5, 6, 7, 8},
+                               {3, 6, 9}},
+                      Sequence{"IntervalZeroFirstSwallowedNeverShows",
+                               R"("isFirst":false,"isInterval":true,"interval":0)",
+                               {0, 1, 2, 3, 4},
+                               {}},
+                      Sequence{"StopInterval",
+                               R"("isInterval":true,"interval":1,"stopInterval":true)",
+                               {0, 1, 2, 3, 4},
+                               {1, 3, 4, 5}},
+                      Sequence{"CoolDown", R"("isCD":true,"CDTime":30)", {0, 10, 31.5f}, {1, 3}},
+                      Sequence{"CoolDownAfterSwallowedFirst",
+                               R"("isFirst":false,"isCD":true,"CDTime":5)",
+                               {0, 1, 6},
+                               {3}},
+                      Sequence{"StopCoolDown",
+                               R"("isCD":true,"CDTime":10,"stopCDTime":true)",
+                               {0, 5, 11, 12, 13},
+                               {1, 3, 4, 5}},
+                      Sequence{"CoolDownBlockStillRestartsTheSkipCount",
+                               R"("isInterval":true,"interval":1,"isCD":true,"CDTime":100)",
+                               {0, 1, 2, 3, 4},
+                               {1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdsTest, UnknownKeyIsLoggedAndItsActionNeverRuns) {

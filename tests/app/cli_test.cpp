@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -76,4 +77,42 @@ TEST(CliTest, BadOptionsPrintOneLineAndExitTwo) {
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
   }
+}
+
+TEST(CliTest, UnknownChannelIsRefusedWithOneClearLine) {
+  Outcome r = Start("--headless --frames 1 --channel NOKIA");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("--channel must be OPPO, VIVO"), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+}
+
+TEST(CliTest, ChannelRunTracesItsUnitRegistrations) {
+  auto dir = TempDir("channel");
+  auto trace = dir / "trace.jsonl";
+  Outcome r = Start("--headless --frames 120 --channel VIVO --data-dir " + dir.string() +
+                    " --trace " + trace.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(trace);
+  bool initVideo = false, ready = false;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    if (j.value("event", "") == "java" && j.value("method", "") == "initRewardVideo") {
+      initVideo = true;
+      EXPECT_TRUE(j["args"][2].is_number_integer()) << line;
+    }
+    if (j.value("event", "") == "report" && j.value("method", "") == "onAdReady") ready = true;
+  }
+  EXPECT_TRUE(initVideo);
+  EXPECT_TRUE(ready);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliTest, BadAdSettingsFileIsRefused) {
+  auto dir = TempDir("adsettings");
+  std::ofstream(dir / "s.json") << R"({"fillRate":"lots"})";
+  Outcome r =
+      Start("--headless --frames 1 --channel OPPO --ad-settings " + (dir / "s.json").string());
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.out.find("fillRate"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
 }

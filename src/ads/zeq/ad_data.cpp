@@ -104,14 +104,22 @@ void ChannelAdData::OnLoaded() {
 
 std::unique_ptr<AdData> MakeAdData(Channel c) {
   switch (c) {
-    case Channel::OPPO: return std::make_unique<OPPOData>();
-    case Channel::VIVO: return std::make_unique<VIVOData>();
-    case Channel::XIAOMI: return std::make_unique<XMData>();
-    case Channel::HUAWEI: return std::make_unique<HWData>();
-    case Channel::TOPON: return std::make_unique<TOPONData>();
-    case Channel::P_233: return std::make_unique<P_233Data>();
-    case Channel::P_4399: return std::make_unique<P_4399Data>();
-    case Channel::NONE: break;
+    case Channel::OPPO:
+      return std::make_unique<OPPOData>();
+    case Channel::VIVO:
+      return std::make_unique<VIVOData>();
+    case Channel::XIAOMI:
+      return std::make_unique<XMData>();
+    case Channel::HUAWEI:
+      return std::make_unique<HWData>();
+    case Channel::TOPON:
+      return std::make_unique<TOPONData>();
+    case Channel::P_233:
+      return std::make_unique<P_233Data>();
+    case Channel::P_4399:
+      return std::make_unique<P_4399Data>();
+    case Channel::NONE:
+      break;
   }
   return std::make_unique<AdData>();
 }
@@ -216,25 +224,34 @@ ZEQOrbelAdEditor LoadAdEditor() {
 ShowAdType ZEQEditorTools::GetTyep(InitAdType type, int direction) {
   bool show = direction == 1;
   switch (type) {
-    case InitAdType::initBanner: return show ? ShowAdType::showBanner : ShowAdType::closeBanner;
-    case InitAdType::initInterstitialAd: return ShowAdType::showInterstitialAd;
+    case InitAdType::initBanner:
+      return show ? ShowAdType::showBanner : ShowAdType::closeBanner;
+    case InitAdType::initInterstitialAd:
+      return ShowAdType::showInterstitialAd;
     case InitAdType::initNativeBanner:
       return show ? ShowAdType::showNativeBanner : ShowAdType::closeNativeBanner;
-    case InitAdType::initNativeInterstitialAd: return ShowAdType::showNativeInterstitialAd;
-    case InitAdType::initRewardVideo: return ShowAdType::showRewardVideo;
+    case InitAdType::initNativeInterstitialAd:
+      return ShowAdType::showNativeInterstitialAd;
+    case InitAdType::initRewardVideo:
+      return ShowAdType::showRewardVideo;
     case InitAdType::initNativePatch:
       return show ? ShowAdType::showNativePatch : ShowAdType::closeNativePatch;
     case InitAdType::initNativeInterstitialTemplate:
       return ShowAdType::showNativeInterstitialTemplate;
     case InitAdType::initNativeBannerTemplate:
       return show ? ShowAdType::showNativeBannerTemplate : ShowAdType::closeNativeBannerTemplate;
-    case InitAdType::initIcon: return show ? ShowAdType::showIcon : ShowAdType::closeIcon;
-    case InitAdType::initFullVideo: return ShowAdType::showFullVideo;
-    case InitAdType::initInterstitialVideoAd: return ShowAdType::showInterstitialVideoAd;
+    case InitAdType::initIcon:
+      return show ? ShowAdType::showIcon : ShowAdType::closeIcon;
+    case InitAdType::initFullVideo:
+      return ShowAdType::showFullVideo;
+    case InitAdType::initInterstitialVideoAd:
+      return ShowAdType::showInterstitialVideoAd;
     case InitAdType::initFallsBanner:
       return show ? ShowAdType::showFallsBanner : ShowAdType::closeFallsBanner;
-    case InitAdType::initFallsInterstitial: return ShowAdType::showFallsInterstitial;
-    case InitAdType::initFallsRewardVideo: return ShowAdType::showFallsRewardVideo;
+    case InitAdType::initFallsInterstitial:
+      return ShowAdType::showFallsInterstitial;
+    case InitAdType::initFallsRewardVideo:
+      return ShowAdType::showFallsRewardVideo;
     case InitAdType::initFallsFloat:
       return show ? ShowAdType::showFallsFloat : ShowAdType::closeFallsFloat;
     case InitAdType::initFallsPatch:

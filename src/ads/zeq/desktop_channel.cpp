@@ -51,9 +51,12 @@ constexpr ShowKind kShows[] = {
     {"showSpecAd", "special", false},
 };
 
-constexpr const char* kCloses[] = {"closeBanner",          "closeNativeBanner",
-                                   "closeWaterFallBannerAd", "closeNativeInterstitialAd",
-                                   "closeNativePatch",     "closeWaterFallFloatIconAd",
+constexpr const char* kCloses[] = {"closeBanner",
+                                   "closeNativeBanner",
+                                   "closeWaterFallBannerAd",
+                                   "closeNativeInterstitialAd",
+                                   "closeNativePatch",
+                                   "closeWaterFallFloatIconAd",
                                    "closeWaterFallPatchAd"};
 
 int IntArg(const std::vector<engine::JavaArg>& args, size_t i) {
@@ -71,20 +74,22 @@ std::optional<DesktopChannelSettings> ParseDesktopChannelSettings(std::string_vi
   auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (!doc.is_object()) return error = "not a JSON object", std::nullopt;
   DesktopChannelSettings s;
-  for (auto [name, out] : {std::pair{"fillRate", &s.fillRate}, std::pair{"loadTime", &s.loadTime},
-                           std::pair{"videoLength", &s.videoLength},
-                           std::pair{"closeDelay", &s.closeDelay}}) {
+  for (auto [name, out] :
+       {std::pair{"fillRate", &s.fillRate}, std::pair{"loadTime", &s.loadTime},
+        std::pair{"videoLength", &s.videoLength}, std::pair{"closeDelay", &s.closeDelay}}) {
     auto it = doc.find(name);
     if (it == doc.end()) continue;
     if (!it->is_number() || it->get<double>() < 0)
       return error = std::string("'") + name + "' should be a number of 0 or more", std::nullopt;
     *out = it->get<float>();
   }
-  for (auto [name, out] : {std::pair{"autoClose", &s.autoClose}, std::pair{"failLoad", &s.failLoad},
-                           std::pair{"neverLoad", &s.neverLoad}, std::pair{"failShow", &s.failShow}}) {
+  for (auto [name, out] :
+       {std::pair{"autoClose", &s.autoClose}, std::pair{"failLoad", &s.failLoad},
+        std::pair{"neverLoad", &s.neverLoad}, std::pair{"failShow", &s.failShow}}) {
     auto it = doc.find(name);
     if (it == doc.end()) continue;
-    if (!it->is_boolean()) return error = std::string("'") + name + "' should be true or false", std::nullopt;
+    if (!it->is_boolean())
+      return error = std::string("'") + name + "' should be true or false", std::nullopt;
     *out = it->get<bool>();
   }
   return s;
@@ -124,7 +129,8 @@ void DesktopChannel::Call(std::string_view method, const std::vector<engine::Jav
   if (method.rfind("init", 0) == 0) return Register(method, IntArg(args, 2));
   for (auto* close : kCloses)
     if (method == close) {
-      if (banner_ && banner_->param == IntArg(args, 0) && method.find("Banner") != std::string_view::npos)
+      if (banner_ && banner_->param == IntArg(args, 0) &&
+          method.find("Banner") != std::string_view::npos)
         banner_.reset();
       if (card_ && card_->param == IntArg(args, 0)) card_.reset();
       SyncObjects();
@@ -202,7 +208,8 @@ void DesktopChannel::Tick(float realDelta) {
     unit.loadLeft = -1.0f;
     bool filled = !settings_.failLoad && engine::Random::Range(0.0f, 1.0f) <= settings_.fillRate;
     if (!filled) {
-      if (unit.type == "40" || unit.type == "140") Report("onAdFailed", unit.type, param, "no fill");
+      if (unit.type == "40" || unit.type == "140")
+        Report("onAdFailed", unit.type, param, "no fill");
       continue;
     }
     unit.loaded = true;

@@ -67,8 +67,7 @@ void ZEQBridge::InitInterstitialAd(const std::string& a, const std::string& o, i
 void ZEQBridge::InitNativeBanner(const std::string& a, const std::string& o, int p, int l) {
   Init4("initNativeBanner", a, o, p, l);
 }
-void ZEQBridge::InitNativeInterstitialAd(const std::string& a, const std::string& o, int p,
-                                         int l) {
+void ZEQBridge::InitNativeInterstitialAd(const std::string& a, const std::string& o, int p, int l) {
   Init4("initNativeInterstitialAd", a, o, p, l);
 }
 void ZEQBridge::InitRewardVideo(const std::string& a, const std::string& o, int p, int l) {
@@ -159,7 +158,8 @@ std::string ZEQBridge::RewardFailedText() {
 std::optional<CallBackInfo> ZEQBridge::Read(const char* method, const std::string& text) {
   std::string error;
   auto info = Decode(text, error);
-  if (!info) engine::Log::Warning(engine::Str("ZEQAdBridge ", method, ": ignored report (", error, ")"));
+  if (!info)
+    engine::Log::Warning(engine::Str("ZEQAdBridge ", method, ": ignored report (", error, ")"));
   return info;
 }
 

@@ -43,8 +43,7 @@ class ZEQBridge : public engine::Component {
 
   // Registrations (once per unit at start-up).
   void InitBanner(const std::string& adId, const std::string& openId, int param, int limit);
-  void InitInterstitialAd(const std::string& adId, const std::string& openId, int param,
-                          int limit);
+  void InitInterstitialAd(const std::string& adId, const std::string& openId, int param, int limit);
   void InitNativeBanner(const std::string& adId, const std::string& openId, int param, int limit);
   void InitNativeInterstitialAd(const std::string& adId, const std::string& openId, int param,
                                 int limit);

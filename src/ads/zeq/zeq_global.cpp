@@ -44,8 +44,8 @@ void ZEQGlobal::MoreGame() {
   if (auto* m = ZEQOrbelAdManager::Instance()) m->ShowMoreGame();
 }
 
-void ZEQGlobal::Schedule(const std::string& key, std::function<void()> action,
-                         float intervalTime, float dealyTime) {
+void ZEQGlobal::Schedule(const std::string& key, std::function<void()> action, float intervalTime,
+                         float dealyTime) {
   if (auto* t = Tools()) t->Execute(std::move(action), intervalTime, key, false, dealyTime);
 }
 

@@ -25,8 +25,8 @@ class ZEQGlobal {
   static void MoreGame();
   static void Schedule(const std::string& key, std::function<void()> action, float intervalTime,
                        float dealyTime);
-  static void ScheduleOnce(const std::string& key, std::function<void()> action,
-                           float intervalTime, float dealyTime);
+  static void ScheduleOnce(const std::string& key, std::function<void()> action, float intervalTime,
+                           float dealyTime);
   static void CancelSchedule(const std::string& key);
   // Blocking fetch of the switch configuration; none without the tools object or on failure.
   static std::optional<HttpRes> GetServeData(const std::string& openId,

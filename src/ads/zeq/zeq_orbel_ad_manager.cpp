@@ -195,8 +195,7 @@ engine::Routine ZEQOrbelAdManager::DelayTimeAd(float seconds, std::shared_ptr<ZE
   RequestAd(std::move(record), param, std::move(completion));
 }
 
-void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param,
-                                  Action completion) {
+void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param, Action completion) {
   if (!record) {
     ShowLog("error !!!!!! request losed");
     return;
@@ -232,43 +231,70 @@ void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param,
   ZEQBridge* b = bridgeRef_.get();
   if (!b) return;
   switch (type) {
-    case ShowAdType::showBanner: b->ShowBanner(param); break;
-    case ShowAdType::closeBanner: b->CloseBanner(param); break;
+    case ShowAdType::showBanner:
+      b->ShowBanner(param);
+      break;
+    case ShowAdType::closeBanner:
+      b->CloseBanner(param);
+      break;
     case ShowAdType::showNativeBanner:
-    case ShowAdType::showNativeBannerTemplate: b->ShowNativeBanner(param); break;
+    case ShowAdType::showNativeBannerTemplate:
+      b->ShowNativeBanner(param);
+      break;
     case ShowAdType::closeNativeBanner:
-    case ShowAdType::closeNativeBannerTemplate: b->CloseNativeBanner(param); break;
+    case ShowAdType::closeNativeBannerTemplate:
+      b->CloseNativeBanner(param);
+      break;
     case ShowAdType::showInterstitialAd:
     case ShowAdType::showInterstitialVideoAd:
       interstitialCloseDict[param] = std::move(completion);
       interstitialClosePauseDict[param] = std::move(resume);
       b->ShowInterstitialAd(param);
       break;
-    case ShowAdType::showRewardVideo: ShowRewardVideo(param, std::move(completion), false); break;
+    case ShowAdType::showRewardVideo:
+      ShowRewardVideo(param, std::move(completion), false);
+      break;
     case ShowAdType::showNativeInterstitialAd:
     case ShowAdType::showNativeInterstitialTemplate:
       nativeInterstitialCloseDict[param] = std::move(completion);
       nativeInterstitialClosePauseDict[param] = std::move(resume);
       b->ShowNativeInterstitialAd(param);
       break;
-    case ShowAdType::showFullVideo: b->ShowFullVideo(param); break;
-    case ShowAdType::showFallsBanner: b->ShowFallsBanner(param); break;
-    case ShowAdType::closeFallsBanner: b->CloseFallsBanner(param); break;
+    case ShowAdType::showFullVideo:
+      b->ShowFullVideo(param);
+      break;
+    case ShowAdType::showFallsBanner:
+      b->ShowFallsBanner(param);
+      break;
+    case ShowAdType::closeFallsBanner:
+      b->CloseFallsBanner(param);
+      break;
     case ShowAdType::showFallsInterstitial:
       nativeInterstitialCloseDict[param] = std::move(completion);
       nativeInterstitialClosePauseDict[param] = std::move(resume);
       b->ShowFallsInterstitial(param);
       break;
-    case ShowAdType::showFallsRewardVideo: ShowRewardVideo(param, std::move(completion), true); break;
-    case ShowAdType::showFallsFloat: b->ShowFallsIcon(param); break;
-    case ShowAdType::closeFallsFloat: b->CloseFallsIcon(param); break;
-    case ShowAdType::showFallsPatch: b->ShowFallsPatch(param); break;
-    case ShowAdType::closeFallsPatch: b->CloseFallsPatch(param); break;
+    case ShowAdType::showFallsRewardVideo:
+      ShowRewardVideo(param, std::move(completion), true);
+      break;
+    case ShowAdType::showFallsFloat:
+      b->ShowFallsIcon(param);
+      break;
+    case ShowAdType::closeFallsFloat:
+      b->CloseFallsIcon(param);
+      break;
+    case ShowAdType::showFallsPatch:
+      b->ShowFallsPatch(param);
+      break;
+    case ShowAdType::closeFallsPatch:
+      b->CloseFallsPatch(param);
+      break;
     case ShowAdType::showSplashAd:
     case ShowAdType::showNativePatch:
     case ShowAdType::closeNativePatch:
     case ShowAdType::showIcon:
-    case ShowAdType::closeIcon: break;
+    case ShowAdType::closeIcon:
+      break;
   }
 }
 
@@ -327,9 +353,15 @@ void ZEQOrbelAdManager::CloseBannerOf(const ZEQShowAD& banner) {
   ZEQBridge* b = bridgeRef_.get();
   if (!b) return;
   switch (banner.showAdType) {
-    case ShowAdType::showNativeBanner: b->CloseNativeBanner(banner.param); break;
-    case ShowAdType::showFallsBanner: b->CloseFallsBanner(banner.param); break;
-    default: b->CloseBanner(banner.param); break;
+    case ShowAdType::showNativeBanner:
+      b->CloseNativeBanner(banner.param);
+      break;
+    case ShowAdType::showFallsBanner:
+      b->CloseFallsBanner(banner.param);
+      break;
+    default:
+      b->CloseBanner(banner.param);
+      break;
   }
 }
 
@@ -434,7 +466,8 @@ void ZEQOrbelAdManager::InitAdParam() {
   for (auto& asset : adParam) {
     if (asset->adId.empty()) ShowLog("error adid is null");
     InitAdType t = asset->adType;
-    bool waterfallPair = t == InitAdType::initFallsBanner || t == InitAdType::initFallsInterstitial ||
+    bool waterfallPair = t == InitAdType::initFallsBanner ||
+                         t == InitAdType::initFallsInterstitial ||
                          t == InitAdType::initFallsRewardVideo;
     auto it = adInitPool.find(asset->adId);
     if (waterfallPair || it == adInitPool.end() || it->second.adType != t ||
@@ -455,18 +488,25 @@ void ZEQOrbelAdManager::InitAd(InitAdType adType, const std::string& adId,
   if (!b) return;
   bool is4399 = channel == Channel::P_4399;
   switch (adType) {
-    case InitAdType::initBanner: b->InitBanner(adId, openId, param, limit); break;
-    case InitAdType::initInterstitialAd: b->InitInterstitialAd(adId, openId, param, limit); break;
+    case InitAdType::initBanner:
+      b->InitBanner(adId, openId, param, limit);
+      break;
+    case InitAdType::initInterstitialAd:
+      b->InitInterstitialAd(adId, openId, param, limit);
+      break;
     case InitAdType::initNativeBanner:
       b->InitNativeBanner("NativeBanner" + style + "_" + adId, openId, param, limit);
       break;
     case InitAdType::initNativeInterstitialAd:
       b->InitNativeInterstitialAd("NativeStyle" + style + "_" + adId, openId, param, limit);
       break;
-    case InitAdType::initRewardVideo: b->InitRewardVideo(adId, openId, param, limit); break;
+    case InitAdType::initRewardVideo:
+      b->InitRewardVideo(adId, openId, param, limit);
+      break;
     case InitAdType::initNativePatch:
     case InitAdType::initIcon:
-    case InitAdType::initFullVideo: break;
+    case InitAdType::initFullVideo:
+      break;
     case InitAdType::initNativeInterstitialTemplate:
       b->InitNativeInterstitialAd(is4399 ? adId : "templet_" + adId, openId, param, limit);
       break;
@@ -476,11 +516,21 @@ void ZEQOrbelAdManager::InitAd(InitAdType adType, const std::string& adId,
     case InitAdType::initInterstitialVideoAd:
       b->InitInterstitialAd("video_" + adId, openId, param, limit);
       break;
-    case InitAdType::initFallsBanner: b->InitFallsBanner(adId, param, limit); break;
-    case InitAdType::initFallsInterstitial: b->InitFallsInterstitial(adId, param, limit); break;
-    case InitAdType::initFallsRewardVideo: b->InitFallsRewardVideo(adId, param, limit); break;
-    case InitAdType::initFallsFloat: b->InitFallsFloatIconAd(adId, param, limit); break;
-    case InitAdType::initFallsPatch: b->InitFallsPatch(adId, param, limit); break;
+    case InitAdType::initFallsBanner:
+      b->InitFallsBanner(adId, param, limit);
+      break;
+    case InitAdType::initFallsInterstitial:
+      b->InitFallsInterstitial(adId, param, limit);
+      break;
+    case InitAdType::initFallsRewardVideo:
+      b->InitFallsRewardVideo(adId, param, limit);
+      break;
+    case InitAdType::initFallsFloat:
+      b->InitFallsFloatIconAd(adId, param, limit);
+      break;
+    case InitAdType::initFallsPatch:
+      b->InitFallsPatch(adId, param, limit);
+      break;
   }
 }
 

@@ -22,12 +22,23 @@ engine::Vec2 ZEQPanel::CanvasSize() {
 void ZEQPanel::Adapt() {
   int index = -1;
   switch (ZEQGlobal::GetChannel()) {
-    case Channel::HUAWEI: index = 0; break;
-    case Channel::XIAOMI: index = 1; break;
-    case Channel::VIVO: index = 2; break;
-    case Channel::OPPO: index = 3; break;
-    case Channel::P_4399: index = 4; break;
-    default: break;
+    case Channel::HUAWEI:
+      index = 0;
+      break;
+    case Channel::XIAOMI:
+      index = 1;
+      break;
+    case Channel::VIVO:
+      index = 2;
+      break;
+    case Channel::OPPO:
+      index = 3;
+      break;
+    case Channel::P_4399:
+      index = 4;
+      break;
+    default:
+      break;
   }
   if (index < 0 || index >= static_cast<int>(configs.size())) return;
   config = configs[static_cast<size_t>(index)];
@@ -44,8 +55,8 @@ void ZEQPanel::Adapt() {
     if (size.x > 0 && size.x < 0.8f * canvas.x) s = 0.8f * canvas.x / size.x;
   }
   panel.scale = {s, s};
-  content.color = config->color == ZEQWordColor::WHITE ? engine::Color(1, 1, 1, 1)
-                                                       : engine::Color(0, 0, 0, 1);
+  content.color =
+      config->color == ZEQWordColor::WHITE ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
   close.picture = config->close;
   content.text = config->content;
 }
@@ -83,11 +94,11 @@ bool ZEQBtn::ForThisChannel() const {
 
 void ZEQBtn::Request(const std::string& placement) {
   std::string next = callBack;
-  ZEQGlobal::StartAds().CallAds(
-      placement, [next] {
-        if (!next.empty()) ZEQGlobal::StartAds().CallAds(next, {}, {});
-      },
-      {});
+  ZEQGlobal::StartAds().CallAds(placement,
+                                [next] {
+                                  if (!next.empty()) ZEQGlobal::StartAds().CallAds(next, {}, {});
+                                },
+                                {});
 }
 
 void ZEQBtn::Start() {
@@ -115,11 +126,20 @@ void ZEQBtn::Press() {
   if (!ForThisChannel()) return;
   engine::World& world = engine::World::Get();
   switch (btnType) {
-    case BtnType::AGE: world.SendMessage("ZEQTools", "ShowAgeAppropriateTips", ""); break;
-    case BtnType::PRIVACY: world.SendMessage("ZEQTools", "ShowPrivacyPolicy", ""); break;
-    case BtnType::AD_CLICK_EVENT: Request(key); break;
-    case BtnType::MORE_GAME: ZEQGlobal::MoreGame(); break;
-    case BtnType::ACCOMPANYING: break;
+    case BtnType::AGE:
+      world.SendMessage("ZEQTools", "ShowAgeAppropriateTips", "");
+      break;
+    case BtnType::PRIVACY:
+      world.SendMessage("ZEQTools", "ShowPrivacyPolicy", "");
+      break;
+    case BtnType::AD_CLICK_EVENT:
+      Request(key);
+      break;
+    case BtnType::MORE_GAME:
+      ZEQGlobal::MoreGame();
+      break;
+    case BtnType::ACCOMPANYING:
+      break;
   }
 }
 

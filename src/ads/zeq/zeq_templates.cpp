@@ -15,8 +15,8 @@ const char* kAgeText =
     "适龄提示\n\n本游戏适合8周岁以上的用户。游戏中包含轻度卡通暴力内容，"
     "请合理安排游戏时间，注意休息。";
 
-ZEQPanelConfig Look(const char* channel, const std::string& text, int w, int h,
-                    ZEQWordColor color, int margin) {
+ZEQPanelConfig Look(const char* channel, const std::string& text, int w, int h, ZEQWordColor color,
+                    int margin) {
   ZEQPanelConfig c;
   c.content = text;
   c.panel = {std::string("zeq/panel_") + channel, {static_cast<float>(w), static_cast<float>(h)}};

@@ -156,8 +156,7 @@ void ZEQTools::Update() {
 
 engine::Routine ZEQTools::AddEvent(std::function<void()> action, float intervalTime,
                                    std::string key, bool isOnce, float dealyTime) {
-  if (dealyTime > 0)
-    co_await engine::WaitForSeconds(dealyTime);
+  if (dealyTime > 0) co_await engine::WaitForSeconds(dealyTime);
   if (eventPool.count(key)) co_return;  // the first entry under a key stays
   eventPool[key] = ZEQEventPool{0.0f, intervalTime, isOnce, std::move(action)};
 }

@@ -7,15 +7,22 @@ namespace {
 
 constexpr std::array<std::string_view, 8> kChannels = {"NONE",   "OPPO",  "VIVO",  "XIAOMI",
                                                        "HUAWEI", "TOPON", "P_233", "P_4399"};
-constexpr std::array<std::string_view, 16> kInitAdTypes = {
-    "initBanner",         "initInterstitialAd",
-    "initNativeBanner",   "initNativeInterstitialAd",
-    "initRewardVideo",    "initNativePatch",
-    "initNativeInterstitialTemplate", "initNativeBannerTemplate",
-    "initIcon",           "initFullVideo",
-    "initInterstitialVideoAd", "initFallsBanner",
-    "initFallsInterstitial", "initFallsRewardVideo",
-    "initFallsFloat",     "initFallsPatch"};
+constexpr std::array<std::string_view, 16> kInitAdTypes = {"initBanner",
+                                                           "initInterstitialAd",
+                                                           "initNativeBanner",
+                                                           "initNativeInterstitialAd",
+                                                           "initRewardVideo",
+                                                           "initNativePatch",
+                                                           "initNativeInterstitialTemplate",
+                                                           "initNativeBannerTemplate",
+                                                           "initIcon",
+                                                           "initFullVideo",
+                                                           "initInterstitialVideoAd",
+                                                           "initFallsBanner",
+                                                           "initFallsInterstitial",
+                                                           "initFallsRewardVideo",
+                                                           "initFallsFloat",
+                                                           "initFallsPatch"};
 constexpr std::array<std::string_view, 25> kShowAdTypes = {"showBanner",
                                                            "closeBanner",
                                                            "showNativeBanner",
@@ -41,8 +48,8 @@ constexpr std::array<std::string_view, 25> kShowAdTypes = {"showBanner",
                                                            "closeFallsFloat",
                                                            "showFallsPatch",
                                                            "closeFallsPatch"};
-constexpr std::array<std::string_view, 6> kAligns = {"TOP_LEFT",    "TOP_RIGHT",    "TOP_CENTER",
-                                                     "BOTTOM_LEFT", "BOTTOM_RIGHT", "BOTTOM_CENTER"};
+constexpr std::array<std::string_view, 6> kAligns = {
+    "TOP_LEFT", "TOP_RIGHT", "TOP_CENTER", "BOTTOM_LEFT", "BOTTOM_RIGHT", "BOTTOM_CENTER"};
 
 template <class E, size_t N>
 std::string_view Name(const std::array<std::string_view, N>& names, E value) {

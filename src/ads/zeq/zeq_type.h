@@ -60,7 +60,14 @@ enum class ShowAdType {
 };
 
 // Editor vocabulary; nothing acts on these.
-enum class AlignAdType { TOP_LEFT, TOP_RIGHT, TOP_CENTER, BOTTOM_LEFT, BOTTOM_RIGHT, BOTTOM_CENTER };
+enum class AlignAdType {
+  TOP_LEFT,
+  TOP_RIGHT,
+  TOP_CENTER,
+  BOTTOM_LEFT,
+  BOTTOM_RIGHT,
+  BOTTOM_CENTER
+};
 enum class BannerType { NORMAL, NATIVE };
 enum class EditorAdType { BANNER, NATIVEBANNER, NATIVEPATCH };
 
