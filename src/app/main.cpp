@@ -39,8 +39,6 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
-  if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
   ZEQAdManager::DesktopChannelSettings adSettings;
   if (options.adSettings) {
     auto text = engine::ReadFileText(*options.adSettings);
@@ -54,6 +52,8 @@ int main(int argc, char** argv) {
     adSettings = *parsed;
   }
 
+  // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
+  if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
   content::RegisterAll();
   if (!progression::StartPersistentManagers()) return 1;
   engine::World& world = engine::World::Get();
