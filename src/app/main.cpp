@@ -10,9 +10,12 @@
 #include "content/registry.h"
 #include "engine/audio.h"
 #include "engine/java_bridge.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/platform.h"
 #include "engine/random.h"
 #include "engine/runtime.h"
+#include "engine/screenshot.h"
 #include "engine/storage.h"
 #include "engine/trace.h"
 #include "engine/world.h"
@@ -52,6 +55,31 @@ int main(int argc, char** argv) {
     adSettings = *parsed;
   }
 
+  std::vector<engine::ScriptEvent> script;
+  if (options.script) {
+    auto text = engine::ReadFileText(*options.script);
+    if (!text) {
+      std::fprintf(stderr, "arrowduel: cannot read the script '%s'\n", options.script->c_str());
+      return 2;
+    }
+    engine::ScriptParse parsed = engine::ParseInputScript(*text);
+    if (!parsed.events) {
+      std::fprintf(stderr, "arrowduel: %s: %s\n", options.script->c_str(), parsed.error.c_str());
+      return 2;
+    }
+    script = std::move(*parsed.events);
+  }
+
+  engine::PlatformConfig platformConfig;
+  platformConfig.headless = options.headless;
+  engine::Platform* platform = engine::Platform::Open(platformConfig);
+  if (!platform) {
+    std::fprintf(stderr, "arrowduel: cannot open the game window%s\n",
+                 options.headless ? "" : " (--headless runs without one)");
+    return 1;
+  }
+  platform->Script(std::move(script));
+
   // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
   if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
   content::RegisterAll();
@@ -75,11 +103,18 @@ int main(int argc, char** argv) {
   config.frames = options.frames;
   long frames = engine::Runtime::Run(config);
   engine::Trace::Event("exit", {{"frames", frames}});
+  int code = 0;
+  if (options.screenshot && !engine::SaveScreenshot(*options.screenshot)) {
+    std::fprintf(stderr, "arrowduel: cannot write the screenshot '%s'\n",
+                 options.screenshot->c_str());
+    code = 1;
+  }
 
   // Ending the run destroys the persistent managers too, so they can save.
   world.Clear();
   engine::Audio::Close();
   engine::JavaBridge::activity(nullptr);
   engine::Trace::Close();
-  return 0;
+  engine::Platform::Close();
+  return code;
 }

@@ -62,6 +62,18 @@ const std::vector<OptionSpec>& Specs() {
          o.trace = v;
          return true;
        }},
+      {"--script", "FILE", "play the timed input events of FILE (see README)",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v.empty()) return e = "--script needs a file name", false;
+         o.script = v;
+         return true;
+       }},
+      {"--screenshot", "FILE", "write a PNG of the last frame to FILE (also headless)",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v.empty()) return e = "--screenshot needs a file name", false;
+         o.screenshot = v;
+         return true;
+       }},
       {"--print-profile", nullptr,
        "print the decrypted save file (of --data-dir or the usual folder) and exit",
        [](Options& o, const std::string&, std::string&) { return o.printProfile = true; }},

@@ -17,6 +17,8 @@ struct Options {
   bool printProfile = false;
   std::optional<std::string> channel;     // desktop stand-in of a channel's native side
   std::optional<std::string> adSettings;  // its fill, timing and failure settings (JSON)
+  std::optional<std::string> script;
+  std::optional<std::string> screenshot;
 };
 
 struct ParseResult {
