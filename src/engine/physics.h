@@ -67,8 +67,9 @@ class Physics2D {
   static uint32_t GetLayerCollisionMask(int layer);
   static void ResetLayerCollisions();  // everything collides again
 
-  // Topmost collider containing the point on the given layers (triggers included); none when
-  // the point is over nothing. Transforms moved since the last step are taken into account.
+  // The collider containing the point on the given layers (triggers included), the newest
+  // where several do; none when the point is over nothing. Transforms moved since the last
+  // step are taken into account.
   static Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
   static void OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out,
                               uint32_t layerMask = kAllLayers);
@@ -186,7 +187,8 @@ class Collider2D : public Component {
   float bounciness() const { return bounciness_; }
   void bounciness(float b);
   // The body this collider moves with: its own object's or the nearest parent's; none for a
-  // static collider.
+  // static collider. It is looked up when the collider goes into the world: a collider moved
+  // under another body keeps its old one until it is switched off and on.
   Rigidbody2D* attachedRigidbody() const;
   bool OverlapPoint(Vec2 worldPoint) const;
   // In the physics world now (a degenerate shape is in the world with nothing to touch).

@@ -1,6 +1,7 @@
 // The physics components and Physics2D: thin fronts on the physics system.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "engine/log.h"
 #include "engine/physics_system.h"
@@ -16,6 +17,14 @@ bool ValidLayer(int layer) {
 }
 
 std::atomic<uint64_t> nextColliderSerial{1};
+
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Values that are not numbers would spoil the whole world: refused with a warning.
+bool Accept(const Component& c, const char* what, bool ok) {
+  if (!ok) Log::Warning(Str("Physics on '", c.gameObject().name(), "': ", what, " is no number"));
+  return ok;
+}
 }  // namespace
 
 std::string_view ToString(BodyType v) {
@@ -49,7 +58,13 @@ Vec2 Physics2D::gravity() {
   return {g.x, g.y};
 }
 
-void Physics2D::gravity(Vec2 g) { Sys().world().SetGravity({g.x, g.y}); }
+void Physics2D::gravity(Vec2 g) {
+  if (!Finite(g)) {
+    Log::Warning("Physics2D: gravity is no number");
+    return;
+  }
+  Sys().world().SetGravity({g.x, g.y});
+}
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
   if (ValidLayer(layerA) && ValidLayer(layerB)) Sys().SetLayerCollision(layerA, layerB, !ignore);
@@ -69,6 +84,7 @@ void Physics2D::ResetLayerCollisions() { Sys().ResetLayers(); }
 void Physics2D::SyncTransforms() { Sys().SyncTransforms(); }
 
 void Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, uint32_t layerMask) {
+  if (!Finite(point)) return;
   PhysicsSystem& sys = Sys();
   sys.SyncTransforms();
   struct Query : b2QueryCallback {
@@ -105,7 +121,8 @@ Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
 std::optional<RaycastHit2D> Physics2D::Raycast(Vec2 origin, Vec2 direction, float distance,
                                                uint32_t layerMask) {
   Vec2 dir = direction.Normalized();
-  if (dir.SqrLength() == 0.0f || !(distance > 0.0f)) return std::nullopt;
+  if (!Finite(origin) || !Finite(dir) || dir.SqrLength() == 0.0f || !(distance > 0.0f))
+    return std::nullopt;
   distance = std::min(distance, 1e5f);
   PhysicsSystem& sys = Sys();
   sys.SyncTransforms();
@@ -182,7 +199,7 @@ Vec2 Rigidbody2D::velocity() const {
 }
 
 void Rigidbody2D::velocity(Vec2 v) {
-  if (type_ == BodyType::Static) return;
+  if (type_ == BodyType::Static || !Accept(*this, "velocity", Finite(v))) return;
   velocity_ = v;
   if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
@@ -192,13 +209,14 @@ float Rigidbody2D::angularVelocity() const {
 }
 
 void Rigidbody2D::angularVelocity(float degPerSec) {
-  if (type_ == BodyType::Static) return;
+  if (type_ == BodyType::Static || !Accept(*this, "angular velocity", std::isfinite(degPerSec)))
+    return;
   angularVelocity_ = degPerSec;
   if (body_) body_->SetAngularVelocity(degPerSec * kDeg2Rad);
 }
 
 void Rigidbody2D::mass(float m) {
-  if (!(m > 0.0f)) {
+  if (!(m > 0.0f) || !std::isfinite(m)) {
     Log::Warning(Str("Rigidbody2D on '", gameObject().name(), "': mass ", m, " is not positive"));
     m = 1e-4f;
   }
@@ -207,16 +225,19 @@ void Rigidbody2D::mass(float m) {
 }
 
 void Rigidbody2D::gravityScale(float s) {
+  if (!Accept(*this, "gravity scale", std::isfinite(s))) return;
   gravityScale_ = s;
   if (body_) body_->SetGravityScale(s);
 }
 
 void Rigidbody2D::drag(float d) {
+  if (!Accept(*this, "drag", std::isfinite(d))) return;
   drag_ = std::max(0.0f, d);
   if (body_) body_->SetLinearDamping(drag_);
 }
 
 void Rigidbody2D::angularDrag(float d) {
+  if (!Accept(*this, "angular drag", std::isfinite(d))) return;
   angularDrag_ = std::max(0.0f, d);
   if (body_) body_->SetAngularDamping(angularDrag_);
 }
@@ -241,6 +262,7 @@ void Rigidbody2D::simulated(bool on) {
 Vec2 Rigidbody2D::position() const { return transform().position(); }
 
 void Rigidbody2D::position(Vec2 p) {
+  if (!Accept(*this, "position", Finite(p))) return;
   transform().position(p);
   if (!body_) return;
   syncedPosition_ = transform().position();
@@ -250,6 +272,7 @@ void Rigidbody2D::position(Vec2 p) {
 float Rigidbody2D::rotation() const { return transform().rotation(); }
 
 void Rigidbody2D::rotation(float deg) {
+  if (!Accept(*this, "rotation", std::isfinite(deg))) return;
   transform().rotation(deg);
   if (!body_) return;
   syncedRotation_ = transform().rotation();
@@ -257,7 +280,7 @@ void Rigidbody2D::rotation(float deg) {
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
-  if (type_ != BodyType::Dynamic) return;
+  if (type_ != BodyType::Dynamic || !Accept(*this, "force", Finite(force))) return;
   if (!body_) {
     // Off the world: an impulse still counts, a force over time has no time to act.
     if (mode == ForceMode::Impulse) velocity_ += force / mass_;
@@ -270,7 +293,8 @@ void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {
 }
 
 void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
-  if (type_ != BodyType::Dynamic || !body_) return;
+  if (type_ != BodyType::Dynamic || !body_ || !Accept(*this, "torque", std::isfinite(torque)))
+    return;
   if (mode == ForceMode::Impulse)
     body_->ApplyAngularImpulse(torque, true);
   else
@@ -278,6 +302,7 @@ void Rigidbody2D::AddTorque(float torque, ForceMode mode) {
 }
 
 void Rigidbody2D::MovePosition(Vec2 p) {
+  if (!Accept(*this, "position", Finite(p))) return;
   if (!body_) {
     transform().position(p);
     return;
@@ -287,6 +312,7 @@ void Rigidbody2D::MovePosition(Vec2 p) {
 }
 
 void Rigidbody2D::MoveRotation(float deg) {
+  if (!Accept(*this, "rotation", std::isfinite(deg))) return;
   if (!body_) {
     transform().rotation(deg);
     return;
@@ -346,6 +372,7 @@ void Collider2D::isTrigger(bool on) {
 }
 
 void Collider2D::offset(Vec2 o) {
+  if (!Accept(*this, "offset", Finite(o))) return;
   offset_ = o;
   ShapeChanged();
 }
@@ -361,7 +388,7 @@ void Collider2D::bounciness(float b) {
 }
 
 bool Collider2D::OverlapPoint(Vec2 worldPoint) const {
-  if (!inWorld_) return false;
+  if (!inWorld_ || !Finite(worldPoint)) return false;
   PhysicsSystem::Get().SyncTransforms();
   for (b2Fixture* f : fixtures_)
     if (f->TestPoint({worldPoint.x, worldPoint.y})) return true;
@@ -375,6 +402,8 @@ HingeJoint2D::~HingeJoint2D() {
 }
 
 void HingeJoint2D::OnEnable() {
+  if (!GetComponent<Rigidbody2D>())
+    Log::Warning(Str("HingeJoint2D on '", gameObject().name(), "' has no Rigidbody2D to pin"));
   wanted_ = true;
   Sys().AddJoint(*this);
 }

@@ -33,6 +33,14 @@ float SignedArea(const std::vector<Vec2>& p) {
 
 float Turn(Vec2 a, Vec2 b, Vec2 c) { return Vec2::Cross(b - a, c - b); }
 
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// A size or point that is no number is refused, keeping the shape as it was.
+bool Accept(const Component& c, bool ok) {
+  if (!ok) Log::Warning(Str("Collider on '", c.gameObject().name(), "': a size is no number"));
+  return ok;
+}
+
 // Pieces of a convex polygon (counter-clockwise): fans of at most eight points.
 void FanPieces(const std::vector<Vec2>& p, std::vector<ShapePiece>& out) {
   size_t n = p.size();
@@ -133,6 +141,7 @@ bool DecomposePolygon(const std::vector<Vec2>& points, std::vector<ShapePiece>& 
 // ---- the colliders' shapes -----------------------------------------------------
 
 void BoxCollider2D::size(Vec2 s) {
+  if (!Accept(*this, Finite(s))) return;
   size_ = {std::fabs(s.x), std::fabs(s.y)};
   ShapeChanged();
 }
@@ -144,6 +153,7 @@ void BoxCollider2D::BuildPieces(std::vector<ShapePiece>& out) const {
 }
 
 void CircleCollider2D::radius(float r) {
+  if (!Accept(*this, std::isfinite(r))) return;
   radius_ = std::fabs(r);
   ShapeChanged();
 }
@@ -153,6 +163,7 @@ void CircleCollider2D::BuildPieces(std::vector<ShapePiece>& out) const {
 }
 
 void CapsuleCollider2D::size(Vec2 s) {
+  if (!Accept(*this, Finite(s))) return;
   size_ = {std::fabs(s.x), std::fabs(s.y)};
   ShapeChanged();
 }
@@ -181,6 +192,7 @@ void CapsuleCollider2D::BuildPieces(std::vector<ShapePiece>& out) const {
 }
 
 void PolygonCollider2D::points(std::vector<Vec2> pts) {
+  if (!Accept(*this, std::all_of(pts.begin(), pts.end(), Finite))) return;
   points_ = std::move(pts);
   ShapeChanged();
 }

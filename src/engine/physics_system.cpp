@@ -44,6 +44,8 @@ Affine WorldAffine(const Transform& t) {
   return t.parent() ? Compose(WorldAffine(*t.parent()), local) : local;
 }
 
+bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
 int Depth(const Transform& t) {
   int d = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -58,6 +60,7 @@ int ValidHull(const Vec2* in, int n, b2Vec2* out) {
   Vec2 pts[b2_maxPolygonVertices];
   int m = 0;
   for (int i = 0; i < n; ++i) {
+    if (!Finite(in[i])) return 0;
     bool dup = false;
     for (int k = 0; k < m; ++k) dup |= (pts[k] - in[i]).SqrLength() < kWeld * kWeld;
     if (!dup) pts[m++] = in[i];
@@ -155,6 +158,11 @@ bool PhysicsSystem::ShouldCollide(b2Fixture* a, b2Fixture* b) {
 void PhysicsSystem::AddBody(Rigidbody2D& rb) {
   if (rb.body_) return;
   Transform& t = rb.transform();
+  if (!Finite(t.position()) || !std::isfinite(t.rotation())) {
+    Log::Warning(Str("Rigidbody2D on '", rb.gameObject().name(), "' is placed at no number"));
+    t.position({});
+    t.rotation(0.0f);
+  }
   b2BodyDef d;
   d.type = B2Type(rb.type_);
   d.position = B2(t.position());
@@ -265,7 +273,7 @@ void PhysicsSystem::BuildShapes(const Collider2D& c, const float placement[6]) {
     BuiltShape s{};
     if (piece.kind == ShapePiece::Kind::Circle) {
       float r = piece.radius * scale;
-      if (!(r > 1e-4f)) continue;
+      if (!(r > 1e-4f) || !std::isfinite(r) || !Finite(m.Apply(piece.center))) continue;
       s.circle = true;
       s.c.m_p = B2(m.Apply(piece.center));
       s.c.m_radius = r;
@@ -296,8 +304,12 @@ void PhysicsSystem::CreateFixtures(Collider2D& c) {
   } else {
     b2BodyDef d;
     d.type = b2_staticBody;
-    d.position = B2(c.transform().position());
-    d.angle = c.transform().rotation() * kDeg2Rad;
+    Vec2 p = c.transform().position();
+    float r = c.transform().rotation();
+    if (Finite(p) && std::isfinite(r)) {
+      d.position = B2(p);
+      d.angle = r * kDeg2Rad;
+    }
     c.staticBody_ = world_.CreateBody(&d);
     target = c.staticBody_;
   }
@@ -430,6 +442,14 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly) {
   Transform& t = rb.transform();
   Vec2 p = t.position();
   float r = t.rotation();
+  if (!Finite(p) || !std::isfinite(r)) {
+    // Moved to no place at all: it stays where the body is.
+    Log::Warning(Str("Rigidbody2D on '", rb.gameObject().name(), "' was moved to no number"));
+    t.position(V2(b->GetPosition()));
+    t.rotation(mathf::WrapAngle(b->GetAngle() * kRad2Deg));
+    p = rb.syncedPosition_ = t.position();
+    r = rb.syncedRotation_ = t.rotation();
+  }
   bool moved = p != rb.syncedPosition_ || r != rb.syncedRotation_;
   rb.driven_ = rb.followed_ = false;
   Vec2 cur = V2(b->GetPosition());
@@ -441,7 +461,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly) {
   if (teleportOnly || rb.type_ != BodyType::Kinematic) {
     if (moved) {
       b->SetTransform(B2(p), r * kDeg2Rad);
-      if (rb.type_ == BodyType::Dynamic) b->SetAwake(true);
+      if (rb.type_ != BodyType::Static) b->SetAwake(true);  // Box2D skips two sleeping bodies
       cur = p;
       curRot = r;
     }
@@ -473,6 +493,7 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly) {
               std::fabs(mathf::WrapAngle(goalRot - curRot)) * kDeg2Rad > 0.8f * b2_maxRotation;
   if (rb.type_ == BodyType::Static || jump) {
     b->SetTransform(B2(goal), goalRot * kDeg2Rad);
+    if (rb.type_ != BodyType::Static) b->SetAwake(true);
     t.position(goal);
     t.rotation(goalRot);
     rb.syncedPosition_ = t.position();
@@ -496,7 +517,8 @@ void PhysicsSystem::SyncCollider(Collider2D& c) {
   if (c.staticBody_) {
     Vec2 p = c.transform().position();
     float r = c.transform().rotation() * kDeg2Rad;
-    if (B2(p) != c.staticBody_->GetPosition() || r != c.staticBody_->GetAngle())
+    if (Finite(p) && std::isfinite(r) &&
+        (B2(p) != c.staticBody_->GetPosition() || r != c.staticBody_->GetAngle()))
       c.staticBody_->SetTransform(B2(p), r);
   }
   if (ComputePlacement(c, c.placement_)) UpdateFixtures(c, false);

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+
+#include "engine/log.h"
 
 #include "engine/time.h"
 #include "physics_fixture.h"
@@ -216,4 +219,38 @@ TEST_F(PhysicsBodiesTest, FreezeRotationKeepsABodyUpright) {
   Frames(120);
   EXPECT_NEAR(b->transform().rotation(), 30.0f, 1e-3f);
   EXPECT_GT(std::fabs(a->transform().rotation() - 30.0f), 10.0f);  // tipped over on a face
+}
+
+TEST_F(PhysicsBodiesTest, ValuesThatAreNoNumbersAreRefusedAndTheWorldGoesOn) {
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  Box("ground", {0, 0}, {10, 1}, false);
+  GameObject* crate = Box("crate", {0, 2}, {1, 1});
+  engine::Log::Capture log;
+  Rigidbody2D* rb = Body(crate);
+  rb->velocity({nan, 0});
+  rb->AddForce({0, inf}, ForceMode::Impulse);
+  rb->gravityScale(nan);
+  rb->mass(nan);
+  rb->MovePosition({inf, 0});
+  EXPECT_TRUE(log.ContainsSubstring("velocity is no number"));
+  EXPECT_TRUE(log.ContainsSubstring("force is no number"));
+  EXPECT_EQ(rb->velocity(), Vec2());
+  EXPECT_EQ(rb->gravityScale(), 1.0f);
+  EXPECT_GT(rb->mass(), 0.0f);
+  Frames(5);
+  crate->transform().position({nan, 1});
+  Frames(1);
+  EXPECT_TRUE(log.ContainsSubstring("moved to no number"));
+  EXPECT_TRUE(std::isfinite(crate->transform().position().x));
+  crate->GetComponent<engine::BoxCollider2D>()->size({nan, 1});
+  Physics2D::gravity({nan, nan});
+  EXPECT_EQ(Physics2D::gravity(), Vec2(0, -9.8f));
+  EXPECT_EQ(Physics2D::OverlapPoint({nan, 0}), nullptr);
+  EXPECT_FALSE(Physics2D::Raycast({0, 5}, {nan, -1}).has_value());
+  EXPECT_TRUE(log.ContainsSubstring("a size is no number"));
+  Frames(60);
+  // Nothing of it reached the world: the crate rests on the ground in its own shape.
+  EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.03f);
+  EXPECT_EQ(Physics2D::OverlapPoint({0.45f, 1}), crate->GetComponent<engine::Collider2D>());
 }
