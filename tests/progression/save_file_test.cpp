@@ -436,3 +436,33 @@ TEST(EncryptionTest, Base64) {
   for (const char* bad : {"Zm9", "Zm=v", "Z===", "Zm9v!A==", "Zm 9v", "=Zm9"})
     EXPECT_EQ(TheEncryptionManager::Base64Decode(bad), std::nullopt) << bad;
 }
+
+TEST(PlayerDataXmlTest, DamagedDocumentsAreRefusedOrReadNeverCrash) {
+  const std::string good = progression::PlayerDataToXml(FullProfile());
+  engine::Random::Seed(2026);
+  int refused = 0;
+  for (int round = 0; round < 600; ++round) {
+    std::string doc = good;
+    int changes = engine::Random::Range(1, 6);
+    for (int c = 0; c < changes; ++c) {
+      size_t at = static_cast<size_t>(engine::Random::Range(0, static_cast<int>(doc.size())));
+      switch (engine::Random::Range(0, 3)) {
+        case 0:
+          doc[at] = static_cast<char>(engine::Random::Range(0, 256));
+          break;
+        case 1:
+          doc.erase(at, static_cast<size_t>(engine::Random::Range(1, 40)));
+          break;
+        default:
+          doc.insert(at, doc.substr(at / 2, 30));
+      }
+    }
+    progression::PlayerDataParse parsed = progression::PlayerDataFromXml(doc);
+    if (!parsed.data) {
+      ++refused;
+      EXPECT_FALSE(parsed.error.empty());
+    }
+  }
+  EXPECT_GT(refused, 0);
+  EXPECT_LT(refused, 600) << "small damage inside texts often still reads";
+}
