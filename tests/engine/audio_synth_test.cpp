@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -123,7 +124,8 @@ TEST(AudioPresets, EveryPresetIsAudibleUnclippedAndOfAGameLikeLength) {
     EXPECT_LE(clip->length(), music ? 40.0f : 3.0f) << name;
     // A short effect starts at once; a late start feels like lag.
     if (!music) {
-      std::vector<float> start(clip->samples().begin(), clip->samples().begin() + 4410);
+      size_t head = std::min<size_t>(4410, clip->samples().size());
+      std::vector<float> start(clip->samples().begin(), clip->samples().begin() + head);
       EXPECT_GT(engine::Peak(start), 0.05f) << name;
     }
   }
