@@ -66,8 +66,11 @@ std::optional<std::string> TheDataManager::ReadSaveFileXml(const std::string& pa
     error = "cannot read " + path;
     return std::nullopt;
   }
+  // Read as text: a byte-order mark left by an editor is no part of the Base64.
+  std::string_view base64 = *text;
+  if (base64.starts_with("\xEF\xBB\xBF")) base64.remove_prefix(3);
   std::string why;
-  std::optional<std::string> xml = TheEncryptionManager::DecryptData(*text, &why);
+  std::optional<std::string> xml = TheEncryptionManager::DecryptData(base64, &why);
   if (!xml) error = path + ": " + why;
   return xml;
 }

@@ -283,6 +283,15 @@ TEST_F(SaveFileTest, ReadingIgnoresWhatItDoesNotKnowAndKeepsDefaults) {
   EXPECT_EQ(p.WEAPON_IN_USE, WEAPON::weapon_defaul);
 }
 
+TEST_F(SaveFileTest, ATextEditorsLineEndAndByteOrderMarkAreNoDamage) {
+  NotFirstRun();
+  ThePlayerData p;
+  p.iCoin = 808;
+  WriteSaveFile("\xEF\xBB\xBF" +
+                TheEncryptionManager::EncryptData(progression::PlayerDataToXml(p)) + "\r\n");
+  EXPECT_EQ(MakeDataManager()->THE_DATA_PLAYER.iCoin, 808);
+}
+
 TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndTheProfile) {
   TheDataManager* data = MakeDataManager();
   data->THE_DATA_PLAYER.iCoin = 555;
