@@ -187,8 +187,7 @@ class Collider2D : public Component {
   float bounciness() const { return bounciness_; }
   void bounciness(float b);
   // The body this collider moves with: its own object's or the nearest parent's; none for a
-  // static collider. It is looked up when the collider goes into the world: a collider moved
-  // under another body keeps its old one until it is switched off and on.
+  // static collider. A collider moved to another parent changes body at the next step.
   Rigidbody2D* attachedRigidbody() const;
   bool OverlapPoint(Vec2 worldPoint) const;
   // In the physics world now (a degenerate shape is in the world with nothing to touch).

@@ -53,17 +53,14 @@ PhysicsSystem& Physics2D::EnsureSystem() {
   return s;
 }
 
-Vec2 Physics2D::gravity() {
-  b2Vec2 g = Sys().world().GetGravity();
-  return {g.x, g.y};
-}
+Vec2 Physics2D::gravity() { return Sys().gravity(); }
 
 void Physics2D::gravity(Vec2 g) {
   if (!Finite(g)) {
     Log::Warning("Physics2D: gravity is no number");
     return;
   }
-  Sys().world().SetGravity({g.x, g.y});
+  Sys().gravity(g);
 }
 
 void Physics2D::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {

@@ -99,12 +99,8 @@ PhysicsSystem& PhysicsSystem::Get() {
   return *system;
 }
 
-PhysicsSystem::PhysicsSystem() : world_(b2Vec2(0.0f, -9.8f)) {
-  world_.SetContactListener(this);
-  world_.SetContactFilter(this);
-  world_.SetDestructionListener(this);
-  b2BodyDef ground;
-  ground_ = world_.CreateBody(&ground);
+PhysicsSystem::PhysicsSystem() {
+  MakeWorld();
   ResetLayers();
   // Room for a busy battle from the start; the buffers are reused step after step.
   constexpr size_t kRoom = 256;
@@ -115,6 +111,26 @@ PhysicsSystem::PhysicsSystem() : world_(b2Vec2(0.0f, -9.8f)) {
   found_.reserve(kRoom);
   bullets_.reserve(kRoom);
   crossed_.reserve(kRoom);
+}
+
+void PhysicsSystem::MakeWorld() {
+  world_ = std::make_unique<b2World>(B2(gravity_));
+  world_->SetContactListener(this);
+  world_->SetContactFilter(this);
+  world_->SetDestructionListener(this);
+  b2BodyDef ground;
+  ground_ = world_->CreateBody(&ground);
+}
+
+void PhysicsSystem::ResetIfEmpty() {
+  // Box2D's results depend on the history of its broad phase: an emptied world (a cleared
+  // scene) starts again from scratch, so the same scene always runs the same.
+  if (world_->GetBodyCount() == 1 && world_->GetJointCount() == 0) MakeWorld();
+}
+
+void PhysicsSystem::gravity(Vec2 g) {
+  gravity_ = g;
+  world_->SetGravity(B2(g));
 }
 
 Rigidbody2D* PhysicsSystem::BodyOf(const b2Body* b) {
@@ -176,7 +192,7 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
   d.fixedRotation = rb.freezeRotation_;
   d.enabled = rb.simulated_;
   d.userData.pointer = reinterpret_cast<uintptr_t>(&rb);
-  rb.body_ = world_.CreateBody(&d);
+  rb.body_ = world_->CreateBody(&d);
   rb.syncedPosition_ = t.position();
   rb.syncedRotation_ = t.rotation();
   rb.depth_ = Depth(t);
@@ -201,9 +217,10 @@ void PhysicsSystem::RemoveBody(Rigidbody2D& rb) {
   rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRad2Deg;
   for (Collider2D* c : colliders_)
     if (c->inWorld_ && c->body_ == &rb) DestroyFixtures(*c, true);
-  world_.DestroyBody(rb.body_);  // takes its joints along (SayGoodbye)
+  world_->DestroyBody(rb.body_);  // takes its joints along (SayGoodbye)
   rb.body_ = nullptr;
   std::erase(bodies_, &rb);
+  ResetIfEmpty();
 }
 
 void PhysicsSystem::BodyTypeChanged(Rigidbody2D& rb) {
@@ -245,6 +262,7 @@ void PhysicsSystem::AddCollider(Collider2D& c) {
 void PhysicsSystem::RemoveCollider(Collider2D& c) {
   if (c.inWorld_) DestroyFixtures(c);
   std::erase(colliders_, &c);
+  ResetIfEmpty();
 }
 
 bool PhysicsSystem::ComputePlacement(const Collider2D& c, float out[6]) const {
@@ -310,7 +328,7 @@ void PhysicsSystem::CreateFixtures(Collider2D& c) {
       d.position = B2(p);
       d.angle = r * kDeg2Rad;
     }
-    c.staticBody_ = world_.CreateBody(&d);
+    c.staticBody_ = world_->CreateBody(&d);
     target = c.staticBody_;
   }
   c.inWorld_ = true;
@@ -345,7 +363,7 @@ void PhysicsSystem::DestroyFixtures(Collider2D& c, bool bodyGoing) {
   }
   c.fixtures_.clear();
   if (c.staticBody_) {
-    world_.DestroyBody(c.staticBody_);
+    world_->DestroyBody(c.staticBody_);
     c.staticBody_ = nullptr;
   }
   if (c.body_ && !bodyGoing) c.body_->ApplyMass();
@@ -399,7 +417,7 @@ void PhysicsSystem::RemoveJoint(HingeJoint2D& j) {
 
 void PhysicsSystem::DestroyJoint(HingeJoint2D& j) {
   if (!j.joint_) return;
-  world_.DestroyJoint(j.joint_);
+  world_->DestroyJoint(j.joint_);
   j.joint_ = nullptr;
 }
 
@@ -432,7 +450,7 @@ void PhysicsSystem::TryCreateJoint(HingeJoint2D& j) {
   d.upperAngle = std::max(j.limits_.min, j.limits_.max) * kDeg2Rad;
   d.collideConnected = j.enableCollision_;
   d.userData.pointer = reinterpret_cast<uintptr_t>(&j);
-  j.joint_ = world_.CreateJoint(&d);
+  j.joint_ = world_->CreateJoint(&d);
 }
 
 // ---- stepping ----------------------------------------------------------------
@@ -509,6 +527,14 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly) {
 }
 
 void PhysicsSystem::SyncCollider(Collider2D& c) {
+  // Moved out from under its body, or (a static one) under a body: attached anew.
+  bool away = c.body_ ? !c.transform().IsChildOf(&c.body_->transform())
+                      : c.transform().parent() && c.attachedRigidbody();
+  if (away) {
+    DestroyFixtures(c);
+    CreateFixtures(c);
+    if (!c.inWorld_) return;  // waits for its new body
+  }
   int layer = c.gameObject().layer();
   if (layer != c.layer_) {
     c.layer_ = layer;
@@ -572,7 +598,7 @@ void PhysicsSystem::PostStep() {
 void PhysicsSystem::FixedStep(float dt) {
   if (dt <= 0.0f) return;
   PreStep(dt);
-  world_.Step(dt, kVelocityIterations, kPositionIterations);
+  world_->Step(dt, kVelocityIterations, kPositionIterations);
   PostStep();
   Dispatch();
 }
@@ -614,7 +640,7 @@ void PhysicsSystem::QueryOverlaps(b2Fixture* f, bool partnersKinematicOnly) {
   q.self = this;
   q.f = f;
   q.kinematicOnly = partnersKinematicOnly;
-  world_.QueryAABB(&q, f->GetAABB(0));
+  world_->QueryAABB(&q, f->GetAABB(0));
 }
 
 void PhysicsSystem::DetectKinematicOverlaps() {
@@ -728,7 +754,7 @@ void PhysicsSystem::SweepBullets() {
       q.f = f;
       q.from = &s.xf;
       q.move = move;
-      world_.QueryAABB(&q, box);
+      world_->QueryAABB(&q, box);
     }
   }
   for (auto& [f, g] : crossed_) {

@@ -5,6 +5,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/physics.h"
@@ -19,7 +20,9 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void FixedStep(float dt) override;
   void LateFrame() override;
 
-  b2World& world() { return world_; }
+  b2World& world() { return *world_; }
+  Vec2 gravity() const { return gravity_; }
+  void gravity(Vec2 g);
   uint32_t LayerMask(int layer) const { return matrix_[layer]; }
   void SetLayerCollision(int a, int b, bool collide);
   void ResetLayers();
@@ -90,7 +93,11 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void DestroyJoint(HingeJoint2D& j);
   void Deliver(const Event& e);
 
-  b2World world_;
+  void MakeWorld();
+  void ResetIfEmpty();
+
+  std::unique_ptr<b2World> world_;
+  Vec2 gravity_{0.0f, -9.8f};
   b2Body* ground_ = nullptr;  // the other end of joints without a connected body
   uint32_t matrix_[kLayerCount];
   std::vector<Rigidbody2D*> bodies_;

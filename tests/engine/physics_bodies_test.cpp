@@ -254,3 +254,25 @@ TEST_F(PhysicsBodiesTest, ValuesThatAreNoNumbersAreRefusedAndTheWorldGoesOn) {
   EXPECT_NEAR(crate->transform().position().y, 1.0f, 0.03f);
   EXPECT_EQ(Physics2D::OverlapPoint({0.45f, 1}), crate->GetComponent<engine::Collider2D>());
 }
+
+TEST_F(PhysicsBodiesTest, TheSameSceneRunsTheSameTwice) {
+  auto run = [&] {
+    world().Clear();
+    Box("ground", {0, 0}, {20, 1}, false);
+    Box("zone", {3, 2}, {1, 4}, true, BodyType::Kinematic, true);
+    std::vector<GameObject*> crates;
+    for (int i = 0; i < 12; ++i)
+      crates.push_back(Box("crate", {-3.0f + 0.3f * i, 1.0f + 1.1f * i}, {0.8f, 0.8f}));
+    Body(crates[3])->AddImpulse({4, 2});
+    Frames(240);
+    std::vector<float> out;
+    for (GameObject* c : crates) {
+      out.push_back(c->transform().position().x);
+      out.push_back(c->transform().position().y);
+      out.push_back(c->transform().rotation());
+    }
+    return out;
+  };
+  std::vector<float> first = run();
+  EXPECT_EQ(run(), first);
+}

@@ -292,3 +292,45 @@ TEST_F(PhysicsContactsTest, ABodyAddedLaterTakesOverCollidersThatWereStatic) {
   Frames(10);
   EXPECT_LT(crate->transform().position().y, 1.9f);  // falls with its body now
 }
+
+TEST_F(PhysicsContactsTest, AColliderMovedToAnotherParentChangesBody) {
+  GameObject* a = world().CreateObject("a");
+  a->AddComponent<engine::Rigidbody2D>()->gravityScale(0);
+  GameObject* b = world().CreateObject("b");
+  b->transform().position({5, 0});
+  b->AddComponent<engine::Rigidbody2D>()->gravityScale(0);
+  GameObject* tip =
+      Box("tip", {0, 1}, {0.2f, 0.2f}, false, BodyType::Static, false, &a->transform());
+  auto* box = tip->GetComponent<engine::Collider2D>();
+  Frames(1);
+  tip->transform().SetParent(&b->transform());
+  Body(b)->velocity({0, 2});
+  Frames(30);
+  EXPECT_EQ(box->attachedRigidbody(), Body(b));
+  EXPECT_TRUE(box->OverlapPoint({0, 2}));  // it rides with b, one unit up
+  tip->transform().SetParent(nullptr);     // on its own: a static collider where it is
+  Frames(30);
+  EXPECT_EQ(box->attachedRigidbody(), nullptr);
+  EXPECT_TRUE(box->OverlapPoint({0, 2}));
+  EXPECT_TRUE(box->live());
+}
+
+TEST_F(PhysicsContactsTest, SleepingBodiesWakeWhenTouchedOrAsked) {
+  Box("ground", {0, 0}, {10, 1}, false);
+  GameObject* crate = Box("crate", {0, 1}, {1, 1});
+  Frames(120);
+  EXPECT_TRUE(Body(crate)->IsSleeping());
+  Body(crate)->WakeUp();
+  EXPECT_TRUE(Body(crate)->IsAwake());
+  Body(crate)->Sleep();
+  EXPECT_TRUE(Body(crate)->IsSleeping());
+  GameObject* ball = world().CreateObject("ball");
+  ball->transform().position({0, 3});
+  ball->AddComponent<engine::Rigidbody2D>();
+  ball->AddComponent<engine::CircleCollider2D>();
+  Frames(30);
+  EXPECT_TRUE(Body(crate)->IsAwake());  // hit by the ball
+  crate->SetActive(false);
+  EXPECT_FALSE(Body(crate)->IsAwake());
+  EXPECT_FALSE(Body(crate)->IsSleeping());
+}
