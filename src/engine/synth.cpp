@@ -137,8 +137,9 @@ SoundBuffer& SoundBuffer::Add(const Tone& tone, float at) {
         v = FastSin(phase);
         break;
       case Wave::Square:
+        // Centred, so a narrow pulse does not push the whole sound off zero.
         v = (phase < duty ? 1.0f : -1.0f) + PolyBlep(phase, dt) -
-            PolyBlep(std::fmod(phase + 1.0f - duty, 1.0f), dt);
+            PolyBlep(std::fmod(phase + 1.0f - duty, 1.0f), dt) - (2.0f * duty - 1.0f);
         break;
       case Wave::Saw:
         v = 2.0f * phase - 1.0f - PolyBlep(phase, dt);

@@ -68,6 +68,8 @@ void Cry(SoundBuffer& b, float at, float hz, float hzEnd, float dur, float vol, 
 }
 
 std::shared_ptr<AudioClip> Finish(std::string_view name, SoundBuffer& b, float peak = 0.85f) {
+  // Rumbles and saturation leave a little offset below hearing; it only eats headroom.
+  b.Filter(FilterKind::HighPass, 25.0f);
   b.Normalize(peak);
   return AudioClip::Create(std::string(name), std::move(b.samples()), b.sampleRate());
 }
@@ -298,8 +300,8 @@ SoundBuffer ThudWood() {  // arrow into wood
   SoundBuffer b(0.3f);
   Burst(b, 0.0f, 0.006f, 0.8f, FilterKind::BandPass, 2200.0f, 0.0f, 1.0f,
         {0.0005f, 0.006f, 0.0f, 0.01f});
-  Ping(b, 0.0f, 420.0f, 0.09f, 0.5f, 330.0f);
-  Ping(b, 0.0f, 180.0f, 0.15f, 0.5f, 150.0f);
+  Ping(b, 0.0f, 420.0f, 0.12f, 0.8f, 330.0f);
+  Ping(b, 0.0f, 180.0f, 0.2f, 0.8f, 150.0f);
   Ping(b, 0.0f, 860.0f, 0.04f, 0.2f);
   return b.FadeOut(0.03f);
 }
