@@ -119,8 +119,11 @@ std::shared_ptr<AudioClip> AudioClip::Renamed(std::string name) const {
 }
 
 AudioOutput Audio::Open(AudioOutput wanted) {
-  Close();
-  if (wanted == AudioOutput::None) return g_output;
+  if (wanted == AudioOutput::None) {
+    Close();
+    return g_output;
+  }
+  if (g_output != AudioOutput::None) return g_output;  // already open: the music plays on
   if (wanted == AudioOutput::Device && TryOpen(nullptr)) {
     g_output = AudioOutput::Device;
   } else if (TryOpen("dummy")) {

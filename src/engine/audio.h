@@ -43,7 +43,8 @@ enum class AudioOutput {
 // The output. Headless runs never open it; the window build opens the device.
 class Audio {
  public:
-  // Answers the output actually in use.
+  // Answers the output actually in use. Opening again answers the open output (Close first
+  // to change it); opening None closes it.
   static AudioOutput Open(AudioOutput wanted);
   static void Close();
   static AudioOutput output();

@@ -164,6 +164,12 @@ TEST(AudioOutputFallback, NoUsableDeviceFallsBackToTheDummyDriver) {
 TEST(AudioOutputFallback, ADeviceThatIsTheDummyDriverSaysSo) {
   ::setenv("SDL_AUDIODRIVER", "dummy", 1);
   EXPECT_EQ(Audio::Open(AudioOutput::Device), AudioOutput::Dummy);
+  // Opening again keeps what is open, so a playing track is not cut off.
+  auto clip = engine::SynthPresets::Make("click");
+  ASSERT_TRUE(clip);
+  Audio::StartVoice(*clip, true, 1.0f);
+  EXPECT_EQ(Audio::Open(AudioOutput::Device), AudioOutput::Dummy);
+  EXPECT_EQ(Audio::mixerVoices(), 1);
   Audio::Close();
   ::unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(Audio::Open(AudioOutput::None), AudioOutput::None);
