@@ -125,7 +125,10 @@ void PhysicsSystem::MakeWorld() {
 void PhysicsSystem::ResetIfEmpty() {
   // Box2D's results depend on the history of its broad phase: an emptied world (a cleared
   // scene) starts again from scratch, so the same scene always runs the same.
-  if (world_->GetBodyCount() == 1 && world_->GetJointCount() == 0) MakeWorld();
+  if (world_->GetBodyCount() != 1 || world_->GetJointCount() != 0) return;
+  pairs_.clear();
+  overlaps_.clear();
+  MakeWorld();
 }
 
 void PhysicsSystem::gravity(Vec2 g) {
@@ -238,7 +241,9 @@ void PhysicsSystem::BodyTypeChanged(Rigidbody2D& rb) {
       Collider2D* cb = ColliderOf(fb);
       FixturePair p = ca->serial_ < cb->serial_ ? FixturePair{ca->serial_, cb->serial_, fa, fb}
                                                 : FixturePair{cb->serial_, ca->serial_, fb, fa};
-      overlaps_.insert(std::lower_bound(overlaps_.begin(), overlaps_.end(), p), p);
+      auto at = std::lower_bound(overlaps_.begin(), overlaps_.end(), p);
+      if (at != overlaps_.end() && *at == p) continue;  // already carried by hand
+      overlaps_.insert(at, p);
       Touch(fa, fb, true, nullptr);
     }
   }
