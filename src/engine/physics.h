@@ -89,6 +89,8 @@ class Rigidbody2D : public Component {
 
   BodyType bodyType() const { return type_; }
   void bodyType(BodyType t);
+  bool isKinematic() const { return type_ == BodyType::Kinematic; }
+  void isKinematic(bool on) { bodyType(on ? BodyType::Kinematic : BodyType::Dynamic); }
   Vec2 velocity() const;
   void velocity(Vec2 v);
   float angularVelocity() const;  // degrees per second, counter-clockwise

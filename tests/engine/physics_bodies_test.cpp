@@ -196,7 +196,8 @@ TEST_F(PhysicsBodiesTest, BodyTypeChangesAtRunTime) {
   GameObject* part = Box("part", {0, 0}, {0.5f, 0.5f}, true, BodyType::Kinematic);
   Frames(30);
   EXPECT_EQ(part->transform().position(), Vec2(0, 0));  // kinematic: no gravity
-  Body(part)->bodyType(BodyType::Dynamic);
+  EXPECT_TRUE(Body(part)->isKinematic());
+  Body(part)->isKinematic(false);
   EXPECT_EQ(engine::ToString(Body(part)->bodyType()), "Dynamic");
   Frames(30);
   EXPECT_LT(part->transform().position().y, -1.0f);
