@@ -59,6 +59,13 @@ AnimationClip& AnimationClip::Scale(std::string path, std::vector<Keyframe> keys
   return AddChannel(std::move(path), AnimProperty::Scale, std::move(keys), how);
 }
 
+AnimationClip& AnimationClip::AddEvent(float time, std::string name) {
+  auto at = std::upper_bound(events_.begin(), events_.end(), time,
+                             [](float t, const Event& e) { return t < e.time; });
+  events_.insert(at, Event{std::max(time, 0.0f), std::move(name)});
+  return *this;
+}
+
 AnimatorController& AnimatorController::Add(AnimationClip clip) {
   for (auto& c : clips_)
     if (c.name() == clip.name()) {
@@ -215,6 +222,7 @@ void Animator::Begin(const AnimationClip* clip) {
   }
   current_ = clip;
   playing_ = true;
+  justBegan_ = true;
   time_ = 0.0f;
   fadeTime_ = 0.0f;
 }
@@ -251,9 +259,37 @@ void Animator::Advance(float dt) {
     }
   }
   float step = dt * speed_;
+  float from = justBegan_ ? -1.0f : time_;
   time_ += step;
   fadeTime_ += step;
+  if (step > 0.0f || justBegan_) justBegan_ = false;
   Apply();
+  FireEvents(from, time_);
+}
+
+void Animator::FireEvents(float from, float to) {
+  const AnimationClip* clip = current_;
+  if (!onEvent_ || !clip || clip->events().empty() || to <= from) return;
+  float len = clip->length();
+  if (!clip->loop() || len <= 0.0f) {
+    for (const auto& e : clip->events())
+      if (e.time > from && e.time <= std::max(to, 0.0f) && e.time <= len) {
+        onEvent_(e.name);
+        if (current_ != clip) return;  // the handler started another clip
+      }
+    return;
+  }
+  // A looping clip passes its events once a cycle; a huge step counts at most two cycles.
+  long first = static_cast<long>(std::floor(std::max(from, 0.0f) / len));
+  long last = std::min(static_cast<long>(std::floor(to / len)), first + 1);
+  for (long cycle = first; cycle <= last; ++cycle)
+    for (const auto& e : clip->events()) {
+      float at = cycle * len + e.time;
+      if (e.time < len && at > from && at <= to) {
+        onEvent_(e.name);
+        if (current_ != clip) return;
+      }
+    }
 }
 
 void Animator::Apply() {

@@ -1,6 +1,7 @@
 #pragma once
 // Procedural animation: clips of keyframed rotation, position and scale of named child
 // transforms, and an animator that picks clips from trigger, bool and float parameters.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,11 @@ class AnimationClip {
   float length() const { return length_; }
   bool loop() const { return loop_; }
   const std::vector<AnimationChannel>& channels() const { return channels_; }
+  struct Event {
+    float time;
+    std::string name;
+  };
+  const std::vector<Event>& events() const { return events_; }
 
   // Keys are (time, value); they are sorted by time here.
   AnimationClip& Rotation(std::string path, std::vector<std::pair<float, float>> keys,
@@ -46,6 +52,8 @@ class AnimationClip {
                           Interpolation how = Interpolation::Smooth);
   AnimationClip& Scale(std::string path, std::vector<Keyframe> keys,
                        Interpolation how = Interpolation::Smooth);
+  // A named moment of the clip (a foot down, the string let go), reported as it passes.
+  AnimationClip& AddEvent(float time, std::string name);
 
  private:
   AnimationClip& AddChannel(std::string path, AnimProperty p, std::vector<Keyframe> keys,
@@ -54,6 +62,7 @@ class AnimationClip {
   float length_;
   bool loop_;
   std::vector<AnimationChannel> channels_;
+  std::vector<Event> events_;  // in time order
 };
 
 // Which clip plays when. A trigger starts its clip from the beginning (a one-shot returns to the
@@ -115,6 +124,9 @@ class Animator : public Component {
   float clipTime() const { return time_; }  // seconds into the current clip
   float normalizedTime() const;             // clip time over clip length; loops count past 1
 
+  // Called with the clip's event name each time the playing clip passes one of its events.
+  void onEvent(std::function<void(const std::string& name)> cb) { onEvent_ = std::move(cb); }
+
   // Advances by a game-time step; LateUpdate calls it with the frame time.
   void Advance(float dt);
   // Finds the animated children again and takes their present pose as the rest pose.
@@ -137,6 +149,7 @@ class Animator : public Component {
   const AnimationClip* SelectedLoop() const;
   Vec2 Read(const Binding& b) const;
   void Write(Binding& b, Vec2 v);
+  void FireEvents(float from, float to);
 
   std::shared_ptr<const AnimatorController> controller_;
   std::map<std::string, float, std::less<>> floats_;
@@ -150,7 +163,9 @@ class Animator : public Component {
   float fadeTime_ = 0.0f;
   float speed_ = 1.0f;
   bool bound_ = false;
-  bool playing_ = false;  // a clip (or the rest pose) has been chosen
+  bool playing_ = false;    // a clip (or the rest pose) has been chosen
+  bool justBegan_ = false;  // events at the clip's very start are still due
+  std::function<void(const std::string&)> onEvent_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/animator.h"
 #include "world_fixture.h"
 
@@ -235,4 +237,40 @@ TEST_F(AnimatorTest, NewControllerPutsThePoseBackFirst) {
   EXPECT_FLOAT_EQ(arm_->localRotation(), 0.0f);
   Frames(2);  // no controller: nothing to do
   EXPECT_EQ(animator_->currentClip(), "");
+}
+
+TEST_F(AnimatorTest, ClipEventsArriveAsTheClipPassesThem) {
+  auto c = Controller();
+  c->Add(AnimationClip("walk", 0.5f, true)
+             .Rotation("leg", {{0.0f, -30}, {0.25f, 30}, {0.5f, -30}})
+             .AddEvent(0.25f, "foot right")
+             .AddEvent(0.0f, "foot left"));
+  c->Add(AnimationClip("attack", 0.4f, false)
+             .Rotation("body/arm", {{0.0f, 0}, {0.4f, 90}})
+             .AddEvent(0.2f, "release"));
+  std::vector<std::string> heard;
+  animator_->onEvent([&](const std::string& e) { heard.push_back(e); });
+  animator_->controller(c);
+  animator_->SetFloat("speed", 1.0f);
+  Frames(59);  // just short of two strides
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"foot left", "foot right", "foot left", "foot right"}));
+  heard.clear();
+  animator_->speed(0.0f);  // frozen: no steps are taken
+  Frames(30);
+  EXPECT_TRUE(heard.empty());
+  animator_->speed(1.0f);
+  animator_->SetTrigger("attack");
+  Frames(30);
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "release"), 1);
+  // A handler may start another clip; the rest of that frame's events are dropped.
+  heard.clear();
+  animator_->onEvent([&](const std::string& e) {
+    heard.push_back(e);
+    animator_->Play("attack");
+  });
+  animator_->SetTrigger("attack");
+  Frames(13);
+  EXPECT_EQ(heard, std::vector<std::string>{"release"});
+  EXPECT_EQ(animator_->currentClip(), "attack");
 }
