@@ -147,3 +147,15 @@ TEST(AudioPresets, MusicLoopsWithoutAJumpAtTheSeam) {
   EXPECT_LT(seam, 0.2f);
   EXPECT_GT(engine::Rms(s, 0, 4410), 0.01f);  // the tail rings into the start
 }
+
+TEST(AudioPresets, TunedSoundsAreInTune) {
+  auto coin = engine::SynthPresets::Make("coin");
+  ASSERT_TRUE(coin);
+  // The classic two-note coin: B5, then a ringing E6.
+  EXPECT_NEAR(PitchHz(coin->samples(), 0.0f, 0.05f), engine::NoteHz(83), 40.0f);
+  EXPECT_NEAR(PitchHz(coin->samples(), 0.1f, 0.3f), engine::NoteHz(88), 25.0f);
+  // The healing sound climbs.
+  auto heal = engine::SynthPresets::Make("heal");
+  ASSERT_TRUE(heal);
+  EXPECT_LT(PitchHz(heal->samples(), 0.0f, 0.1f) * 2.0f, PitchHz(heal->samples(), 0.45f, 0.55f));
+}
