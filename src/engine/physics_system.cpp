@@ -109,7 +109,7 @@ PhysicsSystem::PhysicsSystem() {
   pairs_.reserve(kRoom);
   overlaps_.reserve(kRoom);
   found_.reserve(kRoom);
-  bullets_.reserve(kRoom);
+  movers_.reserve(kRoom);
   crossed_.reserve(kRoom);
 }
 
@@ -571,11 +571,13 @@ void PhysicsSystem::PreStep(float dt) {
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (colliders_[i]->inWorld_) SyncCollider(*colliders_[i]);
   for (size_t i = 0; i < joints_.size(); ++i) TryCreateJoint(*joints_[i]);
-  bullets_.clear();
+  movers_.clear();
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
-    if (rb->bullet_ && rb->type_ == BodyType::Dynamic && b->IsEnabled() && b->IsAwake())
-      bullets_.push_back({rb, b->GetTransform()});
+    if (!b->IsEnabled() || !b->IsAwake() || !b->GetFixtureList()) continue;
+    bool bullet = rb->bullet_ && rb->type_ == BodyType::Dynamic;
+    bool kinematic = rb->type_ == BodyType::Kinematic && b->GetLinearVelocity().LengthSquared() > 0;
+    if (bullet || kinematic) movers_.push_back({rb, b->GetTransform()});
   }
 }
 
@@ -597,7 +599,7 @@ void PhysicsSystem::PostStep() {
     rb->syncedRotation_ = t.rotation();
   }
   DetectKinematicOverlaps();
-  SweepBullets();
+  SweepMovers();
 }
 
 void PhysicsSystem::FixedStep(float dt) {
@@ -713,20 +715,25 @@ void PhysicsSystem::DetectKinematicOverlaps() {
   overlaps_.swap(found_);
 }
 
-void PhysicsSystem::SweepBullets() {
-  // Box2D sweeps bullets against solid bodies only: a bullet can cross a thin trigger (a body
-  // part) between two steps and never touch it. Such crossings count as an enter and an exit.
+void PhysicsSystem::SweepMovers() {
+  // Box2D sweeps bullets against solid bodies only, and finds the overlaps of kinematic
+  // triggers only where a step ends: a fast body can cross a thin trigger (a body part)
+  // between two steps and never touch it. Such crossings count as an enter and an exit.
   struct Query : b2QueryCallback {
     PhysicsSystem* self;
     b2Fixture* f;
     const b2Transform* from;
     b2Vec2 move;
+    bool kinematic;
     bool ReportFixture(b2Fixture* g) override {
       b2Body* gb = g->GetBody();
       b2Body* fb = f->GetBody();
-      if (!g->IsSensor() || gb == fb || !self->ShouldCollide(f, g)) return true;
+      if (gb == fb || !self->ShouldCollide(f, g)) return true;
+      if (kinematic ? gb->GetType() == b2_dynamicBody || (!f->IsSensor() && !g->IsSensor())
+                    : !g->IsSensor())
+        return true;
       const b2Transform& gx = gb->GetTransform();
-      // Touching before or after the step: Box2D's own contact covers it.
+      // Touching before or after the step: the contacts of the step itself cover it.
       if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, *from, gx) ||
           b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, fb->GetTransform(), gx))
         return true;
@@ -742,13 +749,15 @@ void PhysicsSystem::SweepBullets() {
     }
   };
   crossed_.clear();
-  for (const BulletStart& s : bullets_) {
+  for (const MoverStart& s : movers_) {
     b2Body* b = s.rb->body_;
     if (!b) continue;
     b2Vec2 move = b->GetTransform().p - s.xf.p;
     if (move.LengthSquared() < 1e-6f) continue;
+    bool kinematic = b->GetType() == b2_kinematicBody;
+    if (!kinematic && b->GetType() != b2_dynamicBody) continue;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      if (f->IsSensor()) continue;
+      if (!kinematic && f->IsSensor()) continue;
       b2AABB box = f->GetAABB(0);
       b2AABB back = box;
       back.lowerBound -= move;
@@ -759,10 +768,24 @@ void PhysicsSystem::SweepBullets() {
       q.f = f;
       q.from = &s.xf;
       q.move = move;
+      q.kinematic = kinematic;
       world_->QueryAABB(&q, box);
     }
   }
-  for (auto& [f, g] : crossed_) {
+  // Two kinematic movers may find the same crossing from both sides.
+  std::sort(crossed_.begin(), crossed_.end(), [](const auto& x, const auto& y) {
+    auto key = [](const auto& p) {
+      uint64_t a = ColliderOf(p.first)->serial_, b = ColliderOf(p.second)->serial_;
+      return std::pair(std::min(a, b), std::max(a, b));
+    };
+    return key(x) < key(y);
+  });
+  for (size_t i = 0; i < crossed_.size(); ++i) {
+    auto [f, g] = crossed_[i];
+    if (i > 0) {
+      auto [pf, pg] = crossed_[i - 1];
+      if ((pf == f && pg == g) || (pf == g && pg == f)) continue;
+    }
     Touch(f, g, true, nullptr);
     Touch(f, g, false, nullptr);
   }

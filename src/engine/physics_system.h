@@ -81,7 +81,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly);
   void SyncCollider(Collider2D& c);
   void DetectKinematicOverlaps();
-  void SweepBullets();
+  void SweepMovers();
   void CreateFixtures(Collider2D& c);
   void DestroyFixtures(Collider2D& c, bool bodyGoing = false);
   void UpdateFixtures(Collider2D& c, bool recreate);
@@ -106,11 +106,11 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   std::vector<PairCount> pairs_;
   std::vector<Event> events_, delivering_;
   std::vector<FixturePair> overlaps_, found_;
-  struct BulletStart {
+  struct MoverStart {  // where a fast or driven body began the step
     Rigidbody2D* rb;
     b2Transform xf;
   };
-  std::vector<BulletStart> bullets_;
+  std::vector<MoverStart> movers_;
   std::vector<std::pair<b2Fixture*, b2Fixture*>> crossed_;
   struct BuiltShape {
     bool circle;

@@ -115,3 +115,18 @@ TEST_F(PhysicsFlightTest, APausedBattleHoldsCurveFlightAndPhysicsFlightAlike) {
   EXPECT_GT(arrow->transform().position().x, a.x);
   EXPECT_GT(shot->transform().position().x, s.x);
 }
+
+TEST_F(PhysicsFlightTest, AFastCurveArrowCrossingAThinPartBetweenStepsStillHitsIt) {
+  // Never overlapping where a step ends: the arrow spans 0.6 k +- 0.15.
+  GameObject* part = Box("part", {3.3f, 0}, {0.05f, 1}, true, BodyType::Kinematic, true);
+  GameObject* cover = Box("cover", {6.3f, 0}, {0.05f, 1}, false);  // a static solid cover
+  GameObject* arrow = Box("arrow", {0, 0}, {0.3f, 0.05f}, true, BodyType::Kinematic, true);
+  Log(part, "part");
+  Log(cover, "cover");
+  for (int i = 0; i < 16; ++i) {  // 0.6 units a frame, moved by its transform
+    arrow->transform().Translate({0.6f, 0});
+    Frames(1);
+  }
+  EXPECT_EQ(j, (std::vector<std::string>{"part:trigger-enter:arrow", "part:trigger-exit:arrow",
+                                         "cover:trigger-enter:arrow", "cover:trigger-exit:arrow"}));
+}
