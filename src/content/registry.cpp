@@ -1,8 +1,11 @@
 #include "content/registry.h"
 
+#include "content/sandbox.h"
+
 namespace content {
 
 void RegisterAll() {
+  RegisterSandbox();
   // Each subsystem's scenes and templates are registered here as they arrive.
 }
 

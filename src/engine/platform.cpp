@@ -7,6 +7,7 @@
 
 #include "engine/camera.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/render.h"
 #include "engine/runtime.h"
 #include "engine/screenshot.h"
@@ -389,7 +390,33 @@ void Platform::BeginFrame() {
   PlayScript();
   Input::BeginFrame();
   ui::ProcessPointer();
+  PointerToColliders();
   ++frame_;
+}
+
+void Platform::PointerToColliders() {
+  // Only presses the interface did not take reach the battlefield.
+  auto send = [](GameObject& obj, bool down) {
+    std::vector<Component*> list;
+    for (auto& c : obj.components()) list.push_back(c.get());
+    for (Component* c : list)
+      if (c->isActiveAndEnabled()) down ? c->OnMouseDown() : c->OnMouseUp();
+  };
+  if (Input::GetMouseButtonDown(0) && !Input::pointerConsumed()) {
+    pointer_.pressed = nullptr;
+    if (Camera* cam = Camera::main()) {
+      Vec2 at = cam->ScreenToWorldPoint(Input::mousePosition());
+      if (Collider2D* hit = Physics2D::OverlapPoint(at)) {
+        pointer_.pressed = Ref<GameObject>(&hit->gameObject());
+        send(hit->gameObject(), true);
+      }
+    }
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    GameObject* obj = pointer_.pressed.get();
+    pointer_.pressed = nullptr;
+    if (obj && obj->activeInHierarchy()) send(*obj, false);
+  }
 }
 
 void Platform::Render() {

@@ -69,6 +69,7 @@ class Platform : public System {
   bool MakeHeadlessTarget(int w, int h);
   void PumpEvents();
   void PlayScript();
+  void PointerToColliders();
   void UpdateSize();
   Vec2 WindowToPixels(float x, float y) const;
   float FrameClock();

@@ -200,8 +200,11 @@ void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
     k = std::min(k, sf * k);
     float sx[4] = {0, b.left, bw - b.right, bw};
     float sy[4] = {0, b.top, bh - b.bottom, bh};
-    float dx[4] = {r.x, r.x + b.left * k, r.x + r.w - b.right * k, r.x + r.w};
-    float dy[4] = {r.y, r.y + b.top * k, r.y + r.h - b.bottom * k, r.y + r.h};
+    // Whole pixels, so the nine pieces meet without seams or overlaps.
+    float dx[4] = {std::round(r.x), std::round(r.x + b.left * k),
+                   std::round(r.x + r.w - b.right * k), std::round(r.x + r.w)};
+    float dy[4] = {std::round(r.y), std::round(r.y + b.top * k),
+                   std::round(r.y + r.h - b.bottom * k), std::round(r.y + r.h)};
     for (int j = 0; j < 3; ++j)
       for (int i = 0; i < 3; ++i) {
         ScreenRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};

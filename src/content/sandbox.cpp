@@ -1,0 +1,477 @@
+#include "content/sandbox.h"
+
+#include <cmath>
+#include <vector>
+
+#include "content/sandbox_art.h"
+#include "engine/audio.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/log.h"
+#include "engine/physics.h"
+#include "engine/sprite.h"
+#include "engine/synth_presets.h"
+#include "engine/text.h"
+#include "engine/time.h"
+#include "engine/trace.h"
+#include "engine/trail.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace content {
+using namespace engine;
+
+namespace {
+constexpr float kGravity = 29.4f;  // 9.8 times the arrows' gravity scale of 3
+constexpr float kGroundY = -4.35f;
+constexpr float kMinDrag = 0.2f, kMaxDrag = 7.0f;
+constexpr float kArrowTip = 0.55f;  // from the arrow's middle to its point
+constexpr int kDots = 14;
+
+float LaunchSpeed(float drag) { return 5.0f + 4.4f * mathf::Clamp(drag, kMinDrag, kMaxDrag); }
+
+GameObject* MakeSprite(const char* name, const char* sprite, Vec2 pos, int order,
+                       Transform* parent = nullptr, Vec2 scale = {1, 1}) {
+  GameObject* obj = World::Get().CreateObject(name, parent);
+  obj->transform().localPosition(pos);
+  obj->transform().localScale(scale);
+  auto* r = obj->AddComponent<SpriteRenderer>(Sprites::Find(sprite));
+  r->sortingOrder(order);
+  return obj;
+}
+
+void PlaySound(const char* name) {
+  if (auto* src = World::Get().FindObjectOfType<AudioSource>())
+    if (auto clip = AudioLibrary::Get(name)) src->PlayOneShot(clip);
+}
+}  // namespace
+
+// Counts the hits and runs the interface.
+class SandboxScene : public Component {
+ public:
+  Text* hitsLabel = nullptr;
+  Image* powerFill = nullptr;
+  Image* chargeRing = nullptr;
+
+  void Hit(const std::string& target, Vec2 where) {
+    if (target == "Ground") return;
+    ++hits_;
+    if (hitsLabel) hitsLabel->text("命中 Hits: " + std::to_string(hits_));
+    GameObject* pop = World::Get().CreateObject("HitPopup");
+    pop->transform().position(where + Vec2{0, 0.6f});
+    auto* t = pop->AddComponent<TextMesh>();
+    t->text(target == "Target" ? "+1 命中!" : "+1");
+    t->characterSize(0.55f);
+    t->color(Color::Rgb(0xffe066));
+    t->outlineWidth(0.12f);
+    t->sortingOrder(50);
+    pop->AddComponent<RiseAndFade>();
+  }
+  int hits() const { return hits_; }
+
+  // Floats up and fades, then goes.
+  class RiseAndFade : public Component {
+   public:
+    void Update() override {
+      age_ += Time::deltaTime();
+      transform().Translate({0, Time::deltaTime() * 1.2f});
+      if (auto* t = GetComponent<TextMesh>()) t->color(t->color().WithAlpha(1.0f - age_));
+      if (age_ >= 1.0f) World::Get().Destroy(&gameObject());
+    }
+
+   private:
+    float age_ = 0;
+  };
+
+ private:
+  int hits_ = 0;
+};
+
+// The straw dummy: its parts hang on hinges until an arrow hits one.
+class SandboxDummy : public Component {
+ public:
+  void Break(Rigidbody2D* hitPart, Vec2 push) {
+    if (broken_) return;
+    broken_ = true;
+    for (auto* j : gameObject().GetComponentsInChildren<HingeJoint2D>()) j->enabled(false);
+    if (hitPart) hitPart->AddImpulse(push);
+    Trace::Event("ragdoll_broken", {{"part", hitPart ? hitPart->gameObject().name() : ""}});
+    PlaySound("body_fall");
+  }
+  bool broken() const { return broken_; }
+
+ private:
+  bool broken_ = false;
+};
+
+// Flies along a figure of eight; its trigger takes arrows.
+class SandboxFlyer : public Component {
+ public:
+  Vec2 center{2.5f, 3.3f};
+  void FixedUpdate() override {
+    t_ += Time::fixedDeltaTime();
+    Vec2 p = center + Vec2{3.2f * std::sin(0.55f * t_), 0.8f * std::sin(1.1f * t_)};
+    if (auto* rb = GetComponent<Rigidbody2D>()) rb->MovePosition(p);
+    transform().localRotation(6.0f * std::sin(2.2f * t_));
+  }
+
+ private:
+  float t_ = 0;
+};
+
+class SandboxArrow : public Component {
+ public:
+  void Launch(Vec2 impulse) {
+    auto* rb = GetComponent<Rigidbody2D>();
+    dir_ = impulse.Normalized();
+    transform().rotation(dir_.AngleDeg());
+    rb->AddImpulse(impulse);
+  }
+
+  void FixedUpdate() override {
+    if (stuck_) return;
+    auto* rb = GetComponent<Rigidbody2D>();
+    Vec2 v = rb->velocity();
+    // The arrow turns along its flight.
+    if (v.SqrLength() > 0.01f) {
+      dir_ = v.Normalized();
+      rb->rotation(dir_.AngleDeg());
+    }
+    Vec2 p = transform().position();
+    if (p.y < -7.3f || std::fabs(p.x) > 16.0f) World::Get().Destroy(&gameObject());
+  }
+
+  void OnCollisionEnter2D(const Collision2D& c) override {
+    if (c.gameObject) Stick(*c.gameObject, c.point);
+  }
+
+  void OnTriggerEnter2D(Collider2D& other) override {
+    if (other.GetComponent<SandboxFlyer>())
+      Stick(other.gameObject(), transform().position() + dir_ * kArrowTip);
+  }
+
+  bool stuck() const { return stuck_; }
+
+ private:
+  void Stick(GameObject& target, Vec2 point) {
+    if (stuck_) return;
+    stuck_ = true;
+    auto* rb = GetComponent<Rigidbody2D>();
+    Vec2 velocity = rb ? rb->velocity() : Vec2{};
+    if (rb) rb->enabled(false);
+    if (auto* col = GetComponent<Collider2D>()) col->enabled(false);
+    if (auto* trail = GetComponent<TrailRenderer>()) trail->emitting(false);
+    float angle = dir_.AngleDeg();
+    // Sink the point a little into what it hit, and ride along with it from now on.
+    transform().SetParent(&target.transform(), true);
+    transform().position(point - dir_ * (kArrowTip - 0.22f));
+    transform().rotation(angle);
+    if (auto* sr = GetComponent<SpriteRenderer>())
+      sr->sortingOrder(target.name() == "Ground" ? 9 : 7);
+    Trace::Event("arrow_stuck", {{"target", target.name()}, {"x", point.x}, {"y", point.y}});
+    PlaySound(target.name() == "Ground" ? "hit_ground" : "thud_wood");
+    if (auto* dummy = target.GetComponentInParent<SandboxDummy>())
+      dummy->Break(target.GetComponent<Rigidbody2D>(), velocity * 0.35f);
+    if (auto* scene = World::Get().FindObjectOfType<SandboxScene>())
+      scene->Hit(target.name(), point);
+    // Arrows in the ground go after a while; arrows in targets stay.
+    if (target.name() == "Ground") World::Get().Destroy(&gameObject(), 6.0f);
+  }
+
+  Vec2 dir_{1, 0};
+  bool stuck_ = false;
+};
+
+// Press and drag to aim, release to shoot. The drag sets the direction and, by its length,
+// the launch speed; the dots show the start of the arc.
+class SandboxArcher : public Component {
+ public:
+  Transform* bowArm = nullptr;
+  Transform* launchPoint = nullptr;
+  std::vector<Transform*> dots;
+
+  void Start() override { HideDots(); }
+
+  void Update() override {
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    Vec2 pointer = cam->ScreenToWorldPoint(Input::mousePosition());
+    if (Input::GetMouseButtonDown(0) && !Input::pointerConsumed()) {
+      aiming_ = true;
+      down_ = pointer;
+      held_ = 0;
+      return;
+    }
+    if (!aiming_) return;
+    drag_ = pointer - down_;
+    if (Input::GetMouseButton(0)) {
+      held_ += Time::deltaTime();
+      Aim();
+    } else {
+      aiming_ = false;
+      HideDots();
+      if (drag_.Length() >= kMinDrag) Shoot();
+      ShowPower(0, 0);
+    }
+  }
+
+ private:
+  Vec2 Direction() const { return drag_.Length() > 1e-4f ? drag_.Normalized() : Vec2{1, 0}; }
+
+  void Aim() {
+    Vec2 dir = Direction();
+    float speed = LaunchSpeed(drag_.Length());
+    if (bowArm) bowArm->rotation(dir.AngleDeg());
+    Vec2 from = launchPoint ? launchPoint->position() : transform().position();
+    for (size_t i = 0; i < dots.size(); ++i) {
+      float t = 0.05f * float(i + 1);
+      dots[i]->position(from + dir * speed * t + Vec2{0, -0.5f * kGravity * t * t});
+    }
+    ShowPower((mathf::Clamp(drag_.Length(), kMinDrag, kMaxDrag) - kMinDrag) / (kMaxDrag - kMinDrag),
+              mathf::Clamp01(held_));
+  }
+
+  void HideDots() {
+    for (Transform* d : dots) d->position({1000, 1000});
+  }
+
+  void ShowPower(float power, float charge) {
+    if (auto* scene = World::Get().FindObjectOfType<SandboxScene>()) {
+      if (scene->powerFill) scene->powerFill->fillAmount(power);
+      if (scene->chargeRing) scene->chargeRing->fillAmount(charge);
+    }
+  }
+
+  void Shoot() {
+    Vec2 dir = Direction();
+    float speed = LaunchSpeed(drag_.Length());
+    if (bowArm) bowArm->rotation(dir.AngleDeg());
+    Vec2 from = launchPoint ? launchPoint->position() : transform().position();
+    GameObject* arrow = World::Get().CreateObject("Arrow");
+    arrow->transform().position(from);
+    arrow->transform().rotation(dir.AngleDeg());
+    arrow->AddComponent<SpriteRenderer>(Sprites::Find("Sandbox/arrow"))->sortingOrder(20);
+    auto* trail = arrow->AddComponent<TrailRenderer>();
+    trail->time(0.25f);
+    trail->startWidth(0.09f);
+    trail->startColor(Color{1, 1, 1, 0.55f});
+    trail->endColor(Color{1, 1, 1, 0});
+    trail->sortingOrder(19);
+    auto* rb = arrow->AddComponent<Rigidbody2D>();
+    rb->mass(1.0f);  // so the impulse is the launch velocity, as the dots assume
+    rb->gravityScale(3.0f);
+    rb->bullet(true);
+    rb->freezeRotation(true);
+    auto* tip = arrow->AddComponent<CircleCollider2D>();
+    tip->radius(0.07f);
+    tip->offset({kArrowTip - 0.07f, 0});
+    auto* a = arrow->AddComponent<SandboxArrow>();
+    a->Launch(dir * speed);
+    Trace::Event("arrow_shot", {{"impulse", {dir.x * speed, dir.y * speed}}, {"speed", speed}});
+    PlaySound("bow_release");
+  }
+
+  bool aiming_ = false;
+  Vec2 down_, drag_;
+  float held_ = 0;
+};
+
+// Drifts to the right and wraps around.
+class SandboxCloud : public Component {
+ public:
+  float speed = 0.3f;
+  void Update() override {
+    Vec2 p = transform().position();
+    p.x += speed * Time::deltaTime();
+    if (p.x > 15.0f) p.x = -15.0f;
+    transform().position(p);
+  }
+};
+
+namespace {
+
+void BuildBackground() {
+  MakeSprite("Sky", "Sandbox/sky", {0, 0}, -100, nullptr, {26.6f / 4.0f, 14.4f / 256.0f});
+  MakeSprite("Sun", "Sandbox/sun", {7.6f, 4.4f}, -99);
+  struct CloudAt {
+    Vec2 p;
+    float s, v;
+  };
+  for (CloudAt c : {CloudAt{{-8, 4.9f}, 1.2f, 0.25f}, CloudAt{{1.5f, 5.6f}, 0.9f, 0.35f},
+                    CloudAt{{9.5f, 3.6f}, 0.7f, 0.2f}}) {
+    GameObject* cloud = MakeSprite("Cloud", "Sandbox/cloud", c.p, -98, nullptr, {c.s, c.s});
+    cloud->AddComponent<SandboxCloud>()->speed = c.v;
+  }
+  MakeSprite("HillsFar", "Sandbox/hills_far", {0, kGroundY - 0.2f}, -90, nullptr, {1.05f, 0.75f});
+  MakeSprite("HillsNear", "Sandbox/hills_near", {1, kGroundY - 0.2f}, -80, nullptr, {1.12f, 0.55f});
+
+  GameObject* ground =
+      MakeSprite("Ground", "Sandbox/ground", {0, kGroundY + 0.2f}, 10, nullptr, {1, 1.15f});
+  auto* box = ground->AddComponent<BoxCollider2D>();
+  box->size({40, 3});
+  box->offset({0, -1.5f - 0.2f / 1.15f});
+  for (float x : {-10.5f, -4.2f, -1.0f, 5.6f, 11.0f})
+    MakeSprite("Tuft", "Sandbox/tuft", {x, kGroundY - 0.05f}, 11);
+}
+
+void BuildArcher(SandboxArcher*& out) {
+  GameObject* root = World::Get().CreateObject("Archer");
+  root->transform().position({-6.57f, kGroundY - 0.05f});
+  root->transform().localScale({0.85f, 0.85f});
+  root->AddComponent<SpriteRenderer>(Sprites::Find("Sandbox/archer"))->sortingOrder(12);
+  GameObject* arm = MakeSprite("BowArm", "Sandbox/bow_arm", {0.05f, 2.0f}, 13, &root->transform());
+  GameObject* lp = World::Get().CreateObject("LaunchPoint", &arm->transform());
+  lp->transform().localPosition({1.4f, 0});
+  auto* archer = root->AddComponent<SandboxArcher>();
+  archer->bowArm = &arm->transform();
+  archer->launchPoint = &lp->transform();
+  for (int i = 0; i < kDots; ++i) {
+    float k = 0.5f - 0.018f * i;
+    GameObject* dot = MakeSprite("AimDot", "dot", {1000, 1000}, 30, nullptr, {k, k});
+    dot->GetComponent<SpriteRenderer>()->color(Color{1, 1, 1, 0.95f - 0.05f * i});
+    archer->dots.push_back(&dot->transform());
+  }
+  out = archer;
+}
+
+void BuildTargets() {
+  MakeSprite("Stand", "Sandbox/stand", {8.6f, kGroundY}, 5);
+  GameObject* target = MakeSprite("Target", "Sandbox/target", {8.5f, -1.6f}, 6);
+  target->AddComponent<BoxCollider2D>()->size({0.55f, 2.9f});
+  GameObject* sign = World::Get().CreateObject("TargetSign");
+  sign->transform().position({8.5f, 0.35f});
+  auto* t = sign->AddComponent<TextMesh>();
+  t->text("木靶 Target");
+  t->characterSize(0.42f);
+  t->outlineWidth(0.1f);
+  t->sortingOrder(40);
+
+  GameObject* flyer = MakeSprite("MovingTarget", "Sandbox/flyer", {2.5f, 3.3f}, 8);
+  auto* rb = flyer->AddComponent<Rigidbody2D>();
+  rb->bodyType(BodyType::Kinematic);
+  auto* trigger = flyer->AddComponent<CircleCollider2D>();
+  trigger->radius(0.45f);
+  trigger->isTrigger(true);
+  flyer->AddComponent<SandboxFlyer>();
+}
+
+void BuildDummy() {
+  const float x = 3.2f;
+  MakeSprite("DummyPole", "Sandbox/pole", {x, kGroundY}, 3, nullptr, {1, 0.62f});
+  GameObject* root = World::Get().CreateObject("Dummy");
+  root->AddComponent<SandboxDummy>();
+  auto part = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) {
+    GameObject* p = MakeSprite(name, sprite, pos, 4, &root->transform());
+    auto* rb = p->AddComponent<Rigidbody2D>();
+    rb->mass(0.4f);
+    p->AddComponent<BoxCollider2D>()->size(size);
+    return rb;
+  };
+  Rigidbody2D* torso = part("DummyTorso", "Sandbox/dummy_torso", {x, -1.95f}, {0.8f, 1.2f});
+  Rigidbody2D* head = part("DummyHead", "Sandbox/dummy_head", {x, -0.98f}, {0.62f, 0.62f});
+  Rigidbody2D* armL = part("DummyArmL", "Sandbox/dummy_arm", {x - 0.6f, -1.85f}, {0.26f, 0.84f});
+  Rigidbody2D* armR = part("DummyArmR", "Sandbox/dummy_arm", {x + 0.6f, -1.85f}, {0.26f, 0.84f});
+  Rigidbody2D* legL = part("DummyLegL", "Sandbox/dummy_leg", {x - 0.2f, -3.0f}, {0.3f, 0.96f});
+  Rigidbody2D* legR = part("DummyLegR", "Sandbox/dummy_leg", {x + 0.2f, -3.0f}, {0.3f, 0.96f});
+  // The torso hangs on the pole; everything else hangs on the torso.
+  auto hinge = [](Rigidbody2D* body, Rigidbody2D* to, Vec2 anchor, float limit) {
+    auto* j = body->gameObject().AddComponent<HingeJoint2D>();
+    j->connectedBody(to);
+    j->anchor(anchor);
+    if (limit > 0) {
+      j->useLimits(true);
+      j->limits({-limit, limit});
+    }
+  };
+  hinge(torso, nullptr, {0, 0.3f}, 6);
+  hinge(head, torso, {0, -0.3f}, 12);
+  hinge(armL, torso, {0, 0.38f}, 35);
+  hinge(armR, torso, {0, 0.38f}, 35);
+  hinge(legL, torso, {0, 0.45f}, 20);
+  hinge(legR, torso, {0, 0.45f}, 20);
+}
+
+void BuildInterface(SandboxScene& scene) {
+  GameObject* canvas = ui::MakeCanvas("SandboxUI");
+  Transform* root = &canvas->transform();
+
+  Image* panel = ui::MakeImage("InfoPanel", root, Sprites::Find("Sandbox/panel"),
+                               Color{0.08f, 0.12f, 0.2f, 0.62f});
+  panel->GetComponent<RectTransform>()->Place({0, 1}, {40, -40}, {820, 210}, {0, 1});
+  Text* title = ui::MakeText("Title", &panel->transform(), "射箭练习场  Archery Practice", 54);
+  title->GetComponent<RectTransform>()->Stretch(34, 110, 20, 16);
+  title->alignment(TextAnchor::MiddleLeft);
+  title->outlineWidth(3);
+  Text* hint = ui::MakeText("Hint", &panel->transform(),
+                            "按住并拖动来瞄准，松开射箭\nPress and drag to aim, release to shoot",
+                            32, Color{0.9f, 0.94f, 1.0f, 1});
+  hint->GetComponent<RectTransform>()->Stretch(34, 14, 20, 100);
+  hint->alignment(TextAnchor::MiddleLeft);
+
+  Text* hits = ui::MakeText("HitsLabel", root, "命中 Hits: 0", 64, Color::Rgb(0xffd84a));
+  hits->GetComponent<RectTransform>()->Place({1, 1}, {-40, -165}, {600, 90}, {1, 1});
+  hits->alignment(TextAnchor::MiddleRight);
+  hits->outlineWidth(4);
+  hits->outlineColor(Color{0.25f, 0.12f, 0.0f, 0.9f});
+  scene.hitsLabel = hits;
+
+  // Power of the current drag and how long it has been held.
+  Image* barBack = ui::MakeImage("PowerBar", root, Sprites::Find("rounded"), Color{0, 0, 0, 0.45f});
+  barBack->GetComponent<RectTransform>()->Place({0, 0}, {60, 60}, {520, 54}, {0, 0});
+  Image* fill = ui::MakeImage("PowerFill", &barBack->transform(), nullptr, Color::Rgb(0xff9f2e));
+  fill->GetComponent<RectTransform>()->Stretch(10, 10, 10, 10);
+  fill->type(ImageType::Filled);
+  fill->fillMethod(FillMethod::Horizontal);
+  fill->fillAmount(0);
+  fill->raycastTarget(false);
+  barBack->raycastTarget(false);
+  Text* label = ui::MakeText("PowerLabel", &barBack->transform(), "力度 Power", 30);
+  label->GetComponent<RectTransform>()->Stretch(0, 0, 0, 0);
+  label->outlineWidth(2);
+  scene.powerFill = fill;
+
+  Image* ringBack =
+      ui::MakeImage("ChargeBack", root, Sprites::Find("circle"), Color{0, 0, 0, 0.4f});
+  ringBack->GetComponent<RectTransform>()->Place({0, 0}, {620, 50}, {74, 74}, {0, 0});
+  ringBack->raycastTarget(false);
+  Image* ring = ui::MakeImage("ChargeRing", &ringBack->transform(), Sprites::Find("circle"),
+                              Color::Rgb(0x7fe0ff));
+  ring->GetComponent<RectTransform>()->Stretch(6, 6, 6, 6);
+  ring->type(ImageType::Filled);
+  ring->fillMethod(FillMethod::Radial360);
+  ring->fillOrigin(2);
+  ring->fillAmount(0);
+  ring->raycastTarget(false);
+  scene.chargeRing = ring;
+
+  Button* reset = ui::MakeButton("ResetButton", root, "重置 Reset", Color::Rgb(0xe8663d));
+  reset->GetComponent<RectTransform>()->Place({1, 1}, {-40, -40}, {330, 110}, {1, 1});
+  reset->onClick.AddListener([] {
+    PlaySound("click");
+    Trace::Event("sandbox_reset");
+    World::Get().LoadScene("Sandbox");
+  });
+}
+
+void BuildSandbox() {
+  MakeSandboxArt();
+  GameObject* cam = World::Get().CreateObject("Main Camera");
+  cam->AddComponent<Camera>()->backgroundColor(Color::Rgb(0x7db7e3));
+  GameObject* root = World::Get().CreateObject("Sandbox");
+  auto* scene = root->AddComponent<SandboxScene>();
+  root->AddComponent<AudioSource>();
+  BuildBackground();
+  SandboxArcher* archer = nullptr;
+  BuildArcher(archer);
+  BuildTargets();
+  BuildDummy();
+  BuildInterface(*scene);
+}
+}  // namespace
+
+void RegisterSandbox() {
+  SynthPresets::RegisterAll();
+  World::Get().RegisterScene("Sandbox", BuildSandbox);
+}
+
+}  // namespace content
