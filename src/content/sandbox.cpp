@@ -171,7 +171,7 @@ class SandboxArrow : public Component {
     Trace::Event("arrow_stuck", {{"target", target.name()}, {"x", point.x}, {"y", point.y}});
     PlaySound(target.name() == "Ground" ? "hit_ground" : "thud_wood");
     if (auto* dummy = target.GetComponentInParent<SandboxDummy>())
-      dummy->Break(target.GetComponent<Rigidbody2D>(), velocity * 0.35f);
+      dummy->Break(target.GetComponent<Rigidbody2D>(), velocity * 0.15f);
     if (auto* scene = World::Get().FindObjectOfType<SandboxScene>())
       scene->Hit(target.name(), point);
     // Arrows in the ground go after a while; arrows in targets stay.

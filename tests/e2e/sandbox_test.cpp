@@ -1,0 +1,183 @@
+// The sandbox played as a player does: press, drag, release, and see where the arrow lands.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "../engine/platform_fixture.h"
+#include "content/sandbox.h"
+#include "engine/physics.h"
+
+using namespace engine;
+
+namespace {
+// Drags of the pointer, in world units from the press, that hit each thing.
+constexpr Vec2 kAtTarget{4.03f, 2.12f};
+constexpr Vec2 kAtDummy{3.3f, 1.17f};
+constexpr Vec2 kAtFlyer{2.33f, 3.3f};
+
+std::vector<GameObject*> ArrowsIn(const char* name) {
+  std::vector<GameObject*> out;
+  GameObject* t = World::Get().Find(name);
+  if (!t) return out;
+  for (Transform* c : t->transform().children())
+    if (c->gameObject().name() == "Arrow") out.push_back(&c->gameObject());
+  return out;
+}
+}  // namespace
+
+class SandboxTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    content::RegisterSandbox();
+    ASSERT_TRUE(world().LoadSceneNow("Sandbox"));
+    Frames(2);
+  }
+  // Press at a point of the battlefield, drag over some frames, release.
+  void Shoot(Vec2 drag, int frames = 12) {
+    Camera* cam = Camera::main();
+    ASSERT_NE(cam, nullptr);
+    Vec2 from{500, 450};
+    Vec2 w0 = cam->ScreenToWorldPoint(from);
+    Input::PushPointerMove(from);
+    Input::PushPointerDown(from);
+    Frames(1);
+    for (int i = 1; i <= frames; ++i) {
+      Input::PushPointerMove(cam->WorldToScreenPoint(w0 + drag * (float(i) / frames)));
+      Frames(1);
+    }
+    Input::PushPointerUp(cam->WorldToScreenPoint(w0 + drag));
+    Frames(1);
+  }
+};
+
+TEST_F(SandboxTest, AnArrowShotAtTheTargetSticksInIt) {
+  EXPECT_TRUE(ArrowsIn("Target").empty());
+  Shoot(kAtTarget);
+  GameObject* arrow = Find("Arrow");
+  ASSERT_NE(arrow, nullptr);
+  // It flies nose first: turned along its velocity.
+  Frames(10);
+  auto* rb = arrow->GetComponent<Rigidbody2D>();
+  ASSERT_TRUE(rb && rb->enabled());
+  EXPECT_NEAR(arrow->transform().rotation(), rb->velocity().AngleDeg(), 3.0f);
+  EXPECT_EQ(rb->gravityScale(), 3.0f);
+  EXPECT_TRUE(rb->bullet());
+  Frames(60);
+  auto stuck = ArrowsIn("Target");
+  ASSERT_EQ(stuck.size(), 1u);
+  // It stays where it struck, still drawn.
+  Vec2 at = stuck[0]->transform().position();
+  Frames(30);
+  EXPECT_EQ(stuck[0]->transform().position(), at);
+  EXPECT_NEAR(at.x, 8.5f, 0.9f);
+  Text* hits = Find("HitsLabel")->GetComponent<Text>();
+  EXPECT_EQ(hits->text(), "命中 Hits: 1");
+}
+
+TEST_F(SandboxTest, TheDummyFallsApartWhenHit) {
+  auto joints = Find("Dummy")->GetComponentsInChildren<HingeJoint2D>();
+  ASSERT_EQ(joints.size(), 6u);
+  for (auto* j : joints) EXPECT_TRUE(j->live());
+  Frames(60);  // it hangs still on its pole
+  Vec2 head = Find("DummyHead")->transform().position();
+  Shoot(kAtDummy);
+  Frames(50);
+  for (auto* j : joints) EXPECT_FALSE(j->enabled());
+  Frames(90);
+  EXPECT_LT(Find("DummyHead")->transform().position().y, head.y - 2.0f);  // on the ground now
+}
+
+TEST_F(SandboxTest, TheFlyingTargetsTriggerTakesArrows) {
+  Shoot(kAtFlyer);
+  Frames(70);
+  EXPECT_EQ(ArrowsIn("MovingTarget").size(), 1u);
+}
+
+TEST_F(SandboxTest, TheResetButtonRebuildsTheSceneAndDoesNotShoot) {
+  Shoot(kAtTarget);
+  Frames(70);
+  ASSERT_EQ(ArrowsIn("Target").size(), 1u);
+  Vec2 button = Find("ResetButton")->GetComponent<RectTransform>()->screenRect()->center();
+  // Pressing the button and dragging off it and back is not a shot.
+  Input::PushPointerMove(button);
+  Input::PushPointerDown(button);
+  Frames(1);
+  Input::PushPointerMove(button + Vec2{-5, 5});
+  Frames(1);
+  Input::PushPointerUp(button + Vec2{-5, 5});
+  Frames(3);
+  EXPECT_TRUE(ArrowsIn("Target").empty());
+  EXPECT_EQ(Find("Arrow"), nullptr);
+  EXPECT_EQ(Find("HitsLabel")->GetComponent<Text>()->text(), "命中 Hits: 0");
+}
+
+// ---- the program, headless -------------------------------------------------------------------
+
+namespace {
+int RunProgram(const std::string& args, std::string* out = nullptr) {
+  std::string cmd = std::string(ARROWDUEL_BINARY) + " " + args + " 2>&1";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
+    if (out) out->append(buf.data(), n);
+  int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> out;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
+  return out;
+}
+}  // namespace
+
+TEST_F(SandboxTest, TheProgramPlaysAScriptHeadlessAndWritesItsLastFrame) {
+  auto script = dir_ / "shot.txt";
+  std::ofstream(script)
+      << "# press, drag, release\n20 press 500 450\n"
+         "25 move 560 420\n30 move 650 380\n35 move 707 341\n36 release 707 341\n";
+  auto trace = dir_ / "trace.jsonl";
+  auto png = dir_ / "out.png";
+  std::string out;
+  int rc = RunProgram("--headless --scene Sandbox --frames 300 --data-dir " + dir_.string() +
+                          " --script " + script.string() + " --trace " + trace.string() +
+                          " --screenshot " + png.string(),
+                      &out);
+  ASSERT_EQ(rc, 0) << out;
+  bool shot = false, stuck = false;
+  for (auto& e : ReadTrace(trace)) {
+    shot |= e["event"] == "arrow_shot";
+    stuck |= e["event"] == "arrow_stuck" && e["target"] == "Target";
+  }
+  EXPECT_TRUE(shot);
+  EXPECT_TRUE(stuck);
+
+  SDL_Surface* img = IMG_Load(png.string().c_str());
+  ASSERT_NE(img, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < argb->h; y += 5)
+    for (int x = 0; x < argb->w; x += 5)
+      colours.insert(static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff);
+  EXPECT_GT(colours.size(), 200u);  // a scene, not a flat colour
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(img);
+
+  // A bad script stops the program before it starts, naming the line.
+  std::ofstream(script) << "20 press 500\n";
+  out.clear();
+  EXPECT_EQ(RunProgram("--headless --frames 1 --script " + script.string(), &out), 2);
+  EXPECT_NE(out.find("line 1"), std::string::npos) << out;
+  out.clear();
+  EXPECT_EQ(RunProgram("--headless --frames 1 --script " + (dir_ / "missing.txt").string(), &out),
+            2);
+}
