@@ -272,6 +272,14 @@ void PhysicsSystem::RemoveCollider(Collider2D& c) {
 
 bool PhysicsSystem::ComputePlacement(const Collider2D& c, float out[6]) const {
   const Transform& frame = c.body_ ? c.body_->transform() : c.transform();
+  if (&frame == &c.transform() && !frame.parent()) {
+    // A collider on its body's own object at the top: only its scale shapes it.
+    Vec2 s = frame.localScale();
+    float next[6] = {s.x, 0.0f, 0.0f, s.y, 0.0f, 0.0f};
+    bool same = std::equal(next, next + 6, out);
+    std::copy(next, next + 6, out);
+    return !same;
+  }
   Vec2 p = frame.position();
   float r = -frame.rotation() * kDeg2Rad;
   float cs = std::cos(r), sn = std::sin(r);
