@@ -163,19 +163,32 @@ void Rigidbody2D::OnDisable() { Sys().RemoveBody(*this); }
 
 void Rigidbody2D::ApplyMass() {
   if (!body_ || type_ != BodyType::Dynamic) return;
-  body_->ResetMassData();  // from the fixtures at density 1
-  b2MassData md;
-  body_->GetMassData(&md);
-  float m0 = md.mass;
-  float c2 = b2Dot(md.center, md.center);
-  if (m0 > 0.0f && body_->GetFixtureList()) {
-    float central = md.I - m0 * c2;
-    md.I = central * (mass_ / m0) + mass_ * c2;
-  } else {
-    md.center.SetZero();
-    md.I = 0.0f;
+  // The shapes give the centre and the spread of the mass, the component its amount. Summed
+  // here in double: Box2D's own sums (fixtures at density 0 skip them) abort on the rounding
+  // of small shapes far from the body's origin.
+  double m = 0, cx = 0, cy = 0, inertia = 0;
+  for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+    b2MassData d;
+    f->GetShape()->ComputeMass(&d, 1.0f);
+    m += d.mass;
+    cx += static_cast<double>(d.mass) * d.center.x;
+    cy += static_cast<double>(d.mass) * d.center.y;
+    inertia += d.I;
   }
+  b2MassData md;
   md.mass = mass_;
+  md.center.SetZero();
+  md.I = 0.0f;
+  if (m > 0) {
+    cx /= m;
+    cy /= m;
+    double central = std::max(0.0, inertia - m * (cx * cx + cy * cy)) * (mass_ / m);
+    md.center.Set(static_cast<float>(cx), static_cast<float>(cy));
+    md.I = static_cast<float>(central + mass_ * (cx * cx + cy * cy));
+    // Box2D takes the centre's share off again in float; what is left must stay above zero.
+    float left = md.I - md.mass * b2Dot(md.center, md.center);
+    if (!(left > 1e-6f * std::max(1.0f, md.I))) md.I = 0.0f;  // too thin to turn
+  }
   body_->SetMassData(&md);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/log.h"
 
@@ -80,8 +81,17 @@ int ValidHull(const Vec2* in, int n, b2Vec2* out) {
   --k;  // the first point closes the loop
   if (k < 3) return 0;
   float area = 0;
-  for (int i = 0; i < k; ++i) area += Vec2::Cross(hull[i], hull[(i + 1) % k]);
+  for (int i = 0; i < k; ++i) area += Vec2::Cross(hull[i] - hull[0], hull[(i + 1) % k] - hull[0]);
   if (area * 0.5f < 1e-5f) return 0;
+  // Thinner than Box2D's slop its own sums fail on (it aborts): no shape at all.
+  float thinnest = std::numeric_limits<float>::max();
+  for (int i = 0; i < k; ++i) {
+    Vec2 edge = (hull[(i + 1) % k] - hull[i]).Normalized();
+    float widest = 0;
+    for (int j = 0; j < k; ++j) widest = std::max(widest, Vec2::Cross(edge, hull[j] - hull[i]));
+    thinnest = std::min(thinnest, widest);
+  }
+  if (thinnest < b2_linearSlop) return 0;
   for (int i = 0; i < k; ++i) out[i] = B2(hull[i]);
   return k;
 }
@@ -351,7 +361,7 @@ void PhysicsSystem::CreateFixtures(Collider2D& c) {
   for (const BuiltShape& s : shapes_) {
     b2FixtureDef fd;
     fd.shape = s.circle ? static_cast<const b2Shape*>(&s.c) : &s.p;
-    fd.density = 1.0f;
+    fd.density = 0.0f;  // the mass comes from the body (ApplyMass)
     fd.friction = c.friction_;
     fd.restitution = c.bounciness_;
     fd.isSensor = c.isTrigger_;

@@ -277,3 +277,24 @@ TEST_F(PhysicsBodiesTest, TheSameSceneRunsTheSameTwice) {
   std::vector<float> first = run();
   EXPECT_EQ(run(), first);
 }
+
+TEST_F(PhysicsBodiesTest, MassComesFromTheBodyAndItsCentreFromTheShapes) {
+  // A tiny shape far from its body's origin: its spread is lost in rounding; it must not
+  // break the body, only keep it from turning.
+  GameObject* far = world().CreateObject("far");
+  far->AddComponent<engine::Rigidbody2D>()->mass(3);
+  GameObject* tip = world().CreateObject("tip", &far->transform());
+  tip->transform().localPosition({40, 0});
+  tip->AddComponent<engine::CircleCollider2D>()->radius(0.005f);
+  Body(far)->AddImpulse({3, 0});
+  EXPECT_NEAR(Body(far)->velocity().x, 1.0f, 1e-5f);
+  Frames(10);
+  EXPECT_TRUE(std::isfinite(far->transform().position().x));
+
+  // An off-centre weight swings under its pivot the way its shape says.
+  GameObject* hammer = Box("hammer", {0, 0}, {0.2f, 0.2f});
+  hammer->GetComponent<engine::Collider2D>()->offset({1, 0});
+  Body(hammer)->mass(2);
+  Body(hammer)->AddForce({0, 2}, ForceMode::Impulse);
+  EXPECT_NEAR(Body(hammer)->velocity().y, 1.0f, 1e-5f);
+}

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/log.h"
 #include "physics_fixture.h"
 
@@ -178,4 +180,27 @@ TEST_F(PhysicsQueriesTest, LayerMatrixAppliesToKinematicTriggersToo) {
   part->layer(0);
   Frames(1);
   EXPECT_EQ(Count("arrow:trigger-enter:part"), 1u);
+}
+
+TEST_F(PhysicsQueriesTest, SliversAndSpecksMakeNoShapeAndBreakNothing) {
+  struct Case {
+    const char* what;
+    std::vector<Vec2> points;
+  };
+  const Case cases[] = {
+      {"long sliver", {{0, 0}, {10, 0}, {10, 0.000002f}}},
+      {"speck", {{5, 5}, {5.001f, 5}, {5, 5.001f}}},
+      {"far thin", {{1000, 1000}, {1001, 1000}, {1001, 1000.001f}}},
+  };
+  for (const Case& c : cases) {
+    GameObject* o = world().CreateObject(c.what);
+    o->AddComponent<engine::Rigidbody2D>();
+    o->AddComponent<engine::PolygonCollider2D>()->points(c.points);
+    Frames(2);
+    EXPECT_TRUE(o->GetComponent<Collider2D>()->live()) << c.what;
+    engine::Destroy(o);
+  }
+  GameObject* box = Box("tiny", {0, 0}, {0.001f, 0.001f}, true);
+  Frames(2);
+  EXPECT_TRUE(std::isfinite(box->transform().position().y));
 }
