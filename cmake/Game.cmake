@@ -16,3 +16,9 @@ if(ARROWDUEL_SAVE_KEY MATCHES "[\"\\\\]")
   message(FATAL_ERROR "ARROWDUEL_SAVE_KEY must not contain quotes or backslashes.")
 endif()
 target_compile_definitions(arrowduel_game PRIVATE ARROWDUEL_SAVE_KEY="${ARROWDUEL_SAVE_KEY}")
+
+# libFuzzer targets of the ad layer (clang only; scripts/test.d/fuzz.sh builds them).
+option(ARROWDUEL_FUZZ "Build the libFuzzer targets in fuzz/" OFF)
+if(ARROWDUEL_FUZZ)
+  add_subdirectory(fuzz)
+endif()

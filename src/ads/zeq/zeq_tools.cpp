@@ -30,6 +30,18 @@ bool ReadText(const json& obj, const char* name, std::string& out, std::string& 
   return true;
 }
 
+// A JSON whole number as a 32-bit int; none when it does not fit.
+std::optional<int> ToInt(const json& v) {
+  if (v.is_number_unsigned()) {
+    auto u = v.get<unsigned long long>();
+    return u <= static_cast<unsigned long long>(INT_MAX) ? std::optional<int>(static_cast<int>(u))
+                                                         : std::nullopt;
+  }
+  long long n = v.get<long long>();
+  if (n < INT_MIN || n > INT_MAX) return std::nullopt;
+  return static_cast<int>(n);
+}
+
 SwitchSettings LoadSwitchSettings() {
   SwitchSettings s;
   const char* file = "Ad/ZEQTools.json";
@@ -74,9 +86,9 @@ std::optional<HttpRes> ParseSwitchAnswer(std::string_view body, std::string& err
   HttpRes res;
   if (auto it = doc.find("code"); it != doc.end()) {
     if (!it->is_number_integer()) return error = "'code' is not a whole number", std::nullopt;
-    long long c = it->is_number_unsigned() ? LLONG_MAX : it->get<long long>();
-    if (c < INT_MIN || c > INT_MAX) return error = "'code' is out of range", std::nullopt;
-    res.code = static_cast<int>(c);
+    auto c = ToInt(*it);
+    if (!c) return error = "'code' is out of range", std::nullopt;
+    res.code = *c;
   }
   if (auto it = doc.find("data"); it != doc.end()) {
     if (!it->is_object()) return error = "'data' is not an object", std::nullopt;
@@ -94,9 +106,9 @@ std::optional<HttpRes> ParseSwitchAnswer(std::string_view body, std::string& err
     if (!text("show_rate", h.show_rate) || !text("show_limit", h.show_limit)) return std::nullopt;
     if (auto f = d.find("is_free"); f != d.end()) {
       if (!f->is_number_integer()) return error = "'is_free' is not a whole number", std::nullopt;
-      long long v = f->is_number_unsigned() ? LLONG_MAX : f->get<long long>();
-      if (v < INT_MIN || v > INT_MAX) return error = "'is_free' is out of range", std::nullopt;
-      h.is_free = static_cast<int>(v);
+      auto v = ToInt(*f);
+      if (!v) return error = "'is_free' is out of range", std::nullopt;
+      h.is_free = *v;
     }
     if (!text("area", h.area) || !text("is_hide", h.is_hide) ||
         !text("close_count", h.close_count) || !text("interval", h.interval) ||
