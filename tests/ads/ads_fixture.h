@@ -14,6 +14,7 @@
 #include "ads/zeq/zeq_bridge.h"
 #include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_orbel_ad_manager.h"
+#include "ads/zeq/zeq_panels.h"
 #include "ads/zeq/zeq_tools.h"
 #include "engine/content.h"
 #include "engine/java_bridge.h"
