@@ -27,7 +27,7 @@ ShapePiece Circle(Vec2 center, float radius) {
 
 float SignedArea(const std::vector<Vec2>& p) {
   float a = 0.0f;
-  for (size_t i = 0; i < p.size(); ++i) a += Vec2::Cross(p[i], p[(i + 1) % p.size()]);
+  for (size_t i = 1; i + 1 < p.size(); ++i) a += Vec2::Cross(p[i] - p[0], p[i + 1] - p[0]);
   return 0.5f * a;
 }
 

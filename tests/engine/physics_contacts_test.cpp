@@ -64,6 +64,7 @@ struct KinematicCase {
   bool otherHasBody;
   BodyType otherType;
   bool otherTrigger;
+  friend void PrintTo(const KinematicCase& k, std::ostream* os) { *os << k.name; }
 };
 
 class KinematicTriggerTest : public PhysicsTest,
@@ -89,7 +90,7 @@ TEST_P(KinematicTriggerTest, ReportsEnterOnceAndExitOnBothSides) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Others, KinematicTriggerTest,
+    Partners, KinematicTriggerTest,
     ::testing::Values(KinematicCase{"KinematicSolid", true, BodyType::Kinematic, false},
                       KinematicCase{"KinematicTrigger", true, BodyType::Kinematic, true},
                       KinematicCase{"StaticBodySolid", true, BodyType::Static, false},
