@@ -18,8 +18,6 @@ bool ValidLayer(int layer) {
 
 std::atomic<uint64_t> nextColliderSerial{1};
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 // Values that are not numbers would spoil the whole world: refused with a warning.
 bool Accept(const Component& c, const char* what, bool ok) {
   if (!ok) Log::Warning(Str("Physics on '", c.gameObject().name(), "': ", what, " is no number"));

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "engine/log.h"
-#include "engine/physics.h"
+#include "engine/physics_system.h"
 
 namespace engine {
 namespace {
@@ -32,8 +32,6 @@ float SignedArea(const std::vector<Vec2>& p) {
 }
 
 float Turn(Vec2 a, Vec2 b, Vec2 c) { return Vec2::Cross(b - a, c - b); }
-
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // A size or point that is no number is refused, keeping the shape as it was.
 bool Accept(const Component& c, bool ok) {

@@ -45,8 +45,6 @@ Affine WorldAffine(const Transform& t) {
   return t.parent() ? Compose(WorldAffine(*t.parent()), local) : local;
 }
 
-bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
-
 int Depth(const Transform& t) {
   int d = 0;
   for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
@@ -704,32 +702,15 @@ void PhysicsSystem::DetectKinematicOverlaps() {
   if (found_.size() > fresh) std::sort(found_.begin(), found_.end());
   // New overlaps first, then ended ones, so a collider moving between two pieces of another
   // never reads as leaving it.
-  auto i = found_.begin();
-  auto k = overlaps_.begin();
-  while (i != found_.end()) {
-    if (k == overlaps_.end() || *i < *k) {
-      Touch(i->a, i->b, true, nullptr);
-      ++i;
-    } else if (*k < *i) {
-      ++k;
-    } else {
-      ++i;
-      ++k;
+  auto onlyIn = [](const std::vector<FixturePair>& a, const std::vector<FixturePair>& b, auto&& f) {
+    auto k = b.begin();
+    for (const FixturePair& p : a) {
+      while (k != b.end() && *k < p) ++k;
+      if (k == b.end() || p < *k) f(p);
     }
-  }
-  i = found_.begin();
-  k = overlaps_.begin();
-  while (k != overlaps_.end()) {
-    if (i == found_.end() || *k < *i) {
-      Touch(k->a, k->b, false, nullptr);
-      ++k;
-    } else if (*i < *k) {
-      ++i;
-    } else {
-      ++i;
-      ++k;
-    }
-  }
+  };
+  onlyIn(found_, overlaps_, [&](const FixturePair& p) { Touch(p.a, p.b, true, nullptr); });
+  onlyIn(overlaps_, found_, [&](const FixturePair& p) { Touch(p.a, p.b, false, nullptr); });
   overlaps_.swap(found_);
 }
 

@@ -4,6 +4,7 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,8 @@
 #include "engine/world.h"
 
 namespace engine {
+
+inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2DestructionListener {
  public:
