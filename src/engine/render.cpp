@@ -53,7 +53,12 @@ SDL_Texture* Graphics::TextureOf(const Sprite& s) {
                                        SDL_TEXTUREACCESS_STATIC, bmp.width(), bmp.height());
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, bmp.data(), bmp.width() * 4);
-  SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  // Opaque images (the sky, plain fills) are copied without blending: much cheaper in the
+  // software renderer. DrawRect blends them when their colour is see-through.
+  bool opaque = true;
+  for (size_t i = 0, n = size_t(bmp.width()) * bmp.height(); i < n && opaque; ++i)
+    opaque = (bmp.data()[i] >> 24) == 0xff;
+  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   sprite.texture_ = tex;
   sprite.generation_ = generation_;
   ++Sprites::uploads_;
@@ -70,7 +75,12 @@ void Graphics::DrawQuad(SDL_Texture* tex, const Vec2 c[4], Color color, Vec2 uv0
       {{c[3].x, c[3].y}, col, {uv0.x, uv1.y}},
   };
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (tex) SDL_GetTextureBlendMode(tex, &mode);
+  bool blendNow = mode == SDL_BLENDMODE_NONE && k.a < 255;
+  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
+  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
 }
 
 void Graphics::DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRect& dst, Color color,
@@ -79,6 +89,9 @@ void Graphics::DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRec
   Rgba8 k = ToRgba8(color);
   SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(tex, k.a);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  if (mode == SDL_BLENDMODE_NONE && k.a < 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_Rect s;
   if (src)
     s = {int(std::lround(src->x)), int(std::lround(src->y)), int(std::lround(src->w)),
@@ -91,6 +104,7 @@ void Graphics::DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRec
     SDL_RenderCopyF(renderer_, tex, src ? &s : nullptr, &d);
   SDL_SetTextureColorMod(tex, 255, 255, 255);
   SDL_SetTextureAlphaMod(tex, 255);
+  if (mode == SDL_BLENDMODE_NONE && k.a < 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
 }
 
 void Graphics::FillRect(const ScreenRect& r, Color color) {
@@ -104,8 +118,15 @@ void Graphics::FillRect(const ScreenRect& r, Color color) {
 void Graphics::DrawTriangles(SDL_Texture* tex, std::span<const SDL_Vertex> v,
                              std::span<const int> indices) {
   if (v.empty()) return;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  if (tex) SDL_GetTextureBlendMode(tex, &mode);
+  bool blendNow = false;
+  if (mode == SDL_BLENDMODE_NONE)
+    for (const SDL_Vertex& x : v) blendNow |= x.color.a < 255;
+  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
   SDL_RenderGeometry(renderer_, tex, v.data(), int(v.size()),
                      indices.empty() ? nullptr : indices.data(), int(indices.size()));
+  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
 }
 
 void Graphics::Clip(const ScreenRect* r) {

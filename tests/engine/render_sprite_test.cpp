@@ -3,7 +3,9 @@
 
 #include <set>
 
+#include "engine/text.h"
 #include "engine/texture.h"
+#include "engine/trail.h"
 #include "platform_fixture.h"
 
 using namespace engine;
@@ -147,4 +149,43 @@ TEST_F(RenderTest, HeadlessScreenshotIsAPngOfTheScene) {
 
   // A file that cannot be written is an error, not a crash.
   EXPECT_FALSE(SaveScreenshot(dir_ / "no-such-folder" / "x.png"));
+}
+
+TEST_F(RenderTest, TrailsFollowAndFadeAndWorldTextIsDrawnInPlace) {
+  MakeCamera();
+  GameObject* mover = world().CreateObject("Mover");
+  auto* trail = mover->AddComponent<TrailRenderer>();
+  trail->time(0.25f);
+  trail->startWidth(0.4f);
+  trail->startColor(Color{0, 1, 0, 1});
+  trail->endColor(Color{0, 1, 0, 1});
+  mover->transform().position({-6, 0});
+  for (int i = 0; i < 20; ++i) {
+    mover->transform().Translate({0.3f, 0});
+    Frames(1);
+  }
+  EXPECT_GT(trail->positionCount(), 10u);
+  Camera* cam = Camera::main();
+  Bitmap f = Capture();
+  Vec2 behind = cam->WorldToScreenPoint(mover->transform().position() - Vec2{1.0f, 0});
+  EXPECT_EQ(Rgb(f, int(behind.x), int(behind.y)), 0x00ff00u);
+  Vec2 start = cam->WorldToScreenPoint({-5.7f, 0});
+  EXPECT_EQ(Rgb(f, int(start.x), int(start.y)), 0x000000u);  // older than its time: gone
+  // Standing still, the trail shrinks away.
+  Frames(40);
+  EXPECT_LE(trail->positionCount(), 1u);
+
+  GameObject* sign = world().CreateObject("Sign");
+  sign->transform().position({5, 3});
+  auto* text = sign->AddComponent<TextMesh>();
+  text->text("木靶 Target");
+  text->characterSize(1.0f);
+  text->color(Color{1, 1, 0, 1});
+  f = Capture();
+  Vec2 at = cam->WorldToScreenPoint({5, 3});
+  int yellow = 0;
+  for (int y = int(at.y) - 30; y < int(at.y) + 30; ++y)
+    for (int x = int(at.x) - 150; x < int(at.x) + 150; ++x) yellow += Rgb(f, x, y) == 0xffff00u;
+  EXPECT_GT(yellow, 300);
+  EXPECT_EQ(Count(f, 0xffff00u), yellow);  // nowhere else
 }

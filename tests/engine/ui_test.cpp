@@ -105,6 +105,17 @@ TEST_F(UiTest, FillAmountsDrawThatPartOfTheImage) {
   }
   img->fillAmount(3.0f);  // clamped
   EXPECT_EQ(img->fillAmount(), 1.0f);
+
+  // See-through colours blend in every way of drawing, plain and filled.
+  img->color(Color{1, 0, 0, 0.5f});
+  for (auto [type, method] : {std::pair{ImageType::Simple, FillMethod::Horizontal},
+                              std::pair{ImageType::Filled, FillMethod::Radial360}}) {
+    img->type(type);
+    img->fillMethod(method);
+    img->fillAmount(type == ImageType::Filled ? 0.99f : 1.0f);
+    Bitmap f = Capture();
+    EXPECT_NEAR(int(Rgb(f, 160, 180) >> 16), 128, 3);
+  }
 }
 
 TEST_F(UiTest, APressOnAButtonIsTheInterfacesAndClicksOnRelease) {
