@@ -40,9 +40,17 @@ GameObject* MakeSprite(const char* name, const char* sprite, Vec2 pos, int order
   return obj;
 }
 
+// One source for the sandbox's sounds that outlives a reset, so the reset's click is heard.
+AudioSource* Sounds() {
+  if (GameObject* obj = World::Get().FindIncludingInactive("SandboxSounds"))
+    if (auto* src = obj->GetComponent<AudioSource>()) return src;
+  GameObject* obj = World::Get().CreateObject("SandboxSounds");
+  World::Get().DontDestroyOnLoad(obj);
+  return obj->AddComponent<AudioSource>();
+}
+
 void PlaySound(const char* name) {
-  if (auto* src = World::Get().FindObjectOfType<AudioSource>())
-    if (auto clip = AudioLibrary::Get(name)) src->PlayOneShot(clip);
+  if (auto clip = AudioLibrary::Get(name)) Sounds()->PlayOneShot(clip);
 }
 }  // namespace
 
@@ -68,6 +76,7 @@ class SandboxScene : public Component {
     pop->AddComponent<RiseAndFade>();
   }
   int hits() const { return hits_; }
+  void Start() override { Trace::Event("scene_started", {{"scene", "Sandbox"}}); }
 
   // Floats up and fades, then goes.
   class RiseAndFade : public Component {
@@ -455,11 +464,12 @@ void BuildInterface(SandboxScene& scene) {
 
 void BuildSandbox() {
   MakeSandboxArt();
+  SynthPresets::RegisterAll();
+  Sounds();
   GameObject* cam = World::Get().CreateObject("Main Camera");
   cam->AddComponent<Camera>()->backgroundColor(Color::Rgb(0x7db7e3));
   GameObject* root = World::Get().CreateObject("Sandbox");
   auto* scene = root->AddComponent<SandboxScene>();
-  root->AddComponent<AudioSource>();
   BuildBackground();
   SandboxArcher* archer = nullptr;
   BuildArcher(archer);
@@ -469,9 +479,6 @@ void BuildSandbox() {
 }
 }  // namespace
 
-void RegisterSandbox() {
-  SynthPresets::RegisterAll();
-  World::Get().RegisterScene("Sandbox", BuildSandbox);
-}
+void RegisterSandbox() { World::Get().RegisterScene("Sandbox", BuildSandbox); }
 
 }  // namespace content

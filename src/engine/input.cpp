@@ -125,12 +125,17 @@ void Input::BeginFrame() {
     (down ? f.down : f.up) = true;
     return true;
   };
+  // After a press or release, the pointer's later events wait for the next frame, so the
+  // frame of a press sees where it pressed even when a burst of events arrives at once.
+  bool pointerChanged = false;
   while (!s.queue.empty()) {
     const Event& e = s.queue.front();
     bool taken = true;
+    bool pointerEvent =
+        e.kind == Event::Kind::Move || e.kind == Event::Kind::Down || e.kind == Event::Kind::Up;
+    if (pointerEvent && pointerChanged) break;
     switch (e.kind) {
       case Event::Kind::Move:
-        // A move queued after a release waiting for the next frame waits with it.
         s.pointer = e.pos;
         break;
       case Event::Kind::Down:
@@ -139,6 +144,7 @@ void Input::BeginFrame() {
         bool down = e.kind == Event::Kind::Down;
         taken = apply(f, down);
         if (taken) {
+          pointerChanged = true;
           s.pointer = e.pos;
           if (down && f.down) {
             bool others = false;

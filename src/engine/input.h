@@ -99,7 +99,8 @@ class Input {
   static float GetGamepadAxis(GamepadAxis a);  // -1..1
 
   // Events. Each is applied at the start of a following frame; a button or key changes at
-  // most once a frame, so a press and release that arrive together span two frames.
+  // most once a frame, so a press and release that arrive together span two frames, and the
+  // pointer's events after a press or release wait for the next frame.
   static void PushPointerDown(Vec2 screen, int button = 0);
   static void PushPointerMove(Vec2 screen);
   static void PushPointerUp(Vec2 screen, int button = 0);

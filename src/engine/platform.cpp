@@ -201,6 +201,10 @@ Platform::~Platform() {
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS |
                     (config_.headless ? 0u : Uint32(SDL_INIT_GAMECONTROLLER)));
+  // The last user of SDL lets it free its own globals too (its desktop bus connection).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
 }
 
 int Platform::width() const { return Screen::width(); }

@@ -19,6 +19,14 @@ struct FontState {
   int index = 0;
   bool chinese = false;
   std::map<std::pair<int, int>, TTF_Font*> open;
+  bool fontconfig = false;
+  // At exit: the fonts and fontconfig's tables go back.
+  ~FontState() {
+    for (auto& [k, f] : open) TTF_CloseFont(f);
+    open.clear();
+    if (TTF_WasInit()) TTF_Quit();
+    if (fontconfig) FcFini();
+  }
 };
 FontState& State() {
   static FontState s;
@@ -59,6 +67,7 @@ void Search() {
     Log::Warning("Fonts: fontconfig did not start; text will not be drawn");
     return;
   }
+  s.fontconfig = true;
   std::string file;
   int index = 0;
   bool han = false;

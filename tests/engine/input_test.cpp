@@ -21,13 +21,17 @@ TEST_F(InputTest, APressAndReleaseInOneFrameAreSeenInTwo) {
   Frames(1);
   EXPECT_FALSE(Input::GetMouseButtonUp(0));
 
-  // Moves while held update the position; other buttons are separate.
+  // Other buttons are separate. A burst of moves after a press comes a frame later, so the
+  // press frame sees where the press was; then the latest position counts.
   Input::PushPointerDown({1, 1}, 1);
   Input::PushPointerMove({5, 6});
   Input::PushPointerMove({7, 8});
   Frames(1);
-  EXPECT_TRUE(Input::GetMouseButton(1));
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
   EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{1, 1}));
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButton(1));
   EXPECT_EQ(Input::mousePosition(), (Vec2{7, 8}));
   EXPECT_FALSE(Input::GetMouseButton(7));  // no such button: never pressed
   Input::PushPointerDown({1, 1}, 9);       // ignored
