@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "content/sandbox_ads.h"
 #include "content/sandbox_art.h"
 #include "engine/audio.h"
 #include "engine/camera.h"
@@ -460,6 +461,7 @@ void BuildInterface(SandboxScene& scene) {
     Trace::Event("sandbox_reset");
     World::Get().LoadScene("Sandbox");
   });
+  BuildSandboxAdButtons(root);
 }
 
 void BuildSandbox() {

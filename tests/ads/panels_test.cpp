@@ -235,9 +235,7 @@ TEST_F(PanelsTest, TestImitationsShowPicturesAndReportTheInterstitialClose) {
   EXPECT_FALSE(ads->nativeInterstitial->activeSelf());
   EXPECT_EQ(closed, 1);
 
-  ZEQTools::screenWidth = 1280;
-  ZEQTools::screenHeight = 720;
-  ads->ShowNativeBanner();
+  ads->ShowNativeBanner();  // on the 1280 x 720 off-screen frame
   EXPECT_TRUE(ads->nativeBanner->activeSelf());
   EXPECT_EQ(ads->bannerSize.x, 1000);
   EXPECT_EQ(ads->bannerAnchor.y, 0);

@@ -12,6 +12,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -219,5 +220,76 @@ TEST(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
   EXPECT_GT(colours.size(), 200u);
   SDL_FreeSurface(argb);
   SDL_FreeSurface(img);
+  fs::remove_all(dir);
+}
+
+namespace {
+// Pixels of the screenshot (every third one) within a small distance of a colour.
+int CountNear(const fs::path& png, uint32_t rgb, int tolerance = 28) {
+  SDL_Surface* img = IMG_Load(png.c_str());
+  if (!img) return -1;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  int n = 0;
+  int r0 = (rgb >> 16) & 0xff, g0 = (rgb >> 8) & 0xff, b0 = rgb & 0xff;
+  for (int y = 0; y < argb->h; y += 3)
+    for (int x = 0; x < argb->w; x += 3) {
+      uint32_t p = static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+      int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
+      if (std::abs(r - r0) + std::abs(g - g0) + std::abs(b - b0) <= tolerance) ++n;
+    }
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(img);
+  return n;
+}
+}  // namespace
+
+TEST(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
+  std::string xvfb = Which("Xvfb");
+  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+  fs::path dir = fs::temp_directory_path() / ("arrowduel-window-ads-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::path log = dir / "log.txt";
+  Xvfb server;
+  ASSERT_TRUE(server.Start(xvfb, log)) << ReadAll(log);
+  std::vector<std::string> env{"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"};
+  engine::Paths::dataDir(dir);
+  engine::Platform::pauseOnFocusLoss(false);
+  ASSERT_TRUE(engine::Settings::Save());
+  engine::Paths::ResetToDefaults();
+  { std::ofstream(dir / "ad.json") << R"({"loadTime":0.2,"videoLength":30})"; }
+
+  // One run per button: the script clicks it, the last frame is the screenshot.
+  auto run = [&](const std::string& button, const std::string& name) {
+    fs::path script = dir / (name + ".txt"), shot = dir / (name + ".png");
+    std::ofstream(script) << "60 click " << button << "\n";
+    pid_t game = Spawn({ARROWDUEL_BINARY, "--scene", "Sandbox", "--channel", "VIVO",
+                        "--ad-settings", (dir / "ad.json").string(), "--data-dir", dir.string(),
+                        "--script", script.string(), "--trace", (dir / (name + ".jsonl")).string(),
+                        "--screenshot", shot.string(), "--frames", "150"},
+                       env, log);
+    int code = -1;
+    if (!WaitExit(game, std::chrono::seconds(60), &code)) {
+      ::kill(game, SIGKILL);
+      ::waitpid(game, nullptr, 0);
+    }
+    EXPECT_EQ(code, 0) << ReadAll(log);
+    return shot;
+  };
+  const uint32_t kVivoBlue = 0x415fff, kCardYellow = 0xffd23f;
+  fs::path privacy = run("AdButtonPrivacy", "privacy");
+  fs::path age = run("AdButtonAge", "age");
+  fs::path card = run("AdButtonAd", "card");
+  fs::path none = run("NoSuchButton", "none");
+
+  // The VIVO look: a blue header on the panel; the plain Sandbox has none of that blue.
+  EXPECT_LT(CountNear(none, kVivoBlue), 50);
+  EXPECT_GT(CountNear(privacy, kVivoBlue), 800) << ReadAll(log);
+  EXPECT_GT(CountNear(age, kVivoBlue), 800);
+  // The stand-in's test card with its yellow band, for the rewarded video the button asked for.
+  EXPECT_GT(CountNear(card, kCardYellow), 400);
+  EXPECT_LT(CountNear(none, kCardYellow), 400);
+  std::string trace = ReadAll(dir / "card.jsonl");
+  EXPECT_NE(trace.find(R"("method":"showRewardVideo")"), std::string::npos) << trace;
   fs::remove_all(dir);
 }

@@ -2,8 +2,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
+#include "ads/zeq/zeq_art.h"
 #include "engine/log.h"
 #include "engine/random.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace ZEQAdManager {
@@ -263,7 +268,9 @@ void DesktopChannel::SyncObjects() {
                        bool isBanner) {
     if (want && !ref) {
       engine::GameObject* obj = world.CreateObject(name);
+      obj->SetActive(false);  // so the card knows its kind when it builds itself
       obj->AddComponent<DesktopAdCard>()->isBanner = isBanner;
+      obj->SetActive(true);
       world.DontDestroyOnLoad(obj);
       ref = obj;
     } else if (!want && ref) {
@@ -275,7 +282,124 @@ void DesktopChannel::SyncObjects() {
   sync(bannerObj_, banner_.has_value(), "ZEQTestBanner", true);
 }
 
+namespace {
+// What the card says a kind of ad is.
+std::string KindTitle(const std::string& kind) {
+  struct Name {
+    const char* kind;
+    const char* title;
+  };
+  static const Name names[] = {{"video", "激励视频  Rewarded video"},
+                               {"waterfall video", "激励视频  Rewarded video"},
+                               {"interstitial", "插屏广告  Interstitial"},
+                               {"native interstitial", "原生插屏  Native interstitial"},
+                               {"waterfall interstitial", "插屏广告  Interstitial"},
+                               {"full video", "全屏视频  Full-screen video"},
+                               {"native patch", "原生贴片  Native patch"},
+                               {"waterfall patch", "贴片广告  Patch"},
+                               {"floating icon", "悬浮图标  Floating icon"},
+                               {"more games", "更多游戏  More games"},
+                               {"quit", "确定要退出游戏吗？  Quit the game?"}};
+  for (auto& n : names)
+    if (kind == n.kind) return n.title;
+  return kind;
+}
+}  // namespace
+
+void DesktopAdCard::BuildCard() {
+  using namespace engine;
+  MakeZEQArt();
+  gameObject().AddComponent<Canvas>()->sortingOrder(1000);
+  Transform* root = &transform();
+  ui::MakeImage("Dim", root, nullptr, Color{0, 0, 0, 0.6f})
+      ->GetComponent<RectTransform>()
+      ->Stretch();
+  Image* card = ui::MakeImage("Card", root, Sprites::Find("zeq/card"));
+  card->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {1100, 640});
+  Text* mark =
+      ui::MakeText("Mark", &card->transform(), "测试广告  TEST AD", 60, Color::Rgb(0xffd23f));
+  mark->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -120}, {1000, 90});
+  mark->outlineWidth(3);
+  Text* channel = ui::MakeText("Channel", &card->transform(), "", 30, Color{1, 1, 1, 0.7f});
+  channel->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -180}, {1000, 50});
+  if (auto* ch = DesktopChannel::Current())
+    channel->text(std::string("桌面模拟渠道 Desktop stand-in: ") +
+                  std::string(ZEQType::ToString(ch->channel())));
+  kind_ = ui::MakeText("Kind", &card->transform(), "", 48);
+  kind_->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 40}, {1000, 80});
+  countdown_ = ui::MakeText("Countdown", &card->transform(), "", 40, Color::Rgb(0xbfd4ff));
+  countdown_->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, -40}, {1000, 60});
+  Image* bar = ui::MakeImage("ProgressBack", &card->transform(), Sprites::Find("rounded"),
+                             Color{1, 1, 1, 0.15f});
+  bar->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 200}, {800, 28});
+  progress_ = ui::MakeImage("Progress", &bar->transform(), nullptr, Color::Rgb(0xffd23f));
+  progress_->GetComponent<RectTransform>()->Stretch(4, 4, 4, 4);
+  progress_->type(ImageType::Filled);
+  progress_->fillAmount(0);
+  close_ = ui::MakeButton("CloseButton", &card->transform(), "关闭  Close", Color::Rgb(0xe8663d));
+  close_->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 50}, {360, 100}, {0.5f, 0});
+  close_->onClick.AddListener([] {
+    if (auto* ch = DesktopChannel::Current()) ch->CloseCard();
+  });
+  RectTransform* quit = ui::MakeRect("QuitButtons", &card->transform());
+  quit->Place({0.5f, 0}, {0, 50}, {800, 100}, {0.5f, 0});
+  quitButtons_ = &quit->gameObject();
+  Button* yes = ui::MakeButton("QuitYes", &quit->transform(), "退出  Quit", Color::Rgb(0xe8663d));
+  yes->GetComponent<RectTransform>()->Place({0, 0.5f}, {0, 0}, {360, 100}, {0, 0.5f});
+  yes->onClick.AddListener([] {
+    if (auto* ch = DesktopChannel::Current()) ch->AnswerQuit(true);
+  });
+  Button* no = ui::MakeButton("QuitNo", &quit->transform(), "继续  Play on", Color::Rgb(0x3f8fdc));
+  no->GetComponent<RectTransform>()->Place({1, 0.5f}, {0, 0}, {360, 100}, {1, 0.5f});
+  no->onClick.AddListener([] {
+    if (auto* ch = DesktopChannel::Current()) ch->AnswerQuit(false);
+  });
+}
+
+void DesktopAdCard::BuildBanner() {
+  using namespace engine;
+  MakeZEQArt();
+  gameObject().AddComponent<Canvas>()->sortingOrder(950);
+  Image* strip = ui::MakeImage("Strip", &transform(), Sprites::Find("zeq/test_ad_1"));
+  strip->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 0}, {1000, 150}, {0.5f, 0});
+  Text* mark = ui::MakeText("Mark", &strip->transform(), "测试横幅  TEST BANNER", 40);
+  mark->GetComponent<RectTransform>()->Stretch(160, 0, 240, 0);
+  mark->outlineWidth(3);
+  Image* x =
+      ui::MakeImage("Close", &strip->transform(), Sprites::Find("circle"), Color{0, 0, 0, 0.55f});
+  x->GetComponent<RectTransform>()->Place({1, 1}, {-8, -8}, {44, 44}, {1, 1});
+  ui::MakeText("X", &x->transform(), "×", 36)->GetComponent<RectTransform>()->Stretch();
+  x->gameObject().AddComponent<Button>()->onClick.AddListener([] {
+    if (auto* ch = DesktopChannel::Current()) ch->CloseBannerByPlayer();
+  });
+}
+
+void DesktopAdCard::Update() {
+  DesktopChannel* ch = DesktopChannel::Current();
+  if (isBanner || !ch || !ch->card() || !kind_) return;
+  const DesktopChannel::Card& c = *ch->card();
+  bool quit = c.kind == "quit";
+  kind_->text(KindTitle(c.kind));
+  quitButtons_->SetActive(quit);
+  close_->gameObject().SetActive(!quit);
+  close_->interactable(c.closable);
+  float total =
+      c.rewarded || c.kind == "full video" ? ch->settings().videoLength : ch->settings().closeDelay;
+  progress_->fillAmount(total > 0 ? 1.0f - c.remaining / total : 1.0f);
+  if (quit)
+    countdown_->text("");
+  else if (!c.closable)
+    countdown_->text(engine::Str(static_cast<int>(std::ceil(c.remaining)), " 秒后可关闭  ",
+                                 static_cast<int>(std::ceil(c.remaining)), " s"));
+  else
+    countdown_->text(c.rewarded ? "奖励已发放  Reward granted" : "可以关闭  You may close");
+}
+
 void DesktopAdCard::Awake() {
+  if (isBanner)
+    BuildBanner();
+  else
+    BuildCard();
   RegisterMessage("Close", [this](const std::string&) {
     if (auto* ch = DesktopChannel::Current()) {
       if (isBanner)

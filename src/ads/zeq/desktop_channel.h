@@ -11,6 +11,12 @@
 #include "engine/java_bridge.h"
 #include "engine/object.h"
 
+namespace engine {
+class Text;
+class Image;
+class Button;
+}  // namespace engine
+
 namespace ZEQAdManager {
 
 struct DesktopChannelSettings {
@@ -99,6 +105,16 @@ class DesktopAdCard : public engine::Component {
  public:
   bool isBanner = false;
   void Awake() override;
+  void Update() override;
+
+ private:
+  void BuildCard();
+  void BuildBanner();
+  engine::Text* kind_ = nullptr;
+  engine::Text* countdown_ = nullptr;
+  engine::Image* progress_ = nullptr;
+  engine::Button* close_ = nullptr;
+  engine::GameObject* quitButtons_ = nullptr;
 };
 
 }  // namespace ZEQAdManager

@@ -7,6 +7,7 @@
 
 #include "engine/java_bridge.h"
 #include "engine/log.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 namespace ZEQAdManager {
@@ -28,14 +29,6 @@ bool IsDecimal(const std::string& s) {
 }
 
 }  // namespace
-
-bool SystemLanguageIsEnglish() {
-  for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-    const char* v = std::getenv(var);
-    if (v && *v) return std::string_view(v).substr(0, 2) == "en";
-  }
-  return false;
-}
 
 void ZEQBridge::Awake() {
   gameObject().name("SDKManager");
@@ -152,7 +145,9 @@ std::optional<CallBackInfo> ZEQBridge::Decode(std::string_view text, std::string
 }
 
 std::string ZEQBridge::RewardFailedText() {
-  return SystemLanguageIsEnglish() ? "Advertisement request failed" : "广告加载失败";
+  return engine::Application::systemLanguage() == engine::SystemLanguage::English
+             ? "Advertisement request failed"
+             : "广告加载失败";
 }
 
 std::optional<CallBackInfo> ZEQBridge::Read(const char* method, const std::string& text) {

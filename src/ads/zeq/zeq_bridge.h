@@ -101,7 +101,4 @@ class ZEQBridge : public engine::Component {
   std::optional<CallBackInfo> Read(const char* method, const std::string& json);
 };
 
-// True when the system's language is English (from the locale).
-bool SystemLanguageIsEnglish();
-
 }  // namespace ZEQAdManager

@@ -4,6 +4,7 @@
 
 #include "ads/zeq/zeq_bridge.h"
 #include "ads/zeq/zeq_tools.h"
+#include "engine/input.h"
 #include "engine/java_bridge.h"
 #include "engine/routine.h"
 #include "engine/time.h"
@@ -331,7 +332,10 @@ void ZEQOrbelAdManager::Update() {
     if (channel != Channel::NONE) ShowAdData(key, {});
   }
 
-  if (backKeyDown && backKeyDown())
+  bool back = backKeyDown ? backKeyDown()
+                          : engine::Input::GetKeyDown(engine::KeyCode::Backspace) ||
+                                engine::Input::GetKeyDown(engine::KeyCode::Escape);
+  if (back)
     if (ZEQBridge* b = bridgeRef_.get()) b->OnQuitGame();
 
   timer += real;

@@ -24,7 +24,7 @@ class ZEQOrbelAdManager : public engine::Component {
  public:
   // The live scheduler, or none.
   static ZEQOrbelAdManager* Instance() { return instance_; }
-  // Desktop input plugs in here: did Backspace or Escape go down this frame?
+  // Did the back key go down this frame? None: Backspace or Escape on the keyboard.
   static inline std::function<bool()> backKeyDown;
 
   Channel channel = Channel::NONE;

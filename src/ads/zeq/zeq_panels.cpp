@@ -2,11 +2,17 @@
 
 #include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_tools.h"
+#include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/log.h"
+#include "engine/physics.h"
 #include "engine/random.h"
 #include "engine/routine.h"
+#include "engine/services.h"
+#include "engine/sprite.h"
 #include "engine/storage.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace ZEQAdManager {
@@ -16,7 +22,8 @@ using ZEQType::Channel;
 // ---- panels --------------------------------------------------------------------
 
 engine::Vec2 ZEQPanel::CanvasSize() {
-  return {static_cast<float>(ZEQTools::screenWidth), static_cast<float>(ZEQTools::screenHeight)};
+  auto [w, h] = ZEQTools::ScreenSize();
+  return {static_cast<float>(w), static_cast<float>(h)};
 }
 
 void ZEQPanel::Adapt() {
@@ -59,6 +66,40 @@ void ZEQPanel::Adapt() {
       config->color == ZEQWordColor::WHITE ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
   close.picture = config->close;
   content.text = config->content;
+  Apply();
+}
+
+namespace {
+engine::GameObject* Child(engine::GameObject& root, std::string_view path) {
+  engine::Transform* t = root.transform().Find(path);
+  return t ? &t->gameObject() : nullptr;
+}
+void Margins(engine::GameObject* obj, const PanelElement& e) {
+  if (auto* rt = obj ? obj->GetComponent<engine::RectTransform>() : nullptr)
+    rt->Stretch(e.offsetMin.x, e.offsetMin.y, -e.offsetMax.x, -e.offsetMax.y);
+}
+}  // namespace
+
+engine::GameObject* ZEQPanel::InnerArea() { return Child(gameObject(), "Panel/Content"); }
+engine::GameObject* ZEQPrivacyPolicy::InnerArea() { return Child(gameObject(), "Panel/MaskView"); }
+
+void ZEQPanel::Apply() {
+  if (engine::GameObject* bg = Child(gameObject(), "Panel")) {
+    if (auto* img = bg->GetComponent<engine::Image>())
+      if (engine::Sprite* sp = engine::Sprites::Find(panel.picture.name)) img->sprite(sp);
+    if (auto* rt = bg->GetComponent<engine::RectTransform>())
+      if (panel.picture.size.x > 0) rt->sizeDelta(panel.picture.size);
+    bg->transform().localScale(panel.scale);
+  }
+  if (engine::GameObject* x = Child(gameObject(), "Panel/Close")) {
+    if (auto* img = x->GetComponent<engine::Image>())
+      if (engine::Sprite* sp = engine::Sprites::Find(close.picture.name)) img->sprite(sp);
+  }
+  for (auto* t : gameObject().GetComponentsInChildren<engine::Text>(true))
+    if (t->gameObject().name() == "Content") {
+      if (!content.text.empty()) t->text(content.text);
+      t->color(content.color);
+    }
 }
 
 void ZEQPanel::ClosePanel() {
@@ -68,6 +109,9 @@ void ZEQPanel::ClosePanel() {
 
 void ZEQPanel::RegisterClose() {
   RegisterMessage("ClosePanel", [this](const std::string&) { ClosePanel(); });
+  if (engine::GameObject* x = Child(gameObject(), "Panel/Close"))
+    if (auto* b = x->GetComponent<engine::Button>())
+      b->onClick.AddListener([this] { ClosePanel(); });
 }
 
 void ZEQPrivacyPolicy::Awake() {
@@ -76,6 +120,7 @@ void ZEQPrivacyPolicy::Awake() {
   if (!config) return;
   maskView.offsetMax = {static_cast<float>(-config->right), static_cast<float>(-config->top)};
   maskView.offsetMin = {static_cast<float>(config->left), static_cast<float>(config->bottom)};
+  Margins(InnerArea(), maskView);
 }
 
 void ZEQAgeAppropriate::Awake() {
@@ -84,6 +129,7 @@ void ZEQAgeAppropriate::Awake() {
   if (!config) return;
   content.offsetMax = {static_cast<float>(-config->right), static_cast<float>(-config->top)};
   content.offsetMin = {static_cast<float>(config->left), static_cast<float>(config->bottom)};
+  Margins(InnerArea(), content);
 }
 
 // ---- configurable button -------------------------------------------------------
@@ -108,6 +154,9 @@ void ZEQBtn::Start() {
     return;
   }
   if (useType == UseType::OGUI) {
+    auto* button = GetComponent<engine::Button>();
+    if (!button) button = gameObject().AddComponent<engine::Button>();
+    button->onClick.AddListener([this] { Press(); });
     hasButton = true;
     RegisterMessage("Press", [this](const std::string&) { Press(); });
   }
@@ -119,7 +168,17 @@ void ZEQBtn::OnEnable() {
 
 void ZEQBtn::Update() {
   if (useType != UseType::COLLISION || !ForThisChannel()) return;
-  if (pointerDownOn && pointerDownOn(gameObject())) Press();
+  bool hit = false;
+  if (pointerDownOn) {
+    hit = pointerDownOn(gameObject());
+  } else if (engine::Input::GetMouseButtonDown(0)) {
+    // The pointer's ray from the camera meets this object's own collider.
+    if (engine::Camera* cam = engine::Camera::main()) {
+      engine::Vec2 p = cam->ScreenToWorldPoint(engine::Input::mousePosition());
+      if (auto* col = GetComponent<engine::Collider2D>()) hit = col->OverlapPoint(p);
+    }
+  }
+  if (hit) Press();
 }
 
 void ZEQBtn::Press() {
@@ -145,8 +204,22 @@ void ZEQBtn::Press() {
 
 // ---- toast ---------------------------------------------------------------------
 
+void ZEQToast::Start() {
+  for (auto* t : gameObject().GetComponentsInChildren<engine::Text>(true)) {
+    t->text(text);
+    t->fontSize(static_cast<float>(fontSize) * 0.6f);  // the toast's 70 is a phone's size
+  }
+}
+
 void ZEQToast::Update() {
   shown += engine::Time::unscaledDeltaTime();
+  // Fades out over its last half second.
+  float alpha = engine::mathf::Clamp01((kShowSeconds - shown) / 0.5f);
+  for (auto* g : gameObject().GetComponentsInChildren<engine::Graphic>(true)) {
+    engine::Color c = g->color();
+    if (!base_.count(g)) base_[g] = c.a;
+    g->color(c.WithAlpha(base_[g] * alpha));
+  }
   if (shown >= kShowSeconds) DestroySelf();
 }
 
@@ -166,7 +239,7 @@ void OpenPage(const char* path) {
   if (TiaoKuan::openUrl)
     TiaoKuan::openUrl(url);
   else
-    engine::Log::Info(engine::Str("Open ", url));
+    engine::Application::OpenURL(url);
 }
 }  // namespace
 
@@ -177,7 +250,7 @@ void TiaoKuan::TongYi() {
   engine::Settings::SetInt("tongyi", 1);
   engine::Settings::Save();
 }
-void TiaoKuan::BuTongYi() { engine::World::Get().Quit(); }
+void TiaoKuan::BuTongYi() { engine::Application::Quit(); }
 
 void showyisi::YSZC() {
   if (go) go->SetActive(true);
@@ -233,7 +306,7 @@ void ZEQTestAds::ShowNativeBanner() {
   if (!nativeBanner) return;
   nativeBanner->SetActive(false);
   StartCoroutine(Wait());
-  if (ZEQTools::screenHeight < ZEQTools::screenWidth) {
+  if (auto [w, h] = ZEQTools::ScreenSize(); h < w) {
     bannerAnchor = {0.5f, 0.0f};
     bannerSize = {1000, 150};
   }

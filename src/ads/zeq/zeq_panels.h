@@ -2,6 +2,7 @@
 // Compliance and test panels: privacy policy, age rating, terms consent, configurable ad
 // buttons, toasts and the desktop imitation of native ads.
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,15 +54,22 @@ class ZEQPanel : public engine::Component {
 
   void Adapt();
   void ClosePanel();
+  // Shows the state above on the panel's interface elements.
+  void Apply();
 
  protected:
   void RegisterClose();
+  // Where the text sits: the inner area whose margins the look sets.
+  virtual engine::GameObject* InnerArea();
 };
 
 class ZEQPrivacyPolicy : public ZEQPanel {
  public:
   PanelElement maskView;
   void Awake() override;
+
+ protected:
+  engine::GameObject* InnerArea() override;
 };
 
 class ZEQAgeAppropriate : public ZEQPanel {
@@ -104,6 +112,10 @@ class ZEQToast : public engine::Component {
   float lineSpacing = 70.0f;
   float shown = 0.0f;  // seconds on screen (real time)
 
+ private:
+  std::map<const void*, float> base_;  // each graphic's own opacity
+
+  void Start() override;
   void Update() override;
   void DestroySelf();
 };
@@ -112,7 +124,7 @@ class TiaoKuan : public engine::Component {
  public:
   // The privacy pages' web server; empty: the pages are not opened.
   static inline std::string pagesServer;
-  // Opens a web page (the desktop opener once services are there).
+  // Opens a web page; none: the desktop's browser.
   static inline std::function<void(const std::string&)> openUrl;
 
   void OpenYinSi();

@@ -1,18 +1,21 @@
 // The ad layer's stored templates and the channel looks of its panels.
+#include "ads/zeq/zeq_art.h"
 #include "ads/zeq/zeq_bridge.h"
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "ads/zeq/zeq_panels.h"
 #include "ads/zeq/zeq_tools.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace ZEQAdManager {
 namespace {
 
 const char* kPrivacyText =
-    "隐私政策\n\n我们重视您的隐私。本游戏仅在您同意后使用必要的设备信息来提供广告与统计服务，"
+    "我们重视您的隐私。本游戏仅在您同意后使用必要的设备信息来提供广告与统计服务，"
     "不会出售您的个人信息。您可以随时在设置中撤回同意。";
 const char* kAgeText =
-    "适龄提示\n\n本游戏适合8周岁以上的用户。游戏中包含轻度卡通暴力内容，"
+    "本游戏适合8周岁以上的用户。游戏中包含轻度卡通暴力内容，"
     "请合理安排游戏时间，注意休息。";
 
 ZEQPanelConfig Look(const char* channel, const std::string& text, int w, int h, ZEQWordColor color,
@@ -21,7 +24,7 @@ ZEQPanelConfig Look(const char* channel, const std::string& text, int w, int h, 
   c.content = text;
   c.panel = {std::string("zeq/panel_") + channel, {static_cast<float>(w), static_cast<float>(h)}};
   c.close = {std::string("zeq/close_") + channel, {64, 64}};
-  c.top = margin + 40;
+  c.top = 124;  // below the coloured header
   c.bottom = margin;
   c.left = margin;
   c.right = margin;
@@ -35,6 +38,31 @@ std::vector<ZEQPanelConfig> Looks(const std::string& text) {
           Look("vivo", text, 920, 620, ZEQWordColor::WHITE, 64),
           Look("oppo", text, 880, 600, ZEQWordColor::BLACK, 58),
           Look("p_4399", text, 840, 560, ZEQWordColor::WHITE, 52)};
+}
+
+// A full-screen notice: a dimmed screen, the panel with its title, text and close button.
+void BuildPanel(engine::GameObject& root, const char* title, bool withMask) {
+  using namespace engine;
+  MakeZEQArt();
+  root.AddComponent<RectTransform>()->Stretch();
+  Image* dim = ui::MakeImage("Dim", &root.transform(), nullptr, Color{0, 0, 0, 0.55f});
+  dim->GetComponent<RectTransform>()->Stretch();
+  Image* panel =
+      ui::MakeImage("Panel", &root.transform(), Sprites::Find("rounded"), Color::Rgb(0xf4f5f8));
+  panel->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 600});
+  Text* t = ui::MakeText("Title", &panel->transform(), title, 46);
+  t->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -50}, {700, 80});
+  t->outlineWidth(2);
+  Transform* area = &panel->transform();
+  if (withMask) area = &ui::MakeRect("MaskView", area)->Stretch(60, 60, 60, 100).transform();
+  Text* content = ui::MakeText("Content", area, "", 34, Color{0, 0, 0, 1});
+  content->GetComponent<RectTransform>()->Stretch(withMask ? 0 : 60, withMask ? 0 : 60,
+                                                  withMask ? 0 : 60, withMask ? 0 : 100);
+  content->alignment(TextAnchor::UpperLeft);
+  Image* close =
+      ui::MakeImage("Close", &panel->transform(), Sprites::Find("circle"), Color{1, 1, 1, 1});
+  close->GetComponent<RectTransform>()->Place({1, 1}, {-18, -18}, {72, 72}, {1, 1});
+  close->gameObject().AddComponent<Button>();
 }
 
 }  // namespace
@@ -54,8 +82,11 @@ void RegisterZEQTemplates() {
     world.RegisterTemplate("ZEQAdBridge",
                            [](engine::GameObject& root) { root.AddComponent<ZEQBridge>(); });
   if (!world.LoadTemplate("ZEQTools"))
-    world.RegisterTemplate("ZEQTools",
-                           [](engine::GameObject& root) { root.AddComponent<ZEQTools>(); });
+    world.RegisterTemplate("ZEQTools", [](engine::GameObject& root) {
+      // A screen-covering canvas above the game's own interfaces.
+      root.AddComponent<engine::Canvas>()->sortingOrder(900);
+      root.AddComponent<ZEQTools>();
+    });
   RegisterZEQPanelTemplates();
 }
 
@@ -64,16 +95,26 @@ void RegisterZEQPanelTemplates() {
   if (!world.LoadTemplate("ZEQPrivacyPolicy"))
     world.RegisterTemplate("ZEQPrivacyPolicy", [](engine::GameObject& root) {
       root.name("ZEQPrivacyPolicy");
+      BuildPanel(root, "隐私政策  Privacy Policy", true);
       root.AddComponent<ZEQPrivacyPolicy>()->configs = PrivacyLooks();
     });
   if (!world.LoadTemplate("ZEQAgeAppropriate"))
     world.RegisterTemplate("ZEQAgeAppropriate", [](engine::GameObject& root) {
       root.name("ZEQAgeAppropriate");
+      BuildPanel(root, "适龄提示  Age Rating", false);
       root.AddComponent<ZEQAgeAppropriate>()->configs = AgeLooks();
     });
   if (!world.LoadTemplate("ZEQToast"))
     world.RegisterTemplate("ZEQToast", [](engine::GameObject& root) {
+      using namespace engine;
       root.name("ZEQToast");
+      root.AddComponent<RectTransform>()->Place({0.5f, 0}, {0, 190}, {900, 96});
+      Image* bg = root.AddComponent<Image>(Sprites::Find("rounded"));
+      bg->color(Color{0.08f, 0.08f, 0.1f, 0.82f});
+      bg->type(ImageType::Sliced);
+      bg->raycastTarget(false);
+      Text* t = ui::MakeText("Text", &root.transform(), "", 42);
+      t->GetComponent<RectTransform>()->Stretch(24, 8, 24, 8);
       root.AddComponent<ZEQToast>();
     });
   if (!world.LoadTemplate("ZEQTestAds"))

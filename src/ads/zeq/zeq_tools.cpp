@@ -12,7 +12,9 @@
 #include "engine/content.h"
 #include "engine/log.h"
 #include "engine/routine.h"
+#include "engine/services.h"
 #include "engine/time.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 
 namespace ZEQAdManager {
@@ -127,6 +129,13 @@ SwitchSettings& ZEQTools::switchSettings() {
   return settings;
 }
 
+std::pair<int, int> ZEQTools::ScreenSize() {
+  if (screenWidth > 0 && screenHeight > 0) return {screenWidth, screenHeight};
+  engine::Resolution r = engine::Display::currentResolution();
+  if (r.width <= 0 || r.height <= 0) r = engine::Display::kOffScreen;
+  return {r.width, r.height};
+}
+
 float ZEQTools::MatchWidthOrHeight(int width, int height) {
   int longer = std::max(width, height);
   if (longer <= 0) return 0.0f;
@@ -141,7 +150,9 @@ void ZEQTools::Awake() {
     return;
   }
   gameObject().name("ZEQTools");
-  matchWidthOrHeight = MatchWidthOrHeight(screenWidth, screenHeight);
+  auto [w, h] = ScreenSize();
+  matchWidthOrHeight = MatchWidthOrHeight(w, h);
+  if (auto* canvas = GetComponent<engine::Canvas>()) canvas->matchWidthOrHeight(matchWidthOrHeight);
   world.DontDestroyOnLoad(&gameObject());
   RegisterMessage("ShowPrivacyPolicy", [this](const std::string&) { ShowPrivacyPolicy(); });
   RegisterMessage("ShowAgeAppropriateTips",

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "engine/object.h"
 
@@ -56,9 +57,10 @@ class ZEQTools : public engine::Component {
   };
 
   static SwitchSettings& switchSettings();
-  // The screen in pixels, for the scaler blend (set by the window layer).
-  static inline int screenWidth = 1280;
-  static inline int screenHeight = 720;
+  // The screen in pixels: these when set (tests), else the display's.
+  static inline int screenWidth = 0;
+  static inline int screenHeight = 0;
+  static std::pair<int, int> ScreenSize();
   static float MatchWidthOrHeight(int width, int height);
 
   engine::Ref<engine::GameObject> privacyPolicyObj;
