@@ -135,6 +135,33 @@ class Xvfb {
   pid_t pid_ = -1;
   std::string display_;
 };
+
+fs::path FreshDir(const std::string& prefix) {
+  fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+// The environment of a program run in the server's window.
+std::vector<std::string> WindowEnv(const Xvfb& server) {
+  std::vector<std::string> env{"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"};
+  // In a sanitizer build the desktop's own libraries (the session bus, the GL driver) keep a
+  // few bytes to the end; the headless runs check our code for leaks.
+  const char* asan = std::getenv("ASAN_OPTIONS");
+  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                "detect_leaks=0");
+  return env;
+}
+
+// A window that loses focus to nothing in particular must not pause the run.
+bool KeepRunningWithoutFocus(const fs::path& dataDir) {
+  engine::Paths::dataDir(dataDir);
+  engine::Platform::pauseOnFocusLoss(false);
+  bool saved = engine::Settings::Save();
+  engine::Paths::ResetToDefaults();
+  return saved;
+}
 }  // namespace
 
 TEST(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
@@ -143,24 +170,11 @@ TEST(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
   std::string xdotool = Which("xdotool");
   ASSERT_FALSE(xdotool.empty()) << "xdotool is missing (scripts/setup installs it)";
 
-  fs::path dir = fs::temp_directory_path() / ("arrowduel-window-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::path log = dir / "log.txt";
+  fs::path dir = FreshDir("arrowduel-window-"), log = dir / "log.txt";
   Xvfb server;
   ASSERT_TRUE(server.Start(xvfb, log)) << ReadAll(log);
-  std::vector<std::string> env{"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"};
-  // In a sanitizer build the desktop's own libraries (the session bus, the GL driver) keep a
-  // few bytes to the end; the headless runs check our code for leaks.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                "detect_leaks=0");
-
-  // A window that loses focus to nothing in particular must not pause this run.
-  engine::Paths::dataDir(dir);
-  engine::Platform::pauseOnFocusLoss(false);
-  ASSERT_TRUE(engine::Settings::Save());
-  engine::Paths::ResetToDefaults();
+  std::vector<std::string> env = WindowEnv(server);
+  ASSERT_TRUE(KeepRunningWithoutFocus(dir));
 
   fs::path trace = dir / "trace.jsonl", shot = dir / "window.png";
   pid_t game = Spawn({ARROWDUEL_BINARY, "--scene", "Sandbox", "--data-dir", dir.string(), "--trace",
@@ -246,17 +260,11 @@ int CountNear(const fs::path& png, uint32_t rgb, int tolerance = 28) {
 TEST(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
   std::string xvfb = Which("Xvfb");
   if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-  fs::path dir = fs::temp_directory_path() / ("arrowduel-window-ads-" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  fs::path log = dir / "log.txt";
+  fs::path dir = FreshDir("arrowduel-window-ads-"), log = dir / "log.txt";
   Xvfb server;
   ASSERT_TRUE(server.Start(xvfb, log)) << ReadAll(log);
-  std::vector<std::string> env{"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"};
-  engine::Paths::dataDir(dir);
-  engine::Platform::pauseOnFocusLoss(false);
-  ASSERT_TRUE(engine::Settings::Save());
-  engine::Paths::ResetToDefaults();
+  std::vector<std::string> env = WindowEnv(server);
+  ASSERT_TRUE(KeepRunningWithoutFocus(dir));
   { std::ofstream(dir / "ad.json") << R"({"loadTime":0.2,"videoLength":30})"; }
 
   // One run per button: the script clicks it, the last frame is the screenshot.
