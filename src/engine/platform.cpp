@@ -228,8 +228,14 @@ void Platform::UpdateSize() {
 void Platform::fullScreen(bool on) {
   fullScreen_ = on;
   if (!window_) return;
-  SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(Str("Platform: cannot switch full screen: ", SDL_GetError()));
+  // Back in the window at its old size (not every desktop restores it by itself).
+  if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
   UpdateSize();
+  Log::Debug(Str("Platform: full screen ", on ? "on" : "off", ", ", Screen::width(), "x",
+                 Screen::height()));
 }
 
 bool Platform::pauseOnFocusLoss() { return Settings::GetInt(kPauseSetting, 1) != 0; }

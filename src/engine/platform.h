@@ -81,6 +81,7 @@ class Platform : public System {
   std::unique_ptr<Graphics> graphics_;
   std::vector<_SDL_GameController*> pads_;
   bool fullScreen_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
   bool focused_ = true;
   bool vsync_ = false;
   int refreshRate_ = 60;

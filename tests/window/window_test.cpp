@@ -2,6 +2,7 @@
 // xdotool, the result read from the trace and the screenshot.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -12,7 +13,6 @@
 #include <SDL2/SDL_image.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -43,9 +43,10 @@ std::string Which(const std::string& tool) {
   return "";
 }
 
-// Starts a program with arguments and extra environment; answers its pid or -1.
+// Starts a program with arguments and extra environment; answers its pid or -1. With a
+// passFd, that descriptor of ours becomes the program's descriptor 3.
 pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env,
-            const fs::path& log) {
+            const fs::path& log, int passFd = -1) {
   std::vector<char*> args;
   for (auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -67,6 +68,7 @@ pid_t Spawn(const std::vector<std::string>& argv, const std::vector<std::string>
   posix_spawn_file_actions_init(&fa);
   posix_spawn_file_actions_addopen(&fa, 1, log.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
   posix_spawn_file_actions_adddup2(&fa, 1, 2);
+  if (passFd >= 0) posix_spawn_file_actions_adddup2(&fa, passFd, 3);
   pid_t pid = -1;
   if (posix_spawn(&pid, args[0], &fa, nullptr, args.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&fa);
@@ -103,22 +105,26 @@ std::string ReadAll(const fs::path& p) {
 
 class Xvfb {
  public:
-  bool Start(const std::string& binary, const fs::path& log) {
-    // A display number nobody uses.
-    for (int n = 90 + ::getpid() % 50; n < 400; ++n) {
-      if (fs::exists("/tmp/.X" + std::to_string(n) + "-lock") ||
-          fs::exists("/tmp/.X11-unix/X" + std::to_string(n)))
-        continue;
-      display_ = ":" + std::to_string(n);
-      pid_ = Spawn({binary, display_, "-screen", "0", "1280x720x24", "-nolisten", "tcp"}, {}, log);
-      if (pid_ < 0) return false;
-      for (int i = 0; i < 200; ++i) {
-        if (fs::exists("/tmp/.X11-unix/X" + std::to_string(n))) return true;
-        if (WaitExit(pid_, std::chrono::milliseconds(25))) break;  // it gave up: try another
-      }
-      pid_ = -1;
+  // Xvfb picks a free display itself and tells us its number.
+  bool Start(const std::string& binary, const fs::path& log, const std::string& screen) {
+    int fds[2];
+    if (::pipe(fds) != 0) return false;
+    pid_ = Spawn({binary, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {}, log,
+                 fds[1]);
+    ::close(fds[1]);
+    std::string number;
+    struct pollfd p {
+      fds[0], POLLIN, 0
+    };
+    while (pid_ > 0 && ::poll(&p, 1, 10000) > 0) {
+      char c;
+      if (::read(fds[0], &c, 1) != 1 || c == '\n') break;
+      number += c;
     }
-    return false;
+    ::close(fds[0]);
+    if (number.empty()) return false;
+    display_ = ":" + number;
+    return true;
   }
   ~Xvfb() {
     if (pid_ > 0) {
@@ -135,78 +141,115 @@ class Xvfb {
   pid_t pid_ = -1;
   std::string display_;
 };
-
-fs::path FreshDir(const std::string& prefix) {
-  fs::path dir = fs::temp_directory_path() / (prefix + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
-
-// The environment of a program run in the server's window.
-std::vector<std::string> WindowEnv(const Xvfb& server) {
-  std::vector<std::string> env{"DISPLAY=" + server.display(), "SDL_AUDIODRIVER=dummy"};
-  // In a sanitizer build the desktop's own libraries (the session bus, the GL driver) keep a
-  // few bytes to the end; the headless runs check our code for leaks.
-  const char* asan = std::getenv("ASAN_OPTIONS");
-  env.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
-                "detect_leaks=0");
-  return env;
-}
-
-// A window that loses focus to nothing in particular must not pause the run.
-bool KeepRunningWithoutFocus(const fs::path& dataDir) {
-  engine::Paths::dataDir(dataDir);
-  engine::Platform::pauseOnFocusLoss(false);
-  bool saved = engine::Settings::Save();
-  engine::Paths::ResetToDefaults();
-  return saved;
-}
 }  // namespace
 
-TEST(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
-  std::string xvfb = Which("Xvfb");
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-  std::string xdotool = Which("xdotool");
-  ASSERT_FALSE(xdotool.empty()) << "xdotool is missing (scripts/setup installs it)";
+// Each test: its own X server (1600 x 900), a data folder, and the game in the Sandbox.
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    xvfb_ = Which("Xvfb");
+    if (xvfb_.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
+    xdotool_ = Which("xdotool");
+    ASSERT_FALSE(xdotool_.empty()) << "xdotool is missing (scripts/setup installs it)";
+    dir_ = fs::temp_directory_path() /
+           ("arrowduel-window-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    log_ = dir_ / "log.txt";
+    ASSERT_TRUE(server_.Start(xvfb_, log_, "1600x900x24")) << ReadAll(log_);
+    env_ = {"DISPLAY=" + server_.display(), "SDL_AUDIODRIVER=dummy"};
+    // In a sanitizer build the desktop's own libraries (the session bus, the GL driver) keep
+    // a few bytes to the end; the headless runs check our code for leaks.
+    const char* asan = std::getenv("ASAN_OPTIONS");
+    env_.push_back(std::string("ASAN_OPTIONS=") + (asan ? std::string(asan) + ":" : "") +
+                   "detect_leaks=0");
+    // A window that loses focus to nothing in particular must not pause these runs.
+    engine::Paths::dataDir(dir_);
+    engine::Platform::pauseOnFocusLoss(false);
+    ASSERT_TRUE(engine::Settings::Save());
+    engine::Paths::ResetToDefaults();
+  }
+  void TearDown() override {
+    if (game_ > 0) Stop();
+    fs::remove_all(dir_);
+  }
 
-  fs::path dir = FreshDir("arrowduel-window-"), log = dir / "log.txt";
-  Xvfb server;
-  ASSERT_TRUE(server.Start(xvfb, log)) << ReadAll(log);
-  std::vector<std::string> env = WindowEnv(server);
-  ASSERT_TRUE(KeepRunningWithoutFocus(dir));
+  // Starts the game and waits for the scene's first frame; answers the window id.
+  std::string Start() {
+    trace_ = dir_ / "trace.jsonl";
+    shot_ = dir_ / "window.png";
+    game_ = Spawn({ARROWDUEL_BINARY, "--scene", "Sandbox", "--data-dir", dir_.string(), "--trace",
+                   trace_.string(), "--screenshot", shot_.string(), "--frames", "3600"},
+                  env_, log_);
+    if (game_ <= 0) return "";
+    if (RunTool({xdotool_, "search", "--sync", "--onlyvisible", "--name", "Arrow Duel"}, env_,
+                dir_ / "window-id.txt") != 0)
+      return "";
+    std::string id = ReadAll(dir_ / "window-id.txt");
+    id = id.substr(0, id.find('\n'));
+    // The window shows before the scene is built.
+    for (int i = 0; i < 300 && ReadAll(trace_).find("scene_started") == std::string::npos; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    return id;
+  }
+  int Xdo(std::vector<std::string> args) {
+    args.insert(args.begin(), xdotool_);
+    return RunTool(args, env_, log_);
+  }
+  // Closes the window as the desktop does; answers the exit code.
+  int Stop() {
+    ::kill(game_, SIGTERM);  // SDL turns it into a quit: the program ends normally
+    int code = -1;
+    if (!WaitExit(game_, std::chrono::seconds(10), &code)) {
+      ::kill(game_, SIGKILL);
+      ::waitpid(game_, nullptr, 0);
+    }
+    game_ = -1;
+    return code;
+  }
+  // The last frame as 0xRRGGBB pixels; empty when there is none.
+  std::vector<uint32_t> Shot(int& w, int& h) {
+    std::vector<uint32_t> px;
+    w = h = 0;
+    SDL_Surface* img = IMG_Load(shot_.c_str());
+    if (!img) return px;
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+    w = argb->w;
+    h = argb->h;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        px.push_back(static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff);
+    SDL_FreeSurface(argb);
+    SDL_FreeSurface(img);
+    return px;
+  }
 
-  fs::path trace = dir / "trace.jsonl", shot = dir / "window.png";
-  pid_t game = Spawn({ARROWDUEL_BINARY, "--scene", "Sandbox", "--data-dir", dir.string(), "--trace",
-                      trace.string(), "--screenshot", shot.string(), "--frames", "3600"},
-                     env, log);
-  ASSERT_GT(game, 0);
+  std::string xvfb_, xdotool_;
+  fs::path dir_, log_, trace_, shot_;
+  Xvfb server_;
+  std::vector<std::string> env_;
+  pid_t game_ = -1;
+};
 
-  // Wait for the window, then aim and shoot with the mouse inside it.
-  ASSERT_EQ(RunTool({xdotool, "search", "--sync", "--onlyvisible", "--name", "Arrow Duel"}, env,
-                    dir / "window-id.txt"),
-            0)
-      << ReadAll(log);
-  std::string id = ReadAll(dir / "window-id.txt");
-  id = id.substr(0, id.find('\n'));
-  // The window shows before the scene is built; wait for its first frame.
-  for (int i = 0; i < 300 && ReadAll(trace).find("scene_started") == std::string::npos; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  std::vector<std::string> drag{xdotool, "mousemove", "--window",  id,  "500",   "450",
-                                "sleep", "0.2",       "mousedown", "1", "sleep", "0.2"};
+TEST_F(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
+  std::string id = Start();
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  std::vector<std::string> drag{"mousemove", "--window",  id,  "500",   "450", "sleep",
+                                "0.2",       "mousedown", "1", "sleep", "0.2"};
   for (int i = 1; i <= 10; ++i) {
     drag.insert(drag.end(), {"mousemove", "--window", id, std::to_string(500 + 207 * i / 10),
                              std::to_string(450 - 109 * i / 10), "sleep", "0.05"});
   }
   drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
-  ASSERT_EQ(RunTool(drag, env, log), 0) << ReadAll(log);
+  ASSERT_EQ(Xdo(drag), 0) << ReadAll(log_);
 
-  // The arrow flies for well under a second; give it time, then close the window.
+  // The arrow flies for well under a second.
   bool stuck = false, shotFired = false;
   for (int i = 0; i < 150 && !stuck; ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::ifstream in(trace);
+    std::ifstream in(trace_);
     for (std::string line; std::getline(in, line);) {
       auto e = nlohmann::json::parse(line, nullptr, false);
       if (e.is_discarded()) continue;
@@ -214,27 +257,62 @@ TEST(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
       stuck |= e["event"] == "arrow_stuck" && e["target"] == "Target";
     }
   }
-  ::kill(game, SIGTERM);  // SDL turns it into a quit: the program ends normally
-  int code = -1;
-  if (!WaitExit(game, std::chrono::seconds(10), &code)) {
-    ::kill(game, SIGKILL);
-    ::waitpid(game, nullptr, 0);
-  }
-  EXPECT_TRUE(shotFired) << ReadAll(log);
-  EXPECT_TRUE(stuck) << ReadAll(trace);
-  EXPECT_EQ(code, 0) << ReadAll(log);
+  EXPECT_EQ(Stop(), 0) << ReadAll(log_);
+  EXPECT_TRUE(shotFired) << ReadAll(log_);
+  EXPECT_TRUE(stuck) << ReadAll(trace_);
 
-  SDL_Surface* img = IMG_Load(shot.c_str());
-  ASSERT_NE(img, nullptr) << ReadAll(log);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-  std::set<uint32_t> colours;
-  for (int y = 0; y < argb->h; y += 5)
-    for (int x = 0; x < argb->w; x += 5)
-      colours.insert(static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff);
-  EXPECT_GT(colours.size(), 200u);
-  SDL_FreeSurface(argb);
-  SDL_FreeSurface(img);
-  fs::remove_all(dir);
+  int w, h;
+  auto px = Shot(w, h);
+  ASSERT_FALSE(px.empty()) << ReadAll(log_);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 720);
+  std::set<uint32_t> colours(px.begin(), px.end());
+  EXPECT_GT(colours.size(), 200u);  // the scene, not a flat colour
+}
+
+TEST_F(WindowTest, F11AndAltEnterToggleFullScreen) {
+  std::string id = Start();
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  ASSERT_EQ(Xdo({"key", "--window", id, "F11"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(Stop(), 0);
+  int w, h;
+  ASSERT_FALSE(Shot(w, h).empty());
+  EXPECT_EQ(w, 1600);  // the whole screen
+  EXPECT_EQ(h, 900);
+
+  id = Start();
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  ASSERT_EQ(
+      Xdo({"key", "--window", id, "F11", "sleep", "0.8", "key", "--window", id, "alt+Return"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(Stop(), 0);
+  ASSERT_FALSE(Shot(w, h).empty());
+  EXPECT_EQ(w, 1280);  // back in the window
+  EXPECT_EQ(h, 720);
+}
+
+TEST_F(WindowTest, AResizedWindowKeepsTheGameAt16By9WithBars) {
+  std::string id = Start();
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  ASSERT_EQ(Xdo({"windowsize", id, "800", "800"}), 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_EQ(Stop(), 0);
+  int w, h;
+  auto px = Shot(w, h);
+  ASSERT_FALSE(px.empty());
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 800);
+  // 800 wide makes a 450 high picture: 175 rows of bars above and below.
+  int barTop = 0, barBottom = 0;
+  for (int x = 0; x < w; ++x) {
+    barTop += px[10 * w + x] == 0;
+    barBottom += px[(h - 10) * w + x] == 0;
+  }
+  EXPECT_EQ(barTop, w);
+  EXPECT_EQ(barBottom, w);
+  std::set<uint32_t> middle(px.begin() + 200 * w, px.begin() + 600 * w);
+  EXPECT_GT(middle.size(), 100u);  // the scene in between
 }
 
 namespace {
@@ -257,31 +335,24 @@ int CountNear(const fs::path& png, uint32_t rgb, int tolerance = 28) {
 }
 }  // namespace
 
-TEST(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
-  std::string xvfb = Which("Xvfb");
-  if (xvfb.empty()) GTEST_SKIP() << "Xvfb is not installed (scripts/setup installs it)";
-  fs::path dir = FreshDir("arrowduel-window-ads-"), log = dir / "log.txt";
-  Xvfb server;
-  ASSERT_TRUE(server.Start(xvfb, log)) << ReadAll(log);
-  std::vector<std::string> env = WindowEnv(server);
-  ASSERT_TRUE(KeepRunningWithoutFocus(dir));
-  { std::ofstream(dir / "ad.json") << R"({"loadTime":0.2,"videoLength":30})"; }
+TEST_F(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
+  { std::ofstream(dir_ / "ad.json") << R"({"loadTime":0.2,"videoLength":30})"; }
 
   // One run per button: the script clicks it, the last frame is the screenshot.
   auto run = [&](const std::string& button, const std::string& name) {
-    fs::path script = dir / (name + ".txt"), shot = dir / (name + ".png");
+    fs::path script = dir_ / (name + ".txt"), shot = dir_ / (name + ".png");
     std::ofstream(script) << "60 click " << button << "\n";
     pid_t game = Spawn({ARROWDUEL_BINARY, "--scene", "Sandbox", "--channel", "VIVO",
-                        "--ad-settings", (dir / "ad.json").string(), "--data-dir", dir.string(),
-                        "--script", script.string(), "--trace", (dir / (name + ".jsonl")).string(),
+                        "--ad-settings", (dir_ / "ad.json").string(), "--data-dir", dir_.string(),
+                        "--script", script.string(), "--trace", (dir_ / (name + ".jsonl")).string(),
                         "--screenshot", shot.string(), "--frames", "150"},
-                       env, log);
+                       env_, log_);
     int code = -1;
     if (!WaitExit(game, std::chrono::seconds(60), &code)) {
       ::kill(game, SIGKILL);
       ::waitpid(game, nullptr, 0);
     }
-    EXPECT_EQ(code, 0) << ReadAll(log);
+    EXPECT_EQ(code, 0) << ReadAll(log_);
     return shot;
   };
   const uint32_t kVivoBlue = 0x415fff, kCardYellow = 0xffd23f;
@@ -292,12 +363,11 @@ TEST(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
 
   // The VIVO look: a blue header on the panel; the plain Sandbox has none of that blue.
   EXPECT_LT(CountNear(none, kVivoBlue), 50);
-  EXPECT_GT(CountNear(privacy, kVivoBlue), 800) << ReadAll(log);
+  EXPECT_GT(CountNear(privacy, kVivoBlue), 800) << ReadAll(log_);
   EXPECT_GT(CountNear(age, kVivoBlue), 800);
   // The stand-in's test card with its yellow band, for the rewarded video the button asked for.
   EXPECT_GT(CountNear(card, kCardYellow), 400);
   EXPECT_LT(CountNear(none, kCardYellow), 400);
-  std::string trace = ReadAll(dir / "card.jsonl");
+  std::string trace = ReadAll(dir_ / "card.jsonl");
   EXPECT_NE(trace.find(R"("method":"showRewardVideo")"), std::string::npos) << trace;
-  fs::remove_all(dir);
 }
