@@ -78,7 +78,7 @@ const std::vector<OptionSpec>& Specs() {
        "print the decrypted save file (of --data-dir or the usual folder) and exit",
        [](Options& o, const std::string&, std::string&) { return o.printProfile = true; }},
       {"--channel", "NAME",
-       "stand in for a channel's native ad side: OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, "
+       "ad channel stood in for on the desktop: OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, "
        "P_4399 or NONE",
        [](Options& o, const std::string& v, std::string& e) {
          if (!ZEQType::ParseChannel(v))
@@ -90,8 +90,7 @@ const std::vector<OptionSpec>& Specs() {
          return true;
        }},
       {"--ad-settings", "FILE",
-       "JSON settings of the stand-in channel (fillRate, loadTime, videoLength, closeDelay, "
-       "autoClose, failLoad, neverLoad, failShow)",
+       "fill, timing and failures of the stand-in channel (JSON; see README)",
        [](Options& o, const std::string& v, std::string& e) {
          if (v.empty()) return e = "--ad-settings needs a file name", false;
          o.adSettings = v;

@@ -288,11 +288,12 @@ engine::Routine ZEQTestAds::Wait() { co_await engine::WaitForSeconds(0.5f); }
 void ZEQTestAds::ShowOn(engine::GameObject* imitation, engine::GameObject* holder) {
   if (!imitation || ads.size() < 4) return;
   const Picture& pic = ads[static_cast<size_t>(engine::Random::Range(0, 4))];
-  const engine::GameObject* key = holder ? holder : imitation;
+  engine::GameObject* key = holder ? holder : imitation;
   bool found = false;
   for (auto& [obj, p] : shown_)
     if (obj == key) p = pic, found = true;
   if (!found) shown_.emplace_back(key, pic);
+  if (auto* img = key->GetComponent<engine::Image>()) img->sprite(engine::Sprites::Find(pic.name));
   imitation->SetActive(true);
 }
 
@@ -309,6 +310,8 @@ void ZEQTestAds::ShowNativeBanner() {
   if (auto [w, h] = ZEQTools::ScreenSize(); h < w) {
     bannerAnchor = {0.5f, 0.0f};
     bannerSize = {1000, 150};
+    if (auto* rt = nativeBanner->GetComponent<engine::RectTransform>())
+      rt->Place(bannerAnchor, {0, 0}, bannerSize, {0.5f, 0});
   }
   ShowOn(nativeBanner.get(), nullptr);
 }

@@ -119,18 +119,29 @@ void RegisterZEQPanelTemplates() {
     });
   if (!world.LoadTemplate("ZEQTestAds"))
     world.RegisterTemplate("ZEQTestAds", [](engine::GameObject& root) {
+      using namespace engine;
+      MakeZEQArt();
       root.name("ZEQTestAds");
+      root.AddComponent<Canvas>()->sortingOrder(940);
       auto* t = root.AddComponent<ZEQTestAds>();
-      auto part = [&root](const char* name) {
-        engine::GameObject* o = engine::CreateObject(name, &root.transform());
-        o->SetActive(false);
-        return o;
+      auto part = [&root](const char* name, Vec2 size) {
+        Image* img = ui::MakeImage(name, &root.transform(), nullptr, Color{1, 1, 1, 1});
+        img->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, size);
+        img->gameObject().SetActive(false);
+        return &img->gameObject();
       };
-      t->nativeBanner = part("nativeBanner");
-      t->nativeInterstitial = part("nativeInterstitial");
-      engine::CreateObject("Panel", &t->nativeInterstitial->transform());
-      t->nativePatch = part("nativePatch");
-      t->fullVideo = part("fullVideo");
+      t->nativeBanner = part("nativeBanner", {1000, 150});
+      t->nativeInterstitial = part("nativeInterstitial", {1000, 640});
+      t->nativeInterstitial->GetComponent<Image>()->color(Color{0.1f, 0.1f, 0.14f, 0.92f});
+      Image* shown = ui::MakeImage("Panel", &t->nativeInterstitial->transform());
+      shown->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 30}, {900, 450});
+      shown->preserveAspect(true);
+      Button* close = ui::MakeButton("Close", &t->nativeInterstitial->transform(), "关闭  Close",
+                                     Color::Rgb(0xe8663d));
+      close->GetComponent<RectTransform>()->Place({0.5f, 0}, {0, 30}, {300, 90}, {0.5f, 0});
+      close->onClick.AddListener([t] { t->CloseNativeInterstitial(); });
+      t->nativePatch = part("nativePatch", {600, 300});
+      t->fullVideo = part("fullVideo", {1920, 1080});
       for (int i = 0; i < 4; ++i)
         t->ads.push_back({"zeq/test_ad_" + std::to_string(i), {1000, 150}});
     });
