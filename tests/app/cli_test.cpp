@@ -9,6 +9,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace {
 struct Outcome {
@@ -114,5 +115,25 @@ TEST(CliTest, BadAdSettingsFileIsRefused) {
       Start("--headless --frames 1 --channel OPPO --ad-settings " + (dir / "s.json").string());
   EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.out.find("fillRate"), std::string::npos) << r.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliTest, SandboxAdButtonPlaysARewardedVideoToItsEnd) {
+  auto dir = TempDir("video");
+  auto trace = dir / "trace.jsonl";
+  std::ofstream(dir / "ad.json") << R"({"loadTime":0.2,"videoLength":1,"autoClose":true})";
+  std::ofstream(dir / "script.txt") << "40 click AdButtonAd\n";
+  Outcome r = Start("--headless --frames 240 --scene Sandbox --channel VIVO --data-dir " +
+                    dir.string() + " --ad-settings " + (dir / "ad.json").string() + " --script " +
+                    (dir / "script.txt").string() + " --trace " + trace.string());
+  EXPECT_EQ(r.code, 0) << r.out;
+  std::ifstream in(trace);
+  std::vector<std::string> seen;
+  for (std::string line; std::getline(in, line);) {
+    auto j = nlohmann::json::parse(line, nullptr, false);
+    std::string m = j.value("method", "");
+    if (m == "showRewardVideo" || m == "onAdComplete" || m == "onAdClose") seen.push_back(m);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"showRewardVideo", "onAdComplete", "onAdClose"}));
   std::filesystem::remove_all(dir);
 }
