@@ -1,5 +1,9 @@
 // Compliance panels, configurable ad buttons and the imitation of native ads.
 #include "ads_fixture.h"
+#include "engine/camera.h"
+#include "engine/input.h"
+#include "engine/physics.h"
+#include "engine/platform.h"
 
 using namespace ZEQAdManager;
 
@@ -209,6 +213,37 @@ TEST_F(PanelsTest, ButtonTypesDoTheirActions) {
   ZEQBtn::pointerDownOn = nullptr;
   Frames(2);
   EXPECT_EQ(CallCount("showInterstitialAd"), 2);
+}
+
+TEST_F(PanelsTest, CollisionButtonFiresWhenThePointerGoesDownOnItsCollider) {
+  Asset("p", R"({"adType":"initInterstitialAd","showKey":"pat","adId":"p"})");
+  On("VIVO");
+  engine::PlatformConfig config;
+  config.headless = true;
+  ASSERT_NE(engine::Platform::Open(config), nullptr);
+  engine::Input::Reset();
+  auto* cam = engine::CreateObject("Main Camera")->AddComponent<engine::Camera>();
+  auto* obj = engine::CreateObject("Crate");
+  obj->transform().position({3, 1});
+  obj->AddComponent<engine::BoxCollider2D>()->size({1, 1});
+  auto* btn = obj->AddComponent<ZEQBtn>();
+  btn->useType = UseType::COLLISION;
+  btn->key = "pat";
+  Frames(1);
+  auto press = [&](engine::Vec2 world) {
+    engine::Vec2 screen = cam->WorldToScreenPoint(world);
+    engine::Input::PushPointerMove(screen);
+    engine::Input::PushPointerDown(screen);
+    Frames(1);
+    engine::Input::PushPointerUp(screen);
+    Frames(3);
+  };
+  press({-3, 1});  // beside it
+  EXPECT_EQ(CallCount("showInterstitialAd"), 0);
+  press({3.2f, 1.1f});
+  EXPECT_EQ(CallCount("showInterstitialAd"), 1);
+  engine::Input::Reset();
+  engine::Platform::Close();
 }
 
 TEST_F(PanelsTest, TestImitationsShowPicturesAndReportTheInterstitialClose) {
