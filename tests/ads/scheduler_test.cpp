@@ -14,6 +14,9 @@ struct Sequence {
   std::set<int> shown;    // 1-based requests that show an ad
 };
 
+// Test names show the case by its name.
+void PrintTo(const Sequence& s, std::ostream* os) { *os << s.name; }
+
 class SchedulerRules : public AdsTest, public ::testing::WithParamInterface<Sequence> {};
 
 TEST_P(SchedulerRules, ShowsExactlyTheExpectedRequests) {
