@@ -91,18 +91,42 @@ std::vector<Canvas*>& SortedCanvases() {
   return sorted;
 }
 
+// What a part of the tree passes down: tint, and whether presses and clicks may land there.
+struct Inherited {
+  Color tint{1, 1, 1, 1};
+  bool hittable = true;
+  bool interactable = true;
+};
+
 template <class F>
-void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Color tint, F&& visit) {
+void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in,
+          F&& visit) {
   if (!obj.activeSelf()) return;
   ScreenRect rect = ToScreen(frame, canvas);
-  if (const Button* b = obj.GetComponent<Button>(); b && b->enabled()) tint = tint * b->tint();
+  if (const CanvasGroup* g = obj.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    in.tint.a *= g->alpha();
+    in.hittable = in.hittable && g->blocksRaycasts();
+    in.interactable = in.interactable && g->interactable();
+  }
+  if (const Button* b = obj.GetComponent<Button>(); b && b->enabled())
+    in.tint = in.tint * (in.interactable ? b->tint() : b->disabledTint());
   for (auto& c : obj.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) visit(*g, rect, tint);
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+      visit(*g, rect, in.tint, in.hittable);
   for (Transform* child : obj.transform().children()) {
     const GameObject& o = child->gameObject();
     if (!o.activeSelf()) continue;
-    Walk(o, ChildFrame(frame, o), canvas, tint, visit);
+    Walk(o, ChildFrame(frame, o), canvas, in, visit);
   }
+}
+
+// No group above the object switches interaction off.
+bool GroupsAllowInteraction(const GameObject& obj) {
+  for (const Transform* t = &obj.transform(); t; t = t->parent())
+    if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+        g && g->enabled() && !g->interactable())
+      return false;
+  return true;
 }
 
 Color Mul(Color a, Color b) { return a * b; }
@@ -315,7 +339,9 @@ struct UiRouting {
     if (!hit) return;
     Input::ConsumePointer();
     Button* b = hit->gameObject().GetComponentInParent<Button>();
-    if (!b || !b->isActiveAndEnabled() || !b->interactable()) return;
+    if (!b || !b->isActiveAndEnabled() || !b->interactable() ||
+        !GroupsAllowInteraction(b->gameObject()))
+      return;
     b->pressed_ = true;
     pressed() = Ref<Button>(b);
     b->onPointerDown.Invoke();
@@ -326,7 +352,8 @@ struct UiRouting {
     if (!b) return;
     b->pressed_ = false;
     b->onPointerUp.Invoke();
-    if (!b->isActiveAndEnabled() || !b->interactable()) return;
+    if (!b->isActiveAndEnabled() || !b->interactable() || !GroupsAllowInteraction(b->gameObject()))
+      return;
     Graphic* hit = ui::Raycast(pos);
     if (hit && hit->gameObject().GetComponentInParent<Button>() == b) {
       Trace::Event("button_click", {{"name", b->gameObject().name()}});
@@ -341,8 +368,8 @@ void DrawCanvases(Graphics& g) {
   for (Canvas* c : SortedCanvases()) {
     const GameObject& root = c->gameObject();
     if (!root.activeInHierarchy()) continue;
-    Walk(root, RootFrame(*c), *c, Color{1, 1, 1, 1},
-         [&](Graphic& gr, const ScreenRect& r, Color tint) { gr.DrawUi(g, r, tint); });
+    Walk(root, RootFrame(*c), *c, Inherited{},
+         [&](Graphic& gr, const ScreenRect& r, Color tint, bool) { gr.DrawUi(g, r, tint); });
   }
 }
 
@@ -353,9 +380,9 @@ Graphic* Raycast(Vec2 screen) {
     Canvas* c = *it;
     if (!c->gameObject().activeInHierarchy()) continue;
     hits.clear();
-    Walk(c->gameObject(), RootFrame(*c), *c, Color{1, 1, 1, 1},
-         [&](Graphic& gr, const ScreenRect& r, Color) {
-           if (gr.raycastTarget()) hits.emplace_back(&gr, r);
+    Walk(c->gameObject(), RootFrame(*c), *c, Inherited{},
+         [&](Graphic& gr, const ScreenRect& r, Color, bool hittable) {
+           if (hittable && gr.raycastTarget()) hits.emplace_back(&gr, r);
          });
     for (auto h = hits.rbegin(); h != hits.rend(); ++h)
       if (h->second.Contains(screen)) return h->first;

@@ -76,6 +76,25 @@ class Canvas : public Component {
   bool listed_ = false;
 };
 
+// Settings for a whole part of the interface: its see-through-ness (fades of popups and the
+// loading curtain), whether it takes presses at all and whether its buttons click.
+class CanvasGroup : public Component {
+ public:
+  float alpha() const { return alpha_; }
+  void alpha(float a) { alpha_ = mathf::Clamp01(a); }
+  // Off: presses go through it to what lies below.
+  bool blocksRaycasts() const { return blocksRaycasts_; }
+  void blocksRaycasts(bool on) { blocksRaycasts_ = on; }
+  // Off: its buttons take presses but do not click, and look disabled.
+  bool interactable() const { return interactable_; }
+  void interactable(bool on) { interactable_ = on; }
+
+ private:
+  float alpha_ = 1.0f;
+  bool blocksRaycasts_ = true;
+  bool interactable_ = true;
+};
+
 // Something the interface draws in its rectangle. With raycastTarget it also takes presses.
 class Graphic : public Component {
  public:

@@ -237,3 +237,32 @@ TEST_F(UiTest, TextIsDrawnAndOnlyRedrawnWhenItChanges) {
   EXPECT_EQ(t->image().renders(), 2);
   EXPECT_GT(t->image().width(), 50);
 }
+
+TEST_F(UiTest, ACanvasGroupFadesItsPartAndCanLetPressesThrough) {
+  MakeCamera();
+  Button* under = ui::MakeButton("Under", root(), "");
+  under->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {300, 100});
+  RectTransform* popup = ui::MakeRect("Popup", root());
+  popup->Stretch();
+  auto* group = popup->gameObject().AddComponent<CanvasGroup>();
+  Image* panel = ui::MakeImage("Panel", &popup->transform(), nullptr, Color{1, 0, 0, 1});
+  panel->GetComponent<RectTransform>()->Stretch();
+  Button* over = ui::MakeButton("Over", &popup->transform(), "");
+  over->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {300, 100});
+  std::vector<std::string> clicks;
+  under->onClick.AddListener([&] { clicks.push_back("under"); });
+  over->onClick.AddListener([&] { clicks.push_back("over"); });
+  Frames(1);
+  Vec2 c = under->GetComponent<RectTransform>()->screenRect()->center();
+
+  group->alpha(0.5f);
+  Bitmap f = Capture();
+  EXPECT_NEAR(int(Rgb(f, 20, 20) >> 16), 128, 3);  // the panel at half strength
+
+  Tap(c);  // the popup's button is on top
+  group->interactable(false);
+  Tap(c);  // taken by the popup, but no click
+  group->blocksRaycasts(false);
+  Tap(c);  // goes through to the button below
+  EXPECT_EQ(clicks, (std::vector<std::string>{"over", "under"}));
+}
