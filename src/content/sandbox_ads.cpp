@@ -64,17 +64,18 @@ std::vector<AdButton> Load() {
 void BuildSandboxAdButtons(engine::Transform* canvasRoot) {
   using namespace engine;
   RectTransform* column = ui::MakeRect("AdButtons", canvasRoot);
-  column->Place({0, 1}, {40, -280}, {440, 560}, {0, 1});
+  // A compact column under the title panel that ends above the archer's head.
+  column->Place({0, 1}, {40, -264}, {400, 372}, {0, 1});
   float y = 0;
   for (const AdButton& a : Load()) {
     Button* b = ui::MakeButton(a.name, &column->transform(), a.label, Color::Rgb(0x6a4fc9));
-    b->GetComponent<RectTransform>()->Place({0, 1}, {0, y}, {440, 96}, {0, 1});
-    if (auto* label = b->gameObject().GetComponentInChildren<Text>()) label->fontSize(34);
+    b->GetComponent<RectTransform>()->Place({0, 1}, {0, y}, {400, 80}, {0, 1});
+    if (auto* label = b->gameObject().GetComponentInChildren<Text>()) label->fontSize(28);
     auto* z = b->gameObject().AddComponent<ZEQAdManager::ZEQBtn>();
     z->btnType = a.type;
     z->key = a.key;
     z->callBack = a.callBack;
-    y -= 116;
+    y -= 96;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -113,6 +114,7 @@ Platform* Platform::Open(const PlatformConfig& config) {
   if (!p->Start()) return nullptr;
   g_platform = std::move(p);
   World::Get().AddSystem(g_platform.get());
+  if (!config.headless) Display::services(g_platform.get());
   return g_platform.get();
 }
 
@@ -120,6 +122,7 @@ Platform* Platform::Get() { return g_platform.get(); }
 
 void Platform::Close() {
   if (!g_platform) return;
+  if (Display::services() == g_platform.get()) Display::services(nullptr);
   World::Get().RemoveSystem(g_platform.get());
   g_platform.reset();
 }
@@ -223,6 +226,23 @@ void Platform::UpdateSize() {
   int w = 0, h = 0;
   if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
     Screen::Set(w, h);
+}
+
+std::vector<Resolution> Platform::resolutions() const {
+  std::vector<Resolution> out;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  int n = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display < 0 ? 0 : display, i, &mode) != 0) continue;
+    Resolution r{mode.w, mode.h, mode.refresh_rate};
+    if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+  }
+  return out;  // SDL lists the largest first
+}
+
+Resolution Platform::currentResolution() const {
+  return {Screen::width(), Screen::height(), refreshRate_};
 }
 
 void Platform::fullScreen(bool on) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/input.h"
+#include "engine/services.h"
 #include "engine/world.h"
 
 struct SDL_Window;
@@ -26,7 +27,8 @@ struct PlatformConfig {
   bool vsync = true;
 };
 
-class Platform : public System {
+// Windowed, it is also the display's services (full screen, resolutions) for the game.
+class Platform : public System, public DisplayServices {
  public:
   // Opens the window (or the off-screen surface) and joins the world's frame. None, with an
   // error logged, when SDL cannot start. Opening again answers the open platform.
@@ -43,8 +45,10 @@ class Platform : public System {
   // A new size: the window is resized; headless, the surface is made again.
   void Resize(int width, int height);
 
-  bool fullScreen() const { return fullScreen_; }
-  void fullScreen(bool on);
+  bool fullScreen() const override { return fullScreen_; }
+  void fullScreen(bool on) override;
+  std::vector<Resolution> resolutions() const override;
+  Resolution currentResolution() const override;
   void ToggleFullScreen() { fullScreen(!fullScreen_); }
   // Whether losing the window's focus pauses the game (a setting, on by default).
   static bool pauseOnFocusLoss();

@@ -126,9 +126,15 @@ TEST_F(PanelsTest, ConsentHidesTheTermsObjectsOnlyOnceAgreed) {
 TEST_F(PanelsTest, TermsPagesOpenOnTheirServerAndDisagreeingQuits) {
   On("VIVO");
   std::vector<std::string> opened;
-  TiaoKuan::pagesServer = "http://pages.example/";
   TiaoKuan::openUrl = [&](const std::string& u) { opened.push_back(u); };
   auto* terms = engine::CreateObject("Terms")->AddComponent<TiaoKuan>();
+  // Out of the box the pages open on the game's own site, over HTTPS.
+  ASSERT_EQ(TiaoKuan::pagesServer, TiaoKuan::kDefaultPagesServer);
+  terms->OpenYinSi();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], "https://arrowduel.example/privacy/privacy_tbrqwz.html");
+  opened.clear();
+  TiaoKuan::pagesServer = "http://pages.example/";
   terms->OpenYinSi();
   terms->OpenYongHu();
   EXPECT_EQ(opened,
@@ -137,6 +143,7 @@ TEST_F(PanelsTest, TermsPagesOpenOnTheirServerAndDisagreeingQuits) {
   TiaoKuan::pagesServer.clear();
   terms->OpenYinSi();
   EXPECT_EQ(opened.size(), 2u);
+  TiaoKuan::pagesServer = TiaoKuan::kDefaultPagesServer;
   TiaoKuan::openUrl = nullptr;
   terms->BuTongYi();
   EXPECT_TRUE(engine::World::Get().quitRequested());

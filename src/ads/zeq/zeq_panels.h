@@ -122,8 +122,9 @@ class ZEQToast : public engine::Component {
 
 class TiaoKuan : public engine::Component {
  public:
-  // The privacy pages' web server; empty: the pages are not opened.
-  static inline std::string pagesServer;
+  // The privacy pages' web server (over HTTPS); empty: the pages are not opened.
+  static constexpr const char* kDefaultPagesServer = "https://arrowduel.example";
+  static inline std::string pagesServer = kDefaultPagesServer;
   // Opens a web page; none: the desktop's browser.
   static inline std::function<void(const std::string&)> openUrl;
 

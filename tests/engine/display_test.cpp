@@ -1,0 +1,43 @@
+// The game reaches full screen and resolutions through Display, which the window fills in.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform.h"
+#include "engine/services.h"
+#include "world_fixture.h"
+
+using DisplayTest = WorldTest;
+
+TEST_F(DisplayTest, AWindowServesTheDisplayUntilItCloses) {
+  engine::Platform::Close();
+  // A real window without a display server: SDL's off-screen video driver.
+  ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  engine::PlatformConfig config;
+  config.vsync = false;
+  engine::Platform* p = engine::Platform::Open(config);
+  ::unsetenv("SDL_VIDEODRIVER");
+  if (!p) GTEST_SKIP() << "this SDL has no off-screen video driver";
+
+  EXPECT_EQ(engine::Display::services(), p);
+  EXPECT_FALSE(engine::Display::fullScreen());
+  engine::Display::fullScreen(true);
+  EXPECT_TRUE(p->fullScreen());
+  engine::Display::fullScreen(false);
+  EXPECT_FALSE(p->fullScreen());
+  EXPECT_EQ(engine::Display::currentResolution().width, p->width());
+
+  engine::Platform::Close();
+  EXPECT_EQ(engine::Display::services(), nullptr);
+  EXPECT_EQ(engine::Display::currentResolution(), engine::Display::kOffScreen);
+}
+
+TEST_F(DisplayTest, HeadlessRunsKeepTheOffScreenFrame) {
+  engine::Platform::Close();
+  engine::PlatformConfig config;
+  config.headless = true;
+  ASSERT_NE(engine::Platform::Open(config), nullptr);
+  EXPECT_EQ(engine::Display::services(), nullptr);
+  EXPECT_FALSE(engine::Display::fullScreen());
+  engine::Platform::Close();
+}
