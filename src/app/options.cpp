@@ -9,7 +9,7 @@
 namespace app {
 namespace {
 
-struct OptionSpec {
+struct OptionRow {
   const char* name;
   const char* value;  // placeholder for the value, or nullptr for a flag
   const char* help;
@@ -22,8 +22,8 @@ bool ParseNumber(const std::string& text, T& out) {
   return ec == std::errc() && p == text.data() + text.size();
 }
 
-const std::vector<OptionSpec>& Specs() {
-  static const std::vector<OptionSpec> specs = {
+const std::vector<OptionRow>& Rows() {
+  static const std::vector<OptionRow> rows = {
       {"--help", nullptr, "show this help and exit",
        [](Options& o, const std::string&, std::string&) { return o.help = true; }},
       {"--data-dir", "DIR", "keep settings and the save file under DIR for this run",
@@ -97,7 +97,7 @@ const std::vector<OptionSpec>& Specs() {
          return true;
        }},
   };
-  return specs;
+  return rows;
 }
 
 }  // namespace
@@ -114,18 +114,18 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
       inlineValue = true;
     }
     if (arg == "-h") arg = "--help";
-    const OptionSpec* spec = nullptr;
-    for (auto& s : Specs())
-      if (arg == s.name) spec = &s;
-    if (!spec) return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
-    if (spec->value && !inlineValue) {
-      if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value " + spec->value};
+    const OptionRow* row = nullptr;
+    for (auto& s : Rows())
+      if (arg == s.name) row = &s;
+    if (!row) return {std::nullopt, "unknown option '" + args[i] + "' (see --help)"};
+    if (row->value && !inlineValue) {
+      if (i + 1 >= args.size()) return {std::nullopt, arg + " needs a value " + row->value};
       value = args[++i];
-    } else if (!spec->value && inlineValue) {
+    } else if (!row->value && inlineValue) {
       return {std::nullopt, arg + " takes no value"};
     }
     std::string error;
-    if (!spec->apply(options, value, error)) return {std::nullopt, error};
+    if (!row->apply(options, value, error)) return {std::nullopt, error};
   }
   return {options, ""};
 }
@@ -133,7 +133,7 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
 std::string Usage() {
   std::ostringstream out;
   out << "Usage: arrowduel [options]\n\nArrow Duel, a 2D archery duel.\n\nOptions:\n";
-  for (auto& s : Specs()) {
+  for (auto& s : Rows()) {
     std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
     if (left.size() < 24)
       left.resize(24, ' ');

@@ -16,21 +16,14 @@ constexpr const char* kFirstTimeKey = "firsttime";
 }
 
 void TheDataManager::Awake() {
-  if (Instance()) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  isInstance_ = true;
-  engine::World::Get().DontDestroyOnLoad(&gameObject());
+  if (!ClaimInstance(this, true)) return;
   Init();
 }
 
 void TheDataManager::OnDestroy() {
-  if (!isInstance_) return;
+  if (!IsInstance(this)) return;
   SaveDataPlayer();
-  instance_ = nullptr;
-  isInstance_ = false;
+  ReleaseInstance(this);
 }
 
 void TheDataManager::Init() {

@@ -5,16 +5,14 @@
 #include <string>
 
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "progression/iap_manager.h"
 #include "progression/info_game.h"
 #include "progression/the_player_data.h"
 
-class TheDataManager : public engine::Component {
+class TheDataManager : public engine::Component, public engine::SingleInstance<TheDataManager> {
  public:
   static constexpr const char* kFileName = "PlayerData.xml";
-
-  // The single live instance, or none.
-  static TheDataManager* Instance() { return instance_.get(); }
 
   TheEnumManager::MODE eMode = TheEnumManager::MODE::Release;
   InfoGame GAME_INFO;
@@ -38,8 +36,4 @@ class TheDataManager : public engine::Component {
   // Reads and decrypts a save file without touching anything: the document, or none with
   // the reason.
   static std::optional<std::string> ReadSaveFileXml(const std::string& path, std::string& error);
-
- private:
-  static inline engine::Ref<TheDataManager> instance_;
-  bool isInstance_ = false;
 };

@@ -16,23 +16,16 @@ auto* FindFirst(List& list, Key key, Value value) {
 }  // namespace
 
 void TheWeaponManager::Awake() {
-  if (Instance()) {
-    engine::Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  isInstance_ = true;
-  engine::World::Get().DontDestroyOnLoad(&gameObject());
+  if (!ClaimInstance(this, true)) return;
 }
 
 void TheWeaponManager::Start() {
-  if (isInstance_) ApplySupportDefaults();
+  if (IsInstance(this)) ApplySupportDefaults();
 }
 
 void TheWeaponManager::OnDestroy() {
-  if (!isInstance_) return;
-  instance_ = nullptr;
-  isInstance_ = false;
+  if (!IsInstance(this)) return;
+  ReleaseInstance(this);
 }
 
 void TheWeaponManager::Fill(const Catalogue& catalogue) {

@@ -4,19 +4,17 @@
 #include <vector>
 
 #include "engine/object.h"
+#include "engine/single_instance.h"
 #include "progression/item_data.h"
 
 struct Catalogue;
 
-class TheWeaponManager : public engine::Component {
+class TheWeaponManager : public engine::Component, public engine::SingleInstance<TheWeaponManager> {
  public:
   // A battle support's record.
   struct Support {
     SupportData _supportData;
   };
-
-  // The single live instance, or none.
-  static TheWeaponManager* Instance() { return instance_.get(); }
 
   bool IsLoadDone = false;
   std::vector<Support> LIST_SUPPORT;
@@ -42,8 +40,4 @@ class TheWeaponManager : public engine::Component {
 
   // Gives the profile each support's default stock where it has none, then IsLoadDone.
   void ApplySupportDefaults();
-
- private:
-  static inline engine::Ref<TheWeaponManager> instance_;
-  bool isInstance_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/log.h"
+#include "engine/single_instance.h"
 #include "world_fixture.h"
 
 using engine::GameObject;
@@ -225,4 +226,35 @@ TEST_F(ObjectsTest, ChildrenKeepTheirSiblingOrder) {
   world().CreateObject("d", &root->transform().GetChild(0)->gameObject().transform());
   EXPECT_NE(root->transform().Find("a/d"), nullptr);
   EXPECT_EQ(root->transform().Find("b/d"), nullptr);
+}
+
+// ---- single instances ----
+
+namespace {
+struct Manager : engine::Component, engine::SingleInstance<Manager> {
+  bool claimed = false;
+  void Awake() override { claimed = ClaimInstance(this, true); }
+  void OnDestroy() override { ReleaseInstance(this); }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, TheFirstManagerWinsAndALaterDuplicateRemovesItself) {
+  world().RegisterScene("Menu", [] {});
+  Manager* first = world().CreateObject("TheDataManager")->AddComponent<Manager>();
+  GameObject* second = world().CreateObject("TheDataManager");
+  Ref<GameObject> secondRef(second);
+  Manager* dup = second->AddComponent<Manager>();
+  EXPECT_TRUE(first->claimed);
+  EXPECT_FALSE(dup->claimed);
+  EXPECT_EQ(Manager::Instance(), first);
+  Frames(1);
+  EXPECT_FALSE(secondRef);
+
+  world().LoadSceneNow("Menu");  // survives scene changes
+  EXPECT_EQ(Manager::Instance(), first);
+  world().Destroy(&first->gameObject());
+  Frames(1);
+  EXPECT_EQ(Manager::Instance(), nullptr);  // a destroyed one counts as none
+  Manager* next = world().CreateObject("TheDataManager")->AddComponent<Manager>();
+  EXPECT_TRUE(next->claimed);
 }
