@@ -24,14 +24,15 @@ void Trace::Close() {
 
 bool Trace::enabled() { return g_file != nullptr; }
 
-void Trace::Event(std::string_view name, nlohmann::json fields) {
+void Trace::Event(std::string_view name, nlohmann::ordered_json fields) {
   if (!g_file) return;
-  nlohmann::json line = nlohmann::json::object();
+  // "event" first, so a line reads as what happened; the other fields follow.
+  nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = name;
   line["frame"] = Time::frameCount();
   if (fields.is_object())
     for (auto& [k, v] : fields.items()) line[k] = v;
-  std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   std::fputs(text.c_str(), g_file);
   std::fputc('\n', g_file);
   std::fflush(g_file);

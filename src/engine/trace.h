@@ -11,7 +11,8 @@ class Trace {
   static void Close();
   static bool enabled();
   // Writes {"event": name, "frame": n, ...fields}. Does nothing when no trace is open.
-  static void Event(std::string_view name, nlohmann::json fields = nlohmann::json::object());
+  static void Event(std::string_view name,
+                    nlohmann::ordered_json fields = nlohmann::ordered_json::object());
 };
 
 }  // namespace engine
