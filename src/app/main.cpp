@@ -9,8 +9,8 @@
 #include "app/options.h"
 #include "content/registry.h"
 #include "engine/audio.h"
-#include "engine/java_bridge.h"
 #include "engine/input.h"
+#include "engine/java_bridge.h"
 #include "engine/log.h"
 #include "engine/platform.h"
 #include "engine/random.h"
@@ -93,10 +93,13 @@ int main(int argc, char** argv) {
   ZEQAdManager::DesktopChannel::Install(channel, adSettings);
   ZEQAdManager::ZEQInit::AdManageInit();
 
-  if (world.HasScene(options.scene))
-    world.LoadSceneNow(options.scene);
+  // Until the menu is built, a plain start opens the practice range rather than nothing.
+  std::string first = options.scene;
+  if (!options.sceneGiven && !world.HasScene(first) && world.HasScene("Sandbox")) first = "Sandbox";
+  if (world.HasScene(first))
+    world.LoadSceneNow(first);
   else
-    engine::Log::Info(engine::Str("Scene ", options.scene, " has no content yet; running empty"));
+    engine::Log::Warning(engine::Str("Scene ", first, " has no content yet; running empty"));
 
   engine::RunConfig config;
   config.headless = options.headless;

@@ -54,6 +54,7 @@ const std::vector<OptionRow>& Rows() {
          if (v != "Menu" && v != "Gameplay" && v != "Sandbox")
            return e = "--scene must be Menu, Gameplay or Sandbox, got '" + v + "'", false;
          o.scene = v;
+         o.sceneGiven = true;
          return true;
        }},
       {"--trace", "FILE", "write JSON lines of what happens in the run to FILE",

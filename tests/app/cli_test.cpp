@@ -137,3 +137,23 @@ TEST(CliTest, SandboxAdButtonPlaysARewardedVideoToItsEnd) {
   EXPECT_EQ(seen, (std::vector<std::string>{"showRewardVideo", "onAdComplete", "onAdClose"}));
   std::filesystem::remove_all(dir);
 }
+
+TEST(CliTest, APlainStartOpensTheSandboxWhileThereIsNoMenu) {
+  auto dir = TempDir("first-scene");
+  auto trace = dir / "trace.jsonl";
+  auto scenes = [&](const std::string& extra) {
+    Outcome r = Start("--headless --frames 5 --data-dir " + dir.string() + " --trace " +
+                      trace.string() + extra);
+    EXPECT_EQ(r.code, 0) << r.out;
+    std::ifstream in(trace);
+    std::string line, found;
+    while (std::getline(in, line)) {
+      auto json = nlohmann::json::parse(line, nullptr, false);
+      if (!json.is_discarded() && json["event"] == "scene_started") found = json["scene"];
+    }
+    return found;
+  };
+  EXPECT_EQ(scenes(""), "Sandbox");
+  EXPECT_EQ(scenes(" --scene Menu"), "");  // asked for by name: no stand-in
+  std::filesystem::remove_all(dir);
+}
