@@ -1,6 +1,5 @@
 // The program as a player or a tool starts it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <array>
@@ -11,31 +10,15 @@
 #include <string>
 #include <vector>
 
-namespace {
-struct Outcome {
-  int code;
-  std::string out;  // standard output and error
-};
+#include "support/program.h"
 
-Outcome Start(const std::string& args) {
-  std::string cmd = std::string(ARROWDUEL_BINARY) + " " + args + " 2>&1";
-  Outcome r{-1, ""};
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
+namespace {
+using testsupport::Outcome;
+
+Outcome Start(const std::string& args) { return testsupport::RunProgram(args); }
 
 std::filesystem::path TempDir(const char* name) {
-  auto d = std::filesystem::temp_directory_path() /
-           (std::string("arrowduel-cli-") + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(d);
-  std::filesystem::create_directories(d);
-  return d;
+  return testsupport::FreshTempDir(std::string("cli-") + name);
 }
 }  // namespace
 
@@ -45,11 +28,10 @@ TEST(CliTest, HeadlessRunOfAFixedNumberOfFramesExitsCleanly) {
   Outcome r =
       Start("--headless --frames 120 --data-dir " + dir.string() + " --trace " + trace.string());
   EXPECT_EQ(r.code, 0) << r.out;
-  std::ifstream in(trace);
-  std::string line, last;
-  while (std::getline(in, line)) last = line;
-  auto json = nlohmann::json::parse(last, nullptr, false);
-  ASSERT_FALSE(json.is_discarded()) << last;
+  auto lines = testsupport::ReadTrace(trace);
+  ASSERT_FALSE(lines.empty());
+  const nlohmann::json& json = lines.back();
+  ASSERT_FALSE(json.is_discarded());
   EXPECT_EQ(json["event"], "exit");
   EXPECT_EQ(json["frames"], 120);
   std::filesystem::remove_all(dir);
@@ -93,13 +75,12 @@ TEST(CliTest, ChannelRunTracesItsUnitRegistrations) {
   Outcome r = Start("--headless --frames 120 --channel VIVO --data-dir " + dir.string() +
                     " --trace " + trace.string());
   EXPECT_EQ(r.code, 0) << r.out;
-  std::ifstream in(trace);
   bool initVideo = false, ready = false;
-  for (std::string line; std::getline(in, line);) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
+  for (const auto& j : testsupport::ReadTrace(trace)) {
+    if (j.is_discarded()) continue;
     if (j.value("event", "") == "java" && j.value("method", "") == "initRewardVideo") {
       initVideo = true;
-      EXPECT_TRUE(j["args"][2].is_number_integer()) << line;
+      EXPECT_TRUE(j["args"][2].is_number_integer()) << j.dump();
     }
     if (j.value("event", "") == "report" && j.value("method", "") == "onAdReady") ready = true;
   }
@@ -127,10 +108,9 @@ TEST(CliTest, SandboxAdButtonPlaysARewardedVideoToItsEnd) {
                     dir.string() + " --ad-settings " + (dir / "ad.json").string() + " --script " +
                     (dir / "script.txt").string() + " --trace " + trace.string());
   EXPECT_EQ(r.code, 0) << r.out;
-  std::ifstream in(trace);
   std::vector<std::string> seen;
-  for (std::string line; std::getline(in, line);) {
-    auto j = nlohmann::json::parse(line, nullptr, false);
+  for (const auto& j : testsupport::ReadTrace(trace)) {
+    if (j.is_discarded()) continue;
     std::string m = j.value("method", "");
     if (m == "showRewardVideo" || m == "onAdComplete" || m == "onAdClose") seen.push_back(m);
   }
@@ -145,12 +125,9 @@ TEST(CliTest, APlainStartOpensTheSandboxWhileThereIsNoMenu) {
     Outcome r = Start("--headless --frames 5 --data-dir " + dir.string() + " --trace " +
                       trace.string() + extra);
     EXPECT_EQ(r.code, 0) << r.out;
-    std::ifstream in(trace);
-    std::string line, found;
-    while (std::getline(in, line)) {
-      auto json = nlohmann::json::parse(line, nullptr, false);
+    std::string found;
+    for (const auto& json : testsupport::ReadTrace(trace))
       if (!json.is_discarded() && json["event"] == "scene_started") found = json["scene"];
-    }
     return found;
   };
   EXPECT_EQ(scenes(""), "Sandbox");

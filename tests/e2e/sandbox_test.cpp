@@ -1,7 +1,6 @@
 // The sandbox played as a player does: press, drag, release, and see where the arrow lands.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "../engine/platform_fixture.h"
 #include "content/sandbox.h"
 #include "engine/physics.h"
+#include "support/program.h"
 
 using namespace engine;
 
@@ -121,23 +121,11 @@ TEST_F(SandboxTest, TheResetButtonRebuildsTheSceneAndDoesNotShoot) {
 
 namespace {
 int RunProgram(const std::string& args, std::string* out = nullptr) {
-  std::string cmd = std::string(ARROWDUEL_BINARY) + " " + args + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0)
-    if (out) out->append(buf.data(), n);
-  int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  testsupport::Outcome r = testsupport::RunProgram(args);
+  if (out) *out = r.out;
+  return r.code;
 }
-
-std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
-  std::vector<nlohmann::json> out;
-  std::ifstream in(file);
-  for (std::string line; std::getline(in, line);) out.push_back(nlohmann::json::parse(line));
-  return out;
-}
+using testsupport::ReadTrace;
 }  // namespace
 
 TEST_F(SandboxTest, TheProgramPlaysAScriptHeadlessAndWritesItsLastFrame) {

@@ -14,31 +14,13 @@
 
 #include "progression/player_data_xml.h"
 #include "progression/the_encryption_manager.h"
+#include "support/program.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-  int code = -1;
-  std::string out, err;
-};
-
-// Runs a command with standard output and standard error kept apart.
-Outcome RunCommand(const std::string& cmd, const fs::path& errFile) {
-  Outcome r;
-  FILE* p = ::popen((cmd + " 2>" + errFile.string()).c_str(), "r");
-  if (!p) return r;
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = ::pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream in(errFile);
-  std::ostringstream s;
-  s << in.rdbuf();
-  r.err = s.str();
-  return r;
-}
+using testsupport::Outcome;
+using testsupport::RunCommand;
 
 std::string ReadAll(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);

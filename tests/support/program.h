@@ -1,0 +1,67 @@
+#pragma once
+// Runs the real arrowduel program (or another command) from a test and reads what it leaves.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct Outcome {
+  int code = -1;    // exit code, -1 when it did not exit normally
+  std::string out;  // standard output (and error, unless errFile was given)
+  std::string err;  // standard error when errFile was given
+};
+
+// Runs a shell command line. With errFile, standard error goes there and is read into err;
+// without, it is merged into out.
+inline Outcome RunCommand(const std::string& cmd, const std::filesystem::path& errFile = {}) {
+  Outcome r;
+  std::string full = cmd + (errFile.empty() ? " 2>&1" : " 2>" + errFile.string());
+  FILE* p = ::popen(full.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = std::fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = ::pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!errFile.empty()) {
+    std::ifstream in(errFile);
+    std::ostringstream s;
+    s << in.rdbuf();
+    r.err = s.str();
+  }
+  return r;
+}
+
+// The built program with the given arguments.
+inline Outcome RunProgram(const std::string& args, const std::filesystem::path& errFile = {}) {
+  return RunCommand(std::string(ARROWDUEL_BINARY) + " " + args, errFile);
+}
+
+// The JSON lines of a --trace file; a line that is not JSON is kept as a discarded value.
+inline std::vector<nlohmann::json> ReadTrace(const std::filesystem::path& file) {
+  std::vector<nlohmann::json> lines;
+  std::ifstream in(file);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(nlohmann::json::parse(line, nullptr, false));
+  return lines;
+}
+
+// A fresh, empty folder under the system's temporary folder, unique to this process.
+inline std::filesystem::path FreshTempDir(const std::string& name) {
+  auto d = std::filesystem::temp_directory_path() /
+           ("arrowduel-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(d);
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+}  // namespace testsupport
