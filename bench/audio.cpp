@@ -1,10 +1,10 @@
 // Start-up cost of the sounds made by code, and the per-frame cost of playing them.
 #include <benchmark/benchmark.h>
 
-#include "engine/animator.h"
-#include "engine/audio.h"
-#include "engine/synth_presets.h"
-#include "engine/world.h"
+#include "engine/animation/animator.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/synth_presets.h"
+#include "engine/core/world.h"
 
 namespace {
 

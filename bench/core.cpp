@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "engine/routine.h"
-#include "engine/world.h"
+#include "engine/core/routine.h"
+#include "engine/core/world.h"
 #include "flow/the_event_manager.h"
 
 namespace {

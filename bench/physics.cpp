@@ -10,9 +10,9 @@
 #include <new>
 #include <vector>
 
-#include "engine/physics.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
 
 // Every heap allocation of the program, to see that a steady frame makes none.
 #if defined(__GNUC__) && !defined(__clang__)

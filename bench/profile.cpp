@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "engine/storage.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/platform/storage.h"
 #include "progression/player_data_xml.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_encryption_manager.h"

@@ -5,14 +5,14 @@
 #include <cmath>
 
 #include "content/sandbox.h"
-#include "engine/camera.h"
-#include "engine/platform.h"
-#include "engine/render.h"
-#include "engine/sprite.h"
-#include "engine/storage.h"
-#include "engine/text.h"
-#include "engine/trail.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/storage.h"
+#include "engine/render/camera.h"
+#include "engine/render/render.h"
+#include "engine/render/sprite.h"
+#include "engine/render/text.h"
+#include "engine/render/trail.h"
 
 using namespace engine;
 

@@ -16,14 +16,20 @@ function(arrowduel_library name)
   add_library(${name} STATIC ${sources})
 endfunction()
 
-# One GoogleTest program per folder of tests/.
+# One GoogleTest program per folder of tests/. Engine tests link the engine alone, so a test
+# there cannot lean on game code; the rest link the game.
 function(arrowduel_test_folder name dir)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${dir}/*.cpp)
   if(NOT sources)
     return()
   endif()
   add_executable(test_${name} ${sources})
-  target_link_libraries(test_${name} PRIVATE arrowduel_game GTest::gtest GTest::gmock GTest::gtest_main)
+  if(name STREQUAL "engine")
+    set(under_test arrowduel_engine)
+  else()
+    set(under_test arrowduel_game)
+  endif()
+  target_link_libraries(test_${name} PRIVATE ${under_test} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   target_compile_definitions(test_${name} PRIVATE
     ARROWDUEL_BINARY="$<TARGET_FILE:arrowduel>"

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "ads/zeq/zeq_bridge.h"
-#include "engine/log.h"
+#include "engine/core/log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static bool quiet = (engine::Log::printLevel(engine::LogLevel::Off), true);

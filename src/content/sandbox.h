@@ -1,7 +1,7 @@
 #pragma once
 // The "Sandbox" scene: an archer on the left shoots at a wooden target, a flying target and a
 // straw dummy. It exercises drawing, the interface, input, physics and sound as the game will.
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace content {
 

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "ads/zeq/zeq_panels.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 
 namespace content {
 namespace {

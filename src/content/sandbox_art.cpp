@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/sprite.h"
+#include "engine/render/sprite.h"
 
 using engine::Bitmap;
 using engine::Color;

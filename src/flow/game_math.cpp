@@ -1,6 +1,6 @@
 #include "flow/game_math.h"
 
-#include "engine/random.h"
+#include "engine/core/random.h"
 #include "progression/the_data_manager.h"
 
 using TheEnumManager::GAME_MODE;

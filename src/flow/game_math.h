@@ -2,7 +2,7 @@
 // The game's tuning rules: enemy counts, bosses, enemy aim and speed, shop unlock levels and
 // prices, and the coins a victory pays. Level rules read the current level of the profile
 // each time they are asked.
-#include "engine/math.h"
+#include "engine/core/math.h"
 #include "progression/the_enum_manager.h"
 
 class GameMath {

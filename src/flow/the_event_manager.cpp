@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "progression/the_enum_manager.h"
 
 void TheEventManager::PostGameEvent_OnPLayerShot() { OnPlayerShot.Raise(); }

@@ -4,8 +4,8 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/content.h"
-#include "engine/storage.h"
+#include "engine/core/content.h"
+#include "engine/platform/storage.h"
 
 using json = nlohmann::json;
 using namespace TheEnumManager;

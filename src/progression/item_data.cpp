@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/random.h"
-#include "engine/world.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
 #include "flow/game_math.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_weapon_manager.h"

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/storage.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/platform/storage.h"
 #include "progression/catalogue.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_weapon_manager.h"

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/log.h"
-#include "engine/storage.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/storage.h"
 #include "progression/player_data_xml.h"
 #include "progression/the_encryption_manager.h"
 

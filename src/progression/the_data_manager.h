@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/object.h"
-#include "engine/single_instance.h"
+#include "engine/core/object.h"
+#include "engine/core/single_instance.h"
 #include "progression/iap_manager.h"
 #include "progression/info_game.h"
 #include "progression/the_player_data.h"

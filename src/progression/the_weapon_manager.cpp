@@ -1,6 +1,6 @@
 #include "progression/the_weapon_manager.h"
 
-#include "engine/world.h"
+#include "engine/core/world.h"
 #include "progression/catalogue.h"
 #include "progression/the_data_manager.h"
 

@@ -3,8 +3,8 @@
 // its first frame it gives a new profile the default stock of every battle support.
 #include <vector>
 
-#include "engine/object.h"
-#include "engine/single_instance.h"
+#include "engine/core/object.h"
+#include "engine/core/single_instance.h"
 #include "progression/item_data.h"
 
 struct Catalogue;

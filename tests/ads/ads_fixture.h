@@ -16,13 +16,13 @@
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "ads/zeq/zeq_panels.h"
 #include "ads/zeq/zeq_tools.h"
-#include "engine/content.h"
-#include "engine/java_bridge.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/storage.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/java_bridge.h"
+#include "engine/platform/storage.h"
 
 // Records every Java call, as a native side would receive it.
 class RecordingActivity : public engine::JavaActivity {

@@ -1,9 +1,9 @@
 // Compliance panels, configurable ad buttons and the imitation of native ads.
 #include "ads_fixture.h"
-#include "engine/camera.h"
-#include "engine/input.h"
-#include "engine/physics.h"
-#include "engine/platform.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/ui/input.h"
 
 using namespace ZEQAdManager;
 

@@ -9,7 +9,7 @@
 
 #include "../engine/platform_fixture.h"
 #include "content/sandbox.h"
-#include "engine/physics.h"
+#include "engine/physics/physics.h"
 #include "support/program.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/physics.h"
+#include "engine/physics/physics.h"
 #include "world_fixture.h"
 
 // Writes each contact callback as "<tag>:<kind>:<other object>" into a shared journal.

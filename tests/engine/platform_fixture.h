@@ -2,13 +2,13 @@
 // A headless platform (off-screen surface, software renderer) over a clean world.
 #include <SDL2/SDL.h>
 
-#include "engine/camera.h"
-#include "engine/input.h"
-#include "engine/platform.h"
-#include "engine/render.h"
-#include "engine/screenshot.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
+#include "engine/platform/platform.h"
+#include "engine/render/camera.h"
+#include "engine/render/render.h"
+#include "engine/render/screenshot.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/input.h"
+#include "engine/ui/ui.h"
 #include "world_fixture.h"
 
 class PlatformTest : public WorldTest {

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/random.h"
-#include "engine/storage.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/storage.h"
 
 class WorldTest : public ::testing::Test {
  protected:

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "engine/content.h"
+#include "engine/core/content.h"
 #include "fixture.h"
 #include "flow/game_math.h"
 #include "progression/catalogue.h"

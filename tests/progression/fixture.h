@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/random.h"
-#include "engine/storage.h"
-#include "engine/world.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/platform/storage.h"
 #include "flow/the_event_manager.h"
 #include "progression/player_data_xml.h"
 #include "progression/the_data_manager.h"

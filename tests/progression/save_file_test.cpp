@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/log.h"
+#include "engine/core/log.h"
 #include "fixture.h"
 
 using namespace TheEnumManager;

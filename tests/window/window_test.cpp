@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform.h"
-#include "engine/storage.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/storage.h"
 
 extern char** environ;
 

@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
-#include "engine/content.h"
-#include "engine/log.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
 
 namespace ZEQAdManager {
 namespace {

@@ -5,11 +5,11 @@
 #include <cmath>
 
 #include "ads/zeq/zeq_art.h"
-#include "engine/log.h"
-#include "engine/random.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 
 namespace ZEQAdManager {
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ads/zeq/zeq_type.h"
-#include "engine/java_bridge.h"
-#include "engine/object.h"
+#include "engine/core/object.h"
+#include "engine/platform/java_bridge.h"
 
 namespace engine {
 class Text;

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/sprite.h"
-#include "engine/texture.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
 
 namespace ZEQAdManager {
 namespace {

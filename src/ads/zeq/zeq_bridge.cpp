@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
-#include "engine/java_bridge.h"
-#include "engine/log.h"
-#include "engine/services.h"
-#include "engine/world.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/java_bridge.h"
+#include "engine/platform/services.h"
 
 namespace ZEQAdManager {
 namespace {

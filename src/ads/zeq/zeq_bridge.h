@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/object.h"
-#include "engine/signal.h"
+#include "engine/core/object.h"
+#include "engine/core/signal.h"
 
 namespace ZEQAdManager {
 

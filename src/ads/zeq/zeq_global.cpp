@@ -1,7 +1,7 @@
 #include "ads/zeq/zeq_global.h"
 
 #include "ads/zeq/zeq_orbel_ad_manager.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
 
 namespace ZEQAdManager {
 namespace {

@@ -4,11 +4,11 @@
 
 #include "ads/zeq/zeq_bridge.h"
 #include "ads/zeq/zeq_tools.h"
-#include "engine/input.h"
-#include "engine/java_bridge.h"
-#include "engine/routine.h"
-#include "engine/time.h"
-#include "engine/world.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/java_bridge.h"
+#include "engine/ui/input.h"
 
 namespace ZEQAdManager {
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "ads/zeq/ad_data.h"
-#include "engine/log.h"
-#include "engine/object.h"
-#include "engine/signal.h"
+#include "engine/core/log.h"
+#include "engine/core/object.h"
+#include "engine/core/signal.h"
 
 namespace ZEQAdManager {
 

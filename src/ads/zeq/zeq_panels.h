@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ads/zeq/zeq_type.h"
-#include "engine/math.h"
-#include "engine/object.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
 
 namespace ZEQAdManager {
 

@@ -4,9 +4,9 @@
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "ads/zeq/zeq_panels.h"
 #include "ads/zeq/zeq_tools.h"
-#include "engine/sprite.h"
-#include "engine/ui.h"
-#include "engine/world.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 
 namespace ZEQAdManager {
 namespace {

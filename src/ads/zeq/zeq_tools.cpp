@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ads/zeq/zeq_panels.h"
-#include "engine/content.h"
-#include "engine/log.h"
-#include "engine/routine.h"
-#include "engine/services.h"
-#include "engine/time.h"
-#include "engine/ui.h"
-#include "engine/world.h"
+#include "engine/core/content.h"
+#include "engine/core/log.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/services.h"
+#include "engine/ui/ui.h"
 
 namespace ZEQAdManager {
 namespace {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/object.h"
+#include "engine/core/object.h"
 
 namespace ZEQAdManager {
 

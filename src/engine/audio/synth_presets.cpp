@@ -1,0 +1,712 @@
+#include "engine/audio/synth_presets.h"
+
+#include <array>
+#include <functional>
+#include <map>
+#include <utility>
+
+#include "engine/audio/synth.h"
+
+namespace engine {
+namespace {
+
+using W = Wave;
+
+Tone Note(W wave, float hz, float dur, float vol, Envelope env, float hzEnd = 0.0f) {
+  Tone t;
+  t.wave = wave;
+  t.frequency = hz;
+  t.frequencyEnd = hzEnd;
+  t.duration = dur;
+  t.volume = vol;
+  t.envelope = env;
+  return t;
+}
+
+// A struck partial: sine that starts hard and rings away.
+void Ping(SoundBuffer& b, float at, float hz, float ring, float vol, float hzEnd = 0.0f) {
+  b.Add(Note(W::Sine, hz, 0.0f, vol, {0.001f, 0.0f, 1.0f, ring}, hzEnd), at);
+}
+
+// A filtered noise burst on its own layer, mixed in.
+void Burst(SoundBuffer& b, float at, float dur, float vol, FilterKind kind, float cutoff,
+           float cutoffEnd = 0.0f, float q = 0.9f, Envelope env = {0.002f, 0.02f, 0.6f, 0.05f}) {
+  SoundBuffer n(dur + env.release + 0.01f, b.sampleRate());
+  n.Add(Note(W::Noise, 0.0f, dur, vol, env));
+  n.Filter(kind, cutoff, q, cutoffEnd);
+  b.Mix(n, at);
+}
+
+// Body thump: a falling low sine with a dull noise layer.
+void Thump(SoundBuffer& b, float at, float hz, float vol, float ring = 0.12f) {
+  b.Add(Note(W::Sine, hz, ring * 0.5f, vol, {0.001f, ring, 0.0f, ring * 0.5f}, hz * 0.45f), at);
+  Burst(b, at, 0.03f, vol * 0.6f, FilterKind::LowPass, 700.0f, 200.0f, 0.7f,
+        {0.001f, 0.04f, 0.0f, 0.04f});
+}
+
+// Metal: inharmonic partials that ring at different lengths.
+void Metal(SoundBuffer& b, float at, float base, float ring, float vol) {
+  static constexpr std::array<float, 5> kRatios{1.0f, 1.59f, 2.14f, 2.83f, 3.76f};
+  for (size_t i = 0; i < kRatios.size(); ++i)
+    Ping(b, at, base * kRatios[i], ring / (1.0f + 0.4f * i), vol / (1.0f + 0.6f * i));
+  Burst(b, at, 0.01f, vol * 0.8f, FilterKind::HighPass, 3000.0f, 0.0f, 0.7f,
+        {0.0005f, 0.01f, 0.0f, 0.02f});
+}
+
+// A voice-like cry: a saw through two vowel bands.
+void Cry(SoundBuffer& b, float at, float hz, float hzEnd, float dur, float vol, float f1,
+         float f2) {
+  SoundBuffer v(dur + 0.3f, b.sampleRate());
+  Tone t = Note(W::Saw, hz, dur, vol, {0.02f, 0.1f, 0.8f, 0.2f}, hzEnd);
+  t.vibratoRate = 7.0f;
+  t.vibratoDepth = 0.4f;
+  v.Add(t);
+  SoundBuffer a = v, c = v;
+  a.Filter(FilterKind::BandPass, f1, 4.0f);
+  c.Filter(FilterKind::BandPass, f2, 5.0f);
+  b.Mix(a, at, 1.6f).Mix(c, at, 1.0f);
+}
+
+std::shared_ptr<AudioClip> Finish(std::string_view name, SoundBuffer& b, float peak = 0.85f) {
+  // Rumbles and saturation leave a little offset below hearing; it only eats headroom.
+  b.Filter(FilterKind::HighPass, 25.0f);
+  b.Normalize(peak);
+  return AudioClip::Create(std::string(name), std::move(b.samples()), b.sampleRate());
+}
+
+// --- interface ---------------------------------------------------------------------------
+
+SoundBuffer Click() {
+  SoundBuffer b(0.09f);
+  Ping(b, 0.0f, 1900.0f, 0.035f, 0.6f, 1300.0f);
+  b.Add(Note(W::Square, 2600.0f, 0.005f, 0.12f, {0.0005f, 0.01f, 0.0f, 0.01f}));
+  Burst(b, 0.0f, 0.004f, 0.3f, FilterKind::BandPass, 4000.0f);
+  return b.FadeOut(0.01f);
+}
+
+SoundBuffer ClickBack() {
+  SoundBuffer b(0.12f);
+  Ping(b, 0.0f, 1250.0f, 0.05f, 0.6f, 650.0f);
+  Burst(b, 0.0f, 0.004f, 0.25f, FilterKind::BandPass, 2500.0f);
+  return b.FadeOut(0.01f);
+}
+
+SoundBuffer Popup() {
+  SoundBuffer b(0.45f);
+  b.Add(Note(W::Triangle, NoteHz(76), 0.06f, 0.5f, Envelope::Pluck(0.15f)), 0.0f);
+  b.Add(Note(W::Triangle, NoteHz(83), 0.1f, 0.5f, Envelope::Pluck(0.25f)), 0.07f);
+  Ping(b, 0.07f, NoteHz(95), 0.2f, 0.12f);
+  Burst(b, 0.0f, 0.12f, 0.12f, FilterKind::BandPass, 900.0f, 4000.0f, 1.2f);
+  return b.Echo(0.09f, 0.3f, 0.25f).FadeOut(0.05f);
+}
+
+SoundBuffer EquipWeapon() {  // a blade drawn: scrape, then ring
+  SoundBuffer b(0.7f);
+  Burst(b, 0.0f, 0.18f, 0.4f, FilterKind::BandPass, 2500.0f, 7000.0f, 3.0f,
+        {0.02f, 0.1f, 0.6f, 0.05f});
+  Metal(b, 0.15f, 1450.0f, 0.5f, 0.35f);
+  return b.FadeOut(0.05f);
+}
+
+SoundBuffer EquipCloth() {  // hat or armour put on: fabric and leather
+  SoundBuffer b(0.35f);
+  Burst(b, 0.0f, 0.07f, 0.5f, FilterKind::BandPass, 1400.0f, 2200.0f, 0.8f,
+        {0.01f, 0.05f, 0.4f, 0.04f});
+  Burst(b, 0.11f, 0.09f, 0.45f, FilterKind::BandPass, 1800.0f, 1100.0f, 0.8f,
+        {0.01f, 0.05f, 0.4f, 0.05f});
+  Thump(b, 0.2f, 160.0f, 0.35f, 0.08f);
+  return b;
+}
+
+SoundBuffer EquipArmor() {  // chain mail: many small rings
+  SoundBuffer b(0.5f);
+  Burst(b, 0.0f, 0.12f, 0.35f, FilterKind::BandPass, 1600.0f, 2400.0f, 0.8f);
+  SynthNoise r(77);
+  for (int i = 0; i < 9; ++i) {
+    float at = 0.02f + 0.035f * i + 0.01f * r.Next();
+    Ping(b, at, 3200.0f + 900.0f * r.Next(), 0.05f, 0.12f);
+  }
+  Thump(b, 0.3f, 140.0f, 0.4f, 0.1f);
+  return b.FadeOut(0.04f);
+}
+
+SoundBuffer EquipShield() {  // wood and iron boss
+  SoundBuffer b(0.55f);
+  Thump(b, 0.0f, 210.0f, 0.6f, 0.15f);
+  Ping(b, 0.0f, 330.0f, 0.18f, 0.3f);
+  Metal(b, 0.005f, 820.0f, 0.35f, 0.2f);
+  return b.FadeOut(0.05f);
+}
+
+SoundBuffer CoinSound() {
+  SoundBuffer b(0.5f);
+  b.Add(Note(W::Square, NoteHz(83), 0.05f, 0.25f, {0.001f, 0.02f, 0.8f, 0.01f}), 0.0f);
+  b.Add(Note(W::Square, NoteHz(88), 0.05f, 0.25f, {0.001f, 0.3f, 0.2f, 0.3f}), 0.06f);
+  Ping(b, 0.06f, NoteHz(100), 0.25f, 0.1f);
+  return b.Filter(FilterKind::LowPass, 7000.0f).FadeOut(0.03f);
+}
+
+SoundBuffer CoinStep() {  // the counter ticking up
+  SoundBuffer b(0.08f);
+  b.Add(Note(W::Triangle, NoteHz(93), 0.01f, 0.5f, Envelope::Pluck(0.04f, 0.02f)));
+  Ping(b, 0.0f, NoteHz(105), 0.03f, 0.15f);
+  return b.FadeOut(0.01f);
+}
+
+// A bright two-layer lead note: square with a triangle an octave below.
+void Lead(SoundBuffer& b, float at, float midi, float dur, float vol) {
+  Tone sq = Note(W::Square, NoteHz(midi), dur, vol * 0.45f, {0.005f, 0.12f, 0.55f, 0.18f});
+  sq.duty = 0.3f;
+  b.Add(sq, at);
+  b.Add(Note(W::Triangle, NoteHz(midi - 12), dur, vol * 0.6f, {0.005f, 0.1f, 0.7f, 0.2f}), at);
+}
+
+SoundBuffer Victory() {
+  SoundBuffer b(2.3f);
+  const std::array<std::pair<float, float>, 6> notes{
+      {{0.0f, 72}, {0.12f, 76}, {0.24f, 79}, {0.36f, 84}, {0.6f, 79}, {0.72f, 84}}};
+  for (auto [at, midi] : notes) Lead(b, at, midi, 0.1f, 0.5f);
+  for (float m : {72.0f, 76.0f, 79.0f, 88.0f}) Lead(b, 0.9f, m, 0.9f, 0.32f);
+  b.Add(Note(W::Triangle, NoteHz(48), 1.0f, 0.5f, {0.005f, 0.3f, 0.6f, 0.4f}), 0.9f);
+  Burst(b, 0.9f, 0.02f, 0.5f, FilterKind::HighPass, 5000.0f, 0.0f, 0.7f,
+        {0.001f, 0.3f, 0.0f, 0.4f});  // cymbal
+  Thump(b, 0.9f, 110.0f, 0.6f, 0.25f);
+  b.Filter(FilterKind::LowPass, 9000.0f);
+  return b.Echo(0.16f, 0.3f, 0.2f).FadeOut(0.2f);
+}
+
+SoundBuffer GameOver() {
+  SoundBuffer b(2.4f);
+  const std::array<std::pair<float, float>, 4> notes{
+      {{0.0f, 67}, {0.3f, 66}, {0.6f, 65}, {0.9f, 64}}};
+  for (size_t i = 0; i < notes.size(); ++i) {
+    auto [at, midi] = notes[i];
+    bool last = i + 1 == notes.size();
+    Tone t = Note(W::Saw, NoteHz(midi), last ? 1.0f : 0.26f, 0.35f, {0.01f, 0.2f, 0.7f, 0.4f});
+    if (last) t.vibratoRate = 5.0f, t.vibratoDepth = 0.35f;
+    b.Add(t, at);
+    b.Add(Note(W::Sine, NoteHz(midi - 12), t.duration, 0.3f, t.envelope), at);
+  }
+  b.Add(Note(W::Triangle, NoteHz(40), 1.3f, 0.45f, {0.01f, 0.5f, 0.5f, 0.4f}), 0.9f);
+  Thump(b, 0.9f, 90.0f, 0.5f, 0.4f);
+  b.Filter(FilterKind::LowPass, 2600.0f, 0.9f, 900.0f);
+  return b.Echo(0.2f, 0.25f, 0.2f).FadeOut(0.3f);
+}
+
+SoundBuffer Highscore() {
+  SoundBuffer b(1.6f);
+  for (int i = 0; i < 8; ++i) {
+    float midi = 79.0f + std::array<float, 8>{0, 4, 7, 12, 16, 19, 24, 28}[i];
+    b.Add(Note(W::Triangle, NoteHz(midi), 0.04f, 0.4f, Envelope::Pluck(0.3f, 0.2f)), 0.06f * i);
+    Ping(b, 0.06f * i, NoteHz(midi + 12), 0.2f, 0.1f);
+  }
+  Burst(b, 0.0f, 0.6f, 0.15f, FilterKind::HighPass, 6000.0f, 0.0f, 0.7f,
+        {0.2f, 0.2f, 0.5f, 0.4f});  // shimmer
+  return b.Echo(0.12f, 0.4f, 0.3f).FadeOut(0.2f);
+}
+
+SoundBuffer StartBattle() {  // war horn over a drum
+  SoundBuffer b(1.4f);
+  for (float m : {50.0f, 57.0f, 62.0f}) {
+    Tone t = Note(W::Saw, NoteHz(m - 2), 0.7f, 0.3f, {0.08f, 0.2f, 0.8f, 0.3f}, NoteHz(m));
+    t.vibratoRate = 5.5f;
+    t.vibratoDepth = 0.12f;
+    b.Add(t, 0.05f);
+  }
+  b.Filter(FilterKind::LowPass, 500.0f, 1.2f, 2400.0f, 0.0f, 0.6f);
+  b.Filter(FilterKind::LowPass, 2400.0f, 1.0f, 900.0f, 0.6f);
+  Thump(b, 0.0f, 95.0f, 0.9f, 0.35f);
+  Thump(b, 0.35f, 95.0f, 0.6f, 0.3f);
+  return b.Echo(0.18f, 0.25f, 0.2f).FadeOut(0.2f);
+}
+
+// --- battle supports ---------------------------------------------------------------------
+
+SoundBuffer Heal() {
+  SoundBuffer b(1.0f);
+  Tone t = Note(W::Sine, 400.0f, 0.5f, 0.45f, {0.02f, 0.2f, 0.8f, 0.3f}, 1200.0f);
+  t.vibratoRate = 9.0f;
+  t.vibratoDepth = 0.2f;
+  b.Add(t);
+  Tone h = t;
+  h.frequency *= 1.5f;
+  h.frequencyEnd *= 1.5f;
+  h.volume = 0.2f;
+  b.Add(h, 0.03f);
+  for (int i = 0; i < 5; ++i) Ping(b, 0.3f + 0.08f * i, NoteHz(88 + 3 * i), 0.25f, 0.12f);
+  return b.Echo(0.1f, 0.35f, 0.25f).FadeOut(0.1f);
+}
+
+SoundBuffer Freeze() {
+  SoundBuffer b(1.2f);
+  Burst(b, 0.0f, 0.7f, 0.35f, FilterKind::HighPass, 9000.0f, 2500.0f, 1.5f,
+        {0.05f, 0.3f, 0.5f, 0.3f});
+  SynthNoise r(31);
+  for (int i = 0; i < 10; ++i)
+    Ping(b, 0.05f * i + 0.01f * r.Next(), 2400.0f + 1600.0f * r.Next(), 0.35f, 0.15f);
+  Ping(b, 0.0f, 620.0f, 0.6f, 0.3f, 540.0f);
+  return b.Echo(0.07f, 0.4f, 0.3f).FadeOut(0.15f);
+}
+
+SoundBuffer ShieldUp() {
+  SoundBuffer b(1.0f);
+  Tone t = Note(W::Saw, 110.0f, 0.5f, 0.4f, {0.05f, 0.2f, 0.7f, 0.35f});
+  t.vibratoRate = 4.0f;
+  t.vibratoDepth = 0.3f;
+  b.Add(t);
+  t.frequency = 110.0f * 1.498f;
+  t.volume = 0.3f;
+  b.Add(t, 0.01f);
+  b.Filter(FilterKind::LowPass, 300.0f, 3.0f, 3500.0f, 0.0f, 0.5f);
+  b.Filter(FilterKind::LowPass, 3500.0f, 1.0f, 600.0f, 0.5f);
+  Metal(b, 0.35f, 900.0f, 0.5f, 0.15f);
+  return b.FadeOut(0.1f);
+}
+
+SoundBuffer PowerUp() {  // super arrows charged
+  SoundBuffer b(0.8f);
+  Tone t = Note(W::Square, 220.0f, 0.45f, 0.3f, {0.01f, 0.1f, 0.8f, 0.2f}, 1760.0f);
+  t.vibratoRate = 14.0f;
+  t.vibratoDepth = 0.5f;
+  t.duty = 0.25f;
+  b.Add(t);
+  b.Add(Note(W::Saw, 110.0f, 0.45f, 0.2f, t.envelope, 880.0f));
+  b.Filter(FilterKind::LowPass, 5000.0f);
+  Burst(b, 0.4f, 0.1f, 0.25f, FilterKind::HighPass, 4000.0f);
+  return b.Echo(0.08f, 0.3f, 0.2f).FadeOut(0.08f);
+}
+
+// --- combat ------------------------------------------------------------------------------
+
+SoundBuffer BowRelease() {  // the string snaps forward and the arrow leaves
+  SoundBuffer b(0.4f);
+  b.Add(Note(W::Triangle, 190.0f, 0.0f, 0.55f, {0.001f, 0.0f, 1.0f, 0.16f}, 0.0f));
+  b.Add(Note(W::Saw, 380.0f, 0.0f, 0.15f, {0.001f, 0.0f, 1.0f, 0.08f}));
+  Burst(b, 0.0f, 0.005f, 0.6f, FilterKind::BandPass, 1800.0f, 0.0f, 1.0f,
+        {0.0005f, 0.005f, 0.0f, 0.01f});
+  Burst(b, 0.02f, 0.18f, 0.35f, FilterKind::BandPass, 1800.0f, 600.0f, 2.0f,
+        {0.01f, 0.08f, 0.5f, 0.1f});
+  return b.FadeOut(0.03f);
+}
+
+SoundBuffer ArrowWhoosh() {
+  SoundBuffer b(0.45f);
+  Burst(b, 0.0f, 0.3f, 0.6f, FilterKind::BandPass, 700.0f, 2600.0f, 2.5f,
+        {0.15f, 0.1f, 0.7f, 0.12f});
+  return b.FadeOut(0.05f);
+}
+
+SoundBuffer ThudWood() {  // arrow into wood
+  SoundBuffer b(0.3f);
+  Burst(b, 0.0f, 0.006f, 0.8f, FilterKind::BandPass, 2200.0f, 0.0f, 1.0f,
+        {0.0005f, 0.006f, 0.0f, 0.01f});
+  Ping(b, 0.0f, 420.0f, 0.12f, 0.8f, 330.0f);
+  Ping(b, 0.0f, 180.0f, 0.2f, 0.8f, 150.0f);
+  Ping(b, 0.0f, 860.0f, 0.04f, 0.2f);
+  return b.FadeOut(0.03f);
+}
+
+SoundBuffer HitFlesh() {
+  SoundBuffer b(0.3f);
+  Thump(b, 0.0f, 150.0f, 0.7f, 0.12f);
+  Burst(b, 0.0f, 0.05f, 0.5f, FilterKind::LowPass, 1500.0f, 500.0f, 1.5f,
+        {0.001f, 0.04f, 0.2f, 0.06f});
+  return b.Drive(1.5f).FadeOut(0.03f);
+}
+
+SoundBuffer Headshot() {
+  SoundBuffer b(0.6f);
+  Burst(b, 0.0f, 0.008f, 0.9f, FilterKind::HighPass, 2500.0f, 0.0f, 0.8f,
+        {0.0005f, 0.008f, 0.0f, 0.015f});
+  Thump(b, 0.0f, 180.0f, 0.7f, 0.1f);
+  Ping(b, 0.01f, 1320.0f, 0.35f, 0.25f);  // the satisfying ding
+  Ping(b, 0.01f, 1980.0f, 0.25f, 0.12f);
+  return b.Drive(1.2f).FadeOut(0.05f);
+}
+
+SoundBuffer Axe() {  // a heavy swing, then the chop
+  SoundBuffer b(0.55f);
+  Burst(b, 0.0f, 0.2f, 0.5f, FilterKind::BandPass, 400.0f, 1500.0f, 2.0f,
+        {0.1f, 0.08f, 0.6f, 0.05f});
+  Thump(b, 0.24f, 120.0f, 0.8f, 0.15f);
+  Metal(b, 0.24f, 700.0f, 0.2f, 0.15f);
+  return b.Drive(1.3f).FadeOut(0.05f);
+}
+
+SoundBuffer Fireball() {
+  SoundBuffer b(0.9f);
+  Burst(b, 0.0f, 0.6f, 0.8f, FilterKind::LowPass, 300.0f, 1400.0f, 1.5f,
+        {0.05f, 0.2f, 0.7f, 0.25f});
+  b.Add(Note(W::Noise, 60.0f, 0.6f, 0.5f, {0.05f, 0.2f, 0.7f, 0.25f}));  // rumble
+  Burst(b, 0.0f, 0.5f, 0.12f, FilterKind::HighPass, 3000.0f, 0.0f, 0.7f,
+        {0.02f, 0.3f, 0.3f, 0.2f});  // crackle
+  return b.Drive(2.0f).FadeOut(0.1f);
+}
+
+SoundBuffer Clash() {  // weapon against weapon
+  SoundBuffer b(0.6f);
+  Metal(b, 0.0f, 980.0f, 0.45f, 0.5f);
+  Burst(b, 0.0f, 0.02f, 0.5f, FilterKind::BandPass, 5000.0f);
+  return b.FadeOut(0.05f);
+}
+
+SoundBuffer HitGround() {
+  SoundBuffer b(0.3f);
+  Thump(b, 0.0f, 95.0f, 0.7f, 0.14f);
+  Burst(b, 0.0f, 0.06f, 0.5f, FilterKind::LowPass, 400.0f, 150.0f, 0.7f,
+        {0.001f, 0.05f, 0.2f, 0.08f});
+  Burst(b, 0.01f, 0.1f, 0.12f, FilterKind::BandPass, 3000.0f, 0.0f, 0.8f,
+        {0.001f, 0.05f, 0.2f, 0.05f});  // grit
+  return b.FadeOut(0.03f);
+}
+
+SoundBuffer SoldierDie() {
+  SoundBuffer b(0.9f);
+  Cry(b, 0.0f, 150.0f, 85.0f, 0.45f, 0.5f, 650.0f, 1100.0f);
+  Thump(b, 0.45f, 90.0f, 0.5f, 0.2f);
+  Metal(b, 0.47f, 600.0f, 0.2f, 0.1f);
+  return b.FadeOut(0.08f);
+}
+
+SoundBuffer HumanDie() {
+  SoundBuffer b(1.0f);
+  Cry(b, 0.0f, 230.0f, 120.0f, 0.6f, 0.5f, 850.0f, 1300.0f);
+  Thump(b, 0.6f, 85.0f, 0.45f, 0.25f);
+  return b.FadeOut(0.1f);
+}
+
+SoundBuffer IceBreak() {
+  SoundBuffer b(0.7f);
+  Burst(b, 0.0f, 0.1f, 0.6f, FilterKind::HighPass, 2500.0f, 0.0f, 0.8f,
+        {0.001f, 0.08f, 0.2f, 0.15f});
+  SynthNoise r(5);
+  for (int i = 0; i < 16; ++i)
+    Ping(b, 0.025f * i + 0.01f * r.Next() + 0.01f, 3500.0f + 2000.0f * r.Next(),
+         0.06f + 0.03f * r.Next(), 0.18f);
+  Ping(b, 0.0f, 900.0f, 0.1f, 0.2f, 500.0f);
+  return b.FadeOut(0.05f);
+}
+
+SoundBuffer BodyFall() {  // an enemy hits the ground
+  SoundBuffer b(0.45f);
+  Thump(b, 0.0f, 75.0f, 0.8f, 0.22f);
+  Burst(b, 0.0f, 0.12f, 0.4f, FilterKind::LowPass, 300.0f, 120.0f, 0.7f,
+        {0.002f, 0.08f, 0.3f, 0.1f});
+  Thump(b, 0.14f, 70.0f, 0.35f, 0.15f);
+  return b.FadeOut(0.04f);
+}
+
+SoundBuffer Explosion() {
+  SoundBuffer b(1.6f);
+  Burst(b, 0.0f, 0.4f, 1.0f, FilterKind::LowPass, 2500.0f, 120.0f, 0.8f,
+        {0.002f, 0.35f, 0.4f, 0.8f});
+  b.Add(Note(W::Sine, 70.0f, 0.3f, 0.8f, {0.002f, 0.4f, 0.3f, 0.6f}, 30.0f));
+  b.Add(Note(W::Noise, 40.0f, 0.5f, 0.5f, {0.002f, 0.4f, 0.3f, 0.5f}));
+  return b.Drive(2.5f).FadeOut(0.2f);
+}
+
+SoundBuffer EnemyAppear() {  // a puff of smoke, with a little magic
+  SoundBuffer b(0.7f);
+  Burst(b, 0.0f, 0.3f, 0.5f, FilterKind::BandPass, 300.0f, 2500.0f, 1.2f,
+        {0.03f, 0.15f, 0.5f, 0.2f});
+  b.Add(Note(W::Sine, 300.0f, 0.25f, 0.25f, {0.02f, 0.1f, 0.7f, 0.2f}, 900.0f));
+  Ping(b, 0.2f, NoteHz(86), 0.3f, 0.08f);
+  return b.Echo(0.08f, 0.3f, 0.2f).FadeOut(0.08f);
+}
+
+// Eight wet hits, each a little different so repeated hits do not sound mechanical.
+SoundBuffer Blood(int n) {
+  SoundBuffer b(0.35f);
+  float k = static_cast<float>(n);
+  Thump(b, 0.0f, 120.0f + 14.0f * k, 0.55f, 0.08f + 0.008f * k);
+  Burst(b, 0.0f, 0.04f + 0.008f * k, 0.6f, FilterKind::BandPass, 500.0f + 130.0f * k,
+        250.0f + 60.0f * k, 1.5f + 0.3f * (n % 3), {0.001f, 0.04f, 0.3f, 0.06f});
+  if (n % 2 == 0)
+    Burst(b, 0.05f, 0.05f, 0.25f, FilterKind::LowPass, 900.0f, 300.0f, 3.0f,
+          {0.005f, 0.03f, 0.2f, 0.05f});  // a second splash
+  return b.Drive(1.4f).FadeOut(0.03f);
+}
+
+SoundBuffer HitHat() {
+  SoundBuffer b(0.4f);
+  Metal(b, 0.0f, 1250.0f, 0.25f, 0.4f);
+  Thump(b, 0.0f, 200.0f, 0.4f, 0.06f);
+  return b.FadeOut(0.04f);
+}
+
+SoundBuffer HitShield() {
+  SoundBuffer b(0.45f);
+  Thump(b, 0.0f, 240.0f, 0.7f, 0.12f);
+  Ping(b, 0.0f, 470.0f, 0.12f, 0.35f);
+  Ping(b, 0.0f, 690.0f, 0.08f, 0.2f);
+  Burst(b, 0.0f, 0.01f, 0.6f, FilterKind::BandPass, 1500.0f);
+  return b.FadeOut(0.04f);
+}
+
+SoundBuffer DropItem(float base, float weight) {  // falls, bounces twice
+  SoundBuffer b(0.6f);
+  const std::array<std::pair<float, float>, 3> bounces{
+      {{0.0f, 1.0f}, {0.16f, 0.5f}, {0.26f, 0.25f}}};
+  for (auto [at, level] : bounces) {
+    Thump(b, at, base, 0.6f * level * weight, 0.08f);
+    Metal(b, at, base * 6.0f, 0.12f, 0.12f * level);
+  }
+  return b.FadeOut(0.05f);
+}
+
+SoundBuffer Footstep() {
+  SoundBuffer b(0.15f);
+  Burst(b, 0.0f, 0.03f, 0.6f, FilterKind::LowPass, 600.0f, 250.0f, 0.8f,
+        {0.002f, 0.03f, 0.2f, 0.05f});
+  Ping(b, 0.0f, 85.0f, 0.06f, 0.4f, 60.0f);
+  Burst(b, 0.005f, 0.03f, 0.12f, FilterKind::BandPass, 2500.0f);  // grit
+  return b.FadeOut(0.02f);
+}
+
+// --- music -------------------------------------------------------------------------------
+
+struct Melody {
+  int step, length;
+  float midi;
+};
+
+struct Song {
+  float bpm;
+  std::array<std::array<float, 3>, 8> chords;  // one triad a bar
+  std::vector<Melody> melody;                  // steps are sixteenths from the start
+};
+
+// Music is mostly below 5 kHz, so half the effects' rate serves and builds twice as fast.
+constexpr int kMusicRate = 22050;
+
+float StepSeconds(const Song& s) { return 60.0f / s.bpm / 4.0f; }
+
+void Kick(SoundBuffer& b, float at, float vol) {
+  b.Add(Note(W::Sine, 150.0f, 0.04f, vol, {0.001f, 0.15f, 0.0f, 0.08f}, 48.0f), at);
+}
+void Snare(SoundBuffer& b, float at, float vol) {
+  b.Add(Note(W::Triangle, 190.0f, 0.02f, vol * 0.5f, {0.001f, 0.05f, 0.0f, 0.05f}, 150.0f), at);
+  Burst(b, at, 0.03f, vol, FilterKind::HighPass, 1500.0f, 0.0f, 0.7f, {0.001f, 0.08f, 0.0f, 0.08f});
+}
+void Hat(SoundBuffer& b, float at, float vol) {
+  Burst(b, at, 0.01f, vol, FilterKind::HighPass, 7000.0f, 0.0f, 0.7f, {0.001f, 0.02f, 0.0f, 0.03f});
+}
+
+SoundBuffer BattleMusic() {
+  Song s{112.0f,
+         {{{57, 60, 64},
+           {53, 57, 60},
+           {48, 52, 55},
+           {55, 59, 62},
+           {57, 60, 64},
+           {53, 57, 60},
+           {55, 59, 62},
+           {52, 56, 59}}},
+         {{0, 4, 76},   {4, 2, 74},   {6, 2, 72},   {8, 2, 71},   {10, 2, 72},  {12, 4, 69},
+          {16, 2, 69},  {18, 2, 72},  {20, 4, 77},  {24, 2, 76},  {26, 2, 74},  {28, 4, 72},
+          {32, 4, 76},  {36, 4, 79},  {40, 2, 76},  {42, 2, 74},  {44, 4, 72},  {48, 6, 74},
+          {54, 2, 71},  {56, 4, 67},  {60, 2, 71},  {62, 2, 74},  {64, 2, 76},  {66, 2, 76},
+          {68, 4, 81},  {72, 2, 79},  {74, 2, 76},  {76, 4, 72},  {80, 4, 77},  {84, 2, 76},
+          {86, 2, 74},  {88, 4, 72},  {92, 4, 69},  {96, 2, 71},  {98, 2, 74},  {100, 4, 79},
+          {104, 2, 77}, {106, 2, 74}, {108, 4, 71}, {112, 4, 68}, {116, 4, 71}, {120, 8, 76}}};
+  const float step = StepSeconds(s), loop = step * 16 * 8;
+  SoundBuffer music(loop + 2.0f, kMusicRate), bass(music), arp(music), lead(music);
+  for (int bar = 0; bar < 8; ++bar) {
+    const auto& ch = s.chords[bar];
+    float t0 = bar * 16 * step;
+    // Driving bass in eighths: root, root, octave, root...
+    for (int e = 0; e < 8; ++e) {
+      float midi = ch[0] - 24 + ((e % 4 == 2) ? 12 : 0);
+      bass.Add(Note(W::Saw, NoteHz(midi), step * 1.6f, 0.5f, {0.003f, 0.12f, 0.5f, 0.05f}),
+               t0 + e * 2 * step);
+    }
+    for (int i = 0; i < 16; ++i) {
+      float midi = ch[i % 3] + ((i / 3) % 2 ? 12 : 0);
+      Tone t = Note(W::Square, NoteHz(midi), step * 0.5f, 0.18f, Envelope::Pluck(0.09f, 0.04f));
+      t.duty = 0.25f;
+      arp.Add(t, t0 + i * step);
+    }
+    for (int beat = 0; beat < 4; ++beat) {
+      float at = t0 + beat * 4 * step;
+      if (beat % 2 == 0) Kick(music, at, 0.9f);
+      if (beat % 2 == 1) Snare(music, at, 0.5f);
+      Hat(music, at + 2 * step, 0.22f);
+      Hat(music, at, 0.12f);
+    }
+    Kick(music, t0 + 14 * step, 0.6f);
+  }
+  for (const Melody& m : s.melody) {
+    Tone t = Note(W::Triangle, NoteHz(m.midi), m.length * step * 0.9f, 0.45f,
+                  {0.01f, 0.1f, 0.75f, 0.12f});
+    t.vibratoRate = 5.5f;
+    t.vibratoDepth = 0.12f;
+    lead.Add(t, m.step * step);
+    Tone sq = t;
+    sq.wave = W::Square;
+    sq.volume = 0.1f;
+    sq.duty = 0.4f;
+    lead.Add(sq, m.step * step);
+  }
+  bass.Filter(FilterKind::LowPass, 420.0f, 1.2f);
+  arp.Filter(FilterKind::LowPass, 2800.0f).Echo(step * 3, 0.35f, 0.35f);
+  lead.Filter(FilterKind::LowPass, 5000.0f).Echo(step * 3, 0.25f, 0.25f);
+  music.Mix(bass, 0, 0.8f).Mix(arp, 0, 0.55f).Mix(lead, 0, 0.75f);
+  return music.Wrap(loop);
+}
+
+SoundBuffer MenuMusic() {
+  Song s{84.0f,
+         {{{62, 65, 69},
+           {58, 62, 65},
+           {53, 57, 60},
+           {48, 52, 55},
+           {62, 65, 69},
+           {58, 62, 65},
+           {48, 52, 55},
+           {57, 61, 64}}},
+         {{0, 4, 74},  {4, 2, 76},   {6, 2, 77},   {8, 4, 76},   {12, 4, 74},  {16, 6, 74},
+          {22, 2, 72}, {24, 8, 70},  {32, 4, 69},  {36, 4, 72},  {40, 4, 77},  {44, 4, 76},
+          {48, 8, 76}, {56, 4, 74},  {60, 4, 72},  {64, 4, 74},  {68, 4, 77},  {72, 6, 81},
+          {78, 2, 79}, {80, 4, 77},  {84, 4, 74},  {88, 2, 77},  {90, 2, 76},  {92, 4, 74},
+          {96, 4, 72}, {100, 4, 76}, {104, 4, 79}, {108, 4, 76}, {112, 8, 73}, {120, 8, 69}}};
+  const float step = StepSeconds(s), loop = step * 16 * 8;
+  SoundBuffer music(loop + 2.5f, kMusicRate), pad(music), lute(music), lead(music);
+  std::map<float, SoundBuffer> chordPads;  // chords come back; build each pad once
+  for (int bar = 0; bar < 8; ++bar) {
+    const auto& ch = s.chords[bar];
+    float t0 = bar * 16 * step;
+    auto found = chordPads.find(ch[0]);
+    if (found == chordPads.end()) {
+      SoundBuffer one(16 * step + 0.8f, kMusicRate);
+      for (float m : ch)
+        for (float detune : {0.997f, 1.003f})
+          one.Add(
+              Note(W::Saw, NoteHz(m - 12) * detune, 16 * step, 0.12f, Envelope::Pad(0.6f, 0.8f)));
+      found = chordPads.emplace(ch[0], std::move(one)).first;
+    }
+    pad.Mix(found->second, t0);
+    pad.Add(Note(W::Triangle, NoteHz(ch[0] - 24), 16 * step, 0.35f, Envelope::Pad(0.1f, 0.6f)), t0);
+    // Plucked lute in eighths, up and down the chord.
+    static constexpr std::array<int, 8> kPattern{0, 1, 2, 1, 0, 2, 1, 2};
+    for (int e = 0; e < 8; ++e) {
+      float midi = ch[kPattern[e]] + (e >= 4 ? 12 : 0);
+      lute.Add(Note(W::Saw, NoteHz(midi), 0.02f, 0.2f, Envelope::Pluck(0.35f, 0.2f)),
+               t0 + e * 2 * step);
+      lute.Add(Note(W::Triangle, NoteHz(midi), 0.02f, 0.25f, Envelope::Pluck(0.5f, 0.2f)),
+               t0 + e * 2 * step);
+    }
+    // A frame drum and a shaker keep it moving.
+    music.Add(Note(W::Sine, 110.0f, 0.03f, 0.5f, {0.002f, 0.2f, 0.0f, 0.15f}, 70.0f), t0);
+    music.Add(Note(W::Sine, 110.0f, 0.03f, 0.3f, {0.002f, 0.2f, 0.0f, 0.15f}, 70.0f),
+              t0 + 10 * step);
+    for (int e = 0; e < 8; ++e)
+      Burst(music, t0 + e * 2 * step, 0.02f, e % 2 ? 0.06f : 0.1f, FilterKind::HighPass, 5000.0f,
+            0.0f, 0.7f, {0.01f, 0.03f, 0.0f, 0.04f});
+  }
+  for (const Melody& m : s.melody) {
+    Tone t =
+        Note(W::Sine, NoteHz(m.midi), m.length * step * 0.92f, 0.4f, {0.03f, 0.2f, 0.7f, 0.25f});
+    t.vibratoRate = 5.0f;
+    t.vibratoDepth = 0.15f;
+    lead.Add(t, m.step * step);
+    t.wave = W::Triangle;
+    t.frequency *= 2.0f;
+    t.volume = 0.08f;
+    lead.Add(t, m.step * step);  // a breathy octave, like a recorder
+  }
+  pad.Filter(FilterKind::LowPass, 1200.0f, 0.8f);
+  lute.Filter(FilterKind::LowPass, 2600.0f).Echo(step * 3, 0.3f, 0.3f);
+  lead.Echo(step * 4, 0.3f, 0.3f);
+  music.Mix(pad, 0, 0.6f).Mix(lute, 0, 0.7f).Mix(lead, 0, 0.7f);
+  return music.Wrap(loop);
+}
+
+struct Preset {
+  const char* name;
+  std::function<SoundBuffer()> build;
+};
+
+const std::vector<Preset>& Presets() {
+  static const std::vector<Preset> presets = [] {
+    std::vector<Preset> p = {
+        {"click", Click},
+        {"click_back", ClickBack},
+        {"popup", Popup},
+        {"equip_weapon", EquipWeapon},
+        {"equip_hat", EquipCloth},
+        {"equip_shield", EquipShield},
+        {"equip_armor", EquipArmor},
+        {"coin", CoinSound},
+        {"coin_step", CoinStep},
+        {"victory", Victory},
+        {"gameover", GameOver},
+        {"highscore", Highscore},
+        {"start_battle", StartBattle},
+        {"heal", Heal},
+        {"freeze", Freeze},
+        {"shield_up", ShieldUp},
+        {"power_up", PowerUp},
+        {"bow_release", BowRelease},
+        {"arrow_whoosh", ArrowWhoosh},
+        {"thud_wood", ThudWood},
+        {"hit_flesh", HitFlesh},
+        {"headshot", Headshot},
+        {"axe", Axe},
+        {"fireball", Fireball},
+        {"clash", Clash},
+        {"hit_ground", HitGround},
+        {"soldier_die", SoldierDie},
+        {"human_die", HumanDie},
+        {"ice_break", IceBreak},
+        {"body_fall", BodyFall},
+        {"explosion", Explosion},
+        {"enemy_appear", EnemyAppear},
+        {"hit_hat", HitHat},
+        {"hit_shield", HitShield},
+        {"drop_hat", [] { return DropItem(260.0f, 0.7f); }},
+        {"drop_shield", [] { return DropItem(150.0f, 1.0f); }},
+        {"footstep", Footstep},
+    };
+    for (int n = 1; n <= 8; ++n) p.push_back({nullptr, [n] { return Blood(n); }});
+    p.push_back({"music_menu", MenuMusic});
+    p.push_back({"music_battle", BattleMusic});
+    return p;
+  }();
+  return presets;
+}
+
+}  // namespace
+
+const std::vector<std::string>& SynthPresets::names() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> out;
+    int blood = 0;
+    for (const Preset& p : Presets())
+      out.push_back(p.name ? std::string(p.name) : "blood_" + std::to_string(++blood));
+    return out;
+  }();
+  return names;
+}
+
+std::shared_ptr<AudioClip> SynthPresets::Make(std::string_view name) {
+  const auto& all = Presets();
+  const auto& n = names();
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (n[i] != name) continue;
+    SoundBuffer b = all[i].build();
+    return Finish(name, b, name.starts_with("music_") ? 0.7f : 0.85f);
+  }
+  return nullptr;
+}
+
+void SynthPresets::RegisterAll() {
+  for (const std::string& name : names()) {
+    if (AudioLibrary::Has(name)) continue;
+    if (name.starts_with("music_"))
+      AudioLibrary::AddLazy(name, [name] { return Make(name); });
+    else
+      AudioLibrary::Add(Make(name));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,39 @@
+#include "engine/core/content.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "engine/platform/storage.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+namespace {
+std::optional<fs::path> g_folder;
+
+fs::path Discover() {
+  if (const char* env = std::getenv("ARROWDUEL_CONTENT"); env && *env) return env;
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  if (!ec) {
+    for (fs::path p : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+      if (fs::is_directory(p, ec)) return p;
+  }
+  return ARROWDUEL_CONTENT_DIR;
+}
+}  // namespace
+
+fs::path Content::folder() {
+  if (!g_folder) g_folder = Discover();
+  return *g_folder;
+}
+
+void Content::folder(fs::path dir) { g_folder = std::move(dir); }
+
+fs::path Content::PathOf(std::string_view relative) { return folder() / relative; }
+
+std::optional<std::string> Content::ReadText(std::string_view relative) {
+  return ReadFileText(PathOf(relative));
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#include "engine/core/time.h"
+
+namespace engine {
+
+void Time::Advance(float realDelta) {
+  if (realDelta < 0.0f) realDelta = 0.0f;
+  if (realDelta > kMaxFrame) realDelta = kMaxFrame;
+  unscaledDelta_ = realDelta;
+  delta_ = realDelta * timeScale_;
+  unscaledTime_ += realDelta;
+  time_ += delta_;
+  ++frameCount_;
+}
+
+void Time::Reset() {
+  delta_ = unscaledDelta_ = 0.0f;
+  time_ = unscaledTime_ = 0.0;
+  timeScale_ = 1.0f;
+  fixedDelta_ = 1.0f / 60.0f;
+  frameCount_ = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,500 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/platform/java_bridge.h"
+
+namespace engine {
+
+World& World::Get() {
+  static World world;
+  return world;
+}
+
+// ---- objects ---------------------------------------------------------------
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* obj = objects_.back().get();
+  bool parentHeld = false;
+  if (parent) {
+    obj->transform_.parent_ = parent;
+    parent->children_.push_back(&obj->transform_);
+    for (Transform* t = parent; t; t = t->parent()) parentHeld |= t->gameObject().held_;
+  }
+  if (holdDepth_ > 0 && !parentHeld) {
+    obj->held_ = true;
+    heldRoots_.push_back(obj);
+  }
+  return obj;
+}
+
+void World::OnComponentAdded(Component* c) {
+  behaviours_.push_back(c);
+  GameObject& obj = *c->owner_;
+  if (!obj.activeInHierarchy()) return;
+  c->awoken_ = true;
+  c->Awake();
+  if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
+    c->enabledCalled_ = true;
+    c->OnEnable();
+  }
+}
+
+void World::Activate(GameObject& obj) {
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    if (!obj.activeInHierarchy()) return;  // a callback switched it off again
+    Component* c = obj.components_[i].get();
+    if (!c->awoken_) {
+      c->awoken_ = true;
+      c->Awake();
+    }
+    if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
+      c->enabledCalled_ = true;
+      c->OnEnable();
+    }
+  }
+  auto children = obj.transform_.children_;  // callbacks may re-parent
+  for (Transform* child : children)
+    if (child->gameObject().activeInHierarchy()) Activate(child->gameObject());
+}
+
+void World::Deactivate(GameObject& obj) {
+  for (size_t i = 0; i < obj.components_.size(); ++i) {
+    Component* c = obj.components_[i].get();
+    if (c->enabledCalled_) {
+      c->enabledCalled_ = false;
+      c->OnDisable();
+    }
+    StopRoutines(c);
+  }
+  auto children = obj.transform_.children_;
+  for (Transform* child : children) Deactivate(child->gameObject());
+}
+
+void World::SetActive(GameObject& obj, bool on) {
+  if (obj.activeSelf_ == on) return;
+  bool was = obj.activeInHierarchy();
+  obj.activeSelf_ = on;
+  OnHierarchyChanged(obj, was);
+}
+
+void World::OnHierarchyChanged(GameObject& obj, bool wasActive) {
+  bool now = obj.activeInHierarchy();
+  if (now == wasActive) return;
+  if (now)
+    Activate(obj);
+  else
+    Deactivate(obj);
+}
+
+void World::SetComponentEnabled(Component& c, bool on) {
+  c.enabled_ = on;
+  if (!c.owner_->activeInHierarchy()) return;
+  if (on && !c.enabledCalled_) {
+    c.enabledCalled_ = true;
+    c.OnEnable();
+  } else if (!on && c.enabledCalled_) {
+    c.enabledCalled_ = false;
+    c.OnDisable();
+  }
+}
+
+void World::Destroy(GameObject* obj, float delay) {
+  if (!obj || obj->destroyed_) return;
+  if (delay > 0.0f) {
+    delayedDestroys_.push_back({Ref<GameObject>(obj), Time::time() + delay});
+    return;
+  }
+  bool wasActive = obj->activeInHierarchy();
+  MarkDestroyed(*obj);
+  if (wasActive) Deactivate(*obj);
+  removals_.push_back(obj);
+}
+
+void World::MarkDestroyed(GameObject& obj) {
+  obj.destroyed_ = true;
+  for (Transform* child : obj.transform_.children_) MarkDestroyed(child->gameObject());
+}
+
+void World::CollectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
+  if (obj.removing_) return;
+  obj.removing_ = true;
+  out.push_back(&obj);
+  for (Transform* child : obj.transform_.children_) CollectSubtree(child->gameObject(), out);
+}
+
+void World::RemoveDestroyed() {
+  while (!removals_.empty()) {
+    auto roots = std::move(removals_);
+    removals_.clear();
+    std::vector<GameObject*> doomed;
+    for (GameObject* r : roots) CollectSubtree(*r, doomed);
+    for (GameObject* o : doomed) {
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->enabledCalled_) {  // a child switched on after its parent was destroyed
+          c->enabledCalled_ = false;
+          c->OnDisable();
+        }
+        if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+        c->destroyed_ = true;
+        StopRoutines(c);
+        CancelInvokes(c);
+      }
+    }
+    // Detach the doomed trees from parents that stay.
+    for (GameObject* o : doomed) {
+      Transform* p = o->transform_.parent_;
+      if (p && !p->gameObject().removing_) {
+        auto& sib = p->children_;
+        sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
+        o->transform_.parent_ = nullptr;
+      }
+      o->token_.reset();
+    }
+    PurgeRoutines();
+    std::erase_if(heldRoots_, [](GameObject* o) { return o->removing_; });
+    std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
+    std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removing_; });
+  }
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name_ == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindIncludingInactive(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o->name_ == name && !o->destroyed_) return o.get();
+  return nullptr;
+}
+
+void World::DontDestroyOnLoad(GameObject* obj) {
+  if (obj) obj->transform().root()->gameObject().persistent_ = true;
+}
+
+// ---- templates and scenes --------------------------------------------------
+
+void World::RegisterTemplate(std::string path, std::function<void(GameObject& root)> build) {
+  Template t{path, std::move(build)};
+  templates_.insert_or_assign(std::move(path), std::move(t));
+}
+
+const Template* World::LoadTemplate(std::string_view path) const {
+  auto it = templates_.find(path);
+  return it == templates_.end() ? nullptr : &it->second;
+}
+
+void World::Release(GameObject& root) {
+  root.held_ = false;
+  if (root.activeInHierarchy()) Activate(root);
+}
+
+GameObject* World::Instantiate(const Template& t, Transform* parent) {
+  std::string name = t.path.substr(t.path.rfind('/') + 1);
+  size_t firstHeld = heldRoots_.size();
+  ++holdDepth_;
+  GameObject* root = CreateObject(std::move(name), parent);
+  if (t.build) t.build(*root);
+  --holdDepth_;
+  // Everything this build held goes live now, the template's root first.
+  std::vector<GameObject*> held(heldRoots_.begin() + static_cast<long>(firstHeld),
+                                heldRoots_.end());
+  heldRoots_.resize(firstHeld);
+  for (GameObject* o : held) Release(*o);
+  return root;
+}
+
+GameObject* World::Instantiate(const Template& t, Vec2 position, float rotation,
+                               Transform* parent) {
+  // Place the root before it goes live, so creation callbacks see where it stands.
+  auto placed = Template{t.path, [&](GameObject& root) {
+                           root.transform().position(position);
+                           root.transform().rotation(rotation);
+                           if (t.build) t.build(root);
+                         }};
+  return Instantiate(placed, parent);
+}
+
+void World::RegisterScene(std::string name, std::function<void()> build) {
+  scenes_.insert_or_assign(std::move(name), std::move(build));
+}
+
+bool World::HasScene(std::string_view name) const { return scenes_.find(name) != scenes_.end(); }
+
+bool World::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error(Str("Scene '", name, "' is not registered"));
+    return false;
+  }
+  pendingScene_ = std::string(name);
+  scenePending_ = true;
+  return true;
+}
+
+bool World::LoadSceneNow(std::string_view name) {
+  if (!HasScene(name)) {
+    Log::Error(Str("Scene '", name, "' is not registered"));
+    return false;
+  }
+  DoSceneLoad(std::string(name));
+  return true;
+}
+
+void World::DoSceneLoad(const std::string& name) {
+  scenePending_ = false;
+  auto systems = systems_;
+  for (System* s : systems) s->BeforeSceneChange();
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform_.parent_ && !o->persistent_) roots.push_back(o.get());
+  for (GameObject* r : roots) Destroy(r);
+  RemoveDestroyed();
+  activeScene_ = name;
+  auto it = scenes_.find(name);
+  size_t firstHeld = heldRoots_.size();
+  ++holdDepth_;
+  if (it != scenes_.end() && it->second) it->second();
+  --holdDepth_;
+  std::vector<GameObject*> held(heldRoots_.begin() + static_cast<long>(firstHeld),
+                                heldRoots_.end());
+  heldRoots_.resize(firstHeld);
+  for (GameObject* o : held) Release(*o);
+  sceneLoaded.Emit(name);
+}
+
+// ---- messages --------------------------------------------------------------
+
+bool World::SendMessage(std::string_view object, std::string_view method, const std::string& arg) {
+  for (size_t i = 0; i < objects_.size(); ++i) {
+    GameObject* o = objects_[i].get();
+    if (o->name_ != object || !o->activeInHierarchy()) continue;
+    bool handled = false;
+    Ref<GameObject> alive(o);
+    for (size_t k = 0; alive && k < o->components_.size(); ++k) {
+      Component* c = o->components_[k].get();
+      if (!c->enabled_) continue;
+      if (auto* h = c->MessageHandler(method)) {
+        auto handler = *h;  // the handler may re-register itself
+        handler(arg);
+        handled = true;
+      }
+    }
+    if (handled) return true;
+  }
+  Log::Debug(Str("Message ", method, " to '", object, "' found no receiver"));
+  return false;
+}
+
+void World::PostMessage(std::string object, std::string method, std::string arg) {
+  messages_.push_back({std::move(object), std::move(method), std::move(arg)});
+}
+
+// ---- routines and delayed calls ----------------------------------------------
+
+int World::StartRoutine(Component* owner, Routine routine) {
+  if (!routine.valid()) return 0;
+  if (!owner->owner_->activeInHierarchy()) {
+    Log::Warning(Str("Routine not started: '", owner->owner_->name(), "' is inactive"));
+    return 0;
+  }
+  RoutineRunner runner(routine.release());
+  if (!runner.Begin()) return 0;
+  if (!owner->owner_->activeInHierarchy()) return 0;  // it switched its own object off
+  auto entry = std::make_unique<RoutineEntry>(
+      RoutineEntry{++nextRoutineId_, owner, owner->owner_->lifeToken(), std::move(runner)});
+  routines_.push_back(std::move(entry));
+  return nextRoutineId_;
+}
+
+void World::StopRoutine(int id) {
+  for (auto& r : routines_)
+    if (r->id == id) r->stopped = true;
+}
+
+void World::StopRoutines(Component* owner) {
+  for (auto& r : routines_)
+    if (r->owner == owner) r->stopped = true;
+}
+
+void World::PurgeRoutines() {
+  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
+    return r->stopped || r->token.expired() || r->runner.done();
+  });
+}
+
+void World::TickRoutines() {
+  double game = Time::time(), real = Time::unscaledTime();
+  long frame = Time::frameCount();
+  size_t n = routines_.size();
+  for (size_t i = 0; i < n; ++i) {
+    RoutineEntry* r = routines_[i].get();
+    if (r->stopped || r->token.expired()) continue;
+    if (!r->runner.Tick(game, real, frame)) r->stopped = true;
+  }
+  PurgeRoutines();
+}
+
+void World::AddInvoke(Component* owner, std::string name, std::function<void()> call, float delay,
+                      float rate) {
+  if (owner->owner_->destroyed_) return;
+  invokes_.push_back(std::make_unique<Invocation>(
+      Invocation{owner, owner->owner_->lifeToken(), std::move(name), std::move(call),
+                 Time::time() + std::max(0.0f, delay), rate}));
+}
+
+void World::CancelInvoke(Component* owner, std::string_view name) {
+  for (auto& i : invokes_)
+    if (i->owner == owner && i->name == name) i->cancelled = true;
+}
+
+void World::CancelInvokes(Component* owner) {
+  for (auto& i : invokes_)
+    if (i->owner == owner) i->cancelled = true;
+}
+
+bool World::IsInvoking(const Component* owner, std::string_view name) const {
+  for (auto& i : invokes_)
+    if (i->owner == owner && i->name == name && !i->cancelled) return true;
+  return false;
+}
+
+bool World::IsInvoking(const Component* owner) const {
+  for (auto& i : invokes_)
+    if (i->owner == owner && !i->cancelled) return true;
+  return false;
+}
+
+void World::TickInvokes() {
+  constexpr double kEpsilon = 1e-6;
+  double now = Time::time();
+  size_t n = invokes_.size();
+  for (size_t k = 0; k < n; ++k) {
+    Invocation* inv = invokes_[k].get();
+    if (inv->cancelled || inv->token.expired() || inv->owner->owner_->destroyed_) {
+      inv->cancelled = true;
+      continue;
+    }
+    if (inv->due > now + kEpsilon) continue;
+    if (inv->rate < 0.0f)
+      inv->cancelled = true;
+    else
+      inv->due += std::max(inv->rate, 1e-4f);
+    // Entries are only erased after the loop, so the call may cancel or add calls safely.
+    if (inv->call) inv->call();
+  }
+  std::erase_if(invokes_, [](const std::unique_ptr<Invocation>& i) { return i->cancelled; });
+}
+
+// ---- the frame ---------------------------------------------------------------
+
+void World::AddSystem(System* s) {
+  if (std::find(systems_.begin(), systems_.end(), s) == systems_.end()) systems_.push_back(s);
+}
+
+void World::RemoveSystem(System* s) { std::erase(systems_, s); }
+
+template <class F>
+void World::ForEachLiveComponent(F&& f) {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Component* c = behaviours_[i];
+    if (c->started_ && c->isActiveAndEnabled()) f(c);
+  }
+}
+
+void World::RunStarts() {
+  size_t n = behaviours_.size();
+  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
+    Component* c = behaviours_[i];
+    if (!c->started_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      c->Start();
+    }
+  }
+}
+
+void World::Step(float realDelta) {
+  Time::Advance(realDelta);
+  // Systems by index: no copy (and no allocation) per frame.
+  auto eachSystem = [this](auto&& f) {
+    for (size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
+  };
+  eachSystem([](System* s) { s->BeginFrame(); });
+  // The native side's stand-in answers on the main loop, in real time.
+  if (JavaActivity* activity = JavaBridge::activity()) activity->Tick(Time::unscaledDeltaTime());
+
+  deliver_.swap(messages_);
+  for (auto& m : deliver_) SendMessage(m.object, m.method, m.arg);
+  deliver_.clear();
+
+  if (!delayedDestroys_.empty()) {
+    double now = Time::time();
+    auto due = std::move(delayedDestroys_);
+    delayedDestroys_.clear();
+    for (auto& d : due) {
+      if (d.due <= now + 1e-6)
+        Destroy(d.obj.get());
+      else if (d.obj)
+        delayedDestroys_.push_back(std::move(d));
+    }
+  }
+
+  RunStarts();
+
+  // Physics runs at a fixed step of game time; a slow frame runs a few steps at most, so the
+  // game slows down instead of spiralling.
+  fixedAccumulator_ += Time::deltaTime();
+  float fixed = Time::fixedDeltaTime();
+  int steps = 0;
+  while (fixedAccumulator_ + 1e-7 >= fixed && steps < maxFixedSteps_) {
+    ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
+    eachSystem([fixed](System* s) { s->FixedStep(fixed); });
+    fixedAccumulator_ -= fixed;
+    ++steps;
+  }
+  if (steps == maxFixedSteps_ && fixedAccumulator_ > fixed) fixedAccumulator_ = 0.0;
+
+  ForEachLiveComponent([](Component* c) { c->Update(); });
+  TickRoutines();
+  TickInvokes();
+  ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+  eachSystem([](System* s) { s->LateFrame(); });
+  eachSystem([](System* s) { s->Render(); });
+
+  RemoveDestroyed();
+  if (scenePending_) DoSceneLoad(pendingScene_);
+}
+
+void World::Clear() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (!o->transform_.parent_) roots.push_back(o.get());
+  for (GameObject* r : roots) Destroy(r);
+  RemoveDestroyed();
+  for (auto& r : routines_) r->stopped = true;
+  PurgeRoutines();
+  invokes_.clear();
+  messages_.clear();
+  delayedDestroys_.clear();
+  heldRoots_.clear();
+  holdDepth_ = 0;
+  scenePending_ = false;
+  pendingScene_.clear();
+  activeScene_.clear();
+  quit_ = false;
+  fixedAccumulator_ = 0.0;
+  Time::Reset();
+}
+
+void World::ClearRegistrations() {
+  templates_.clear();
+  scenes_.clear();
+}
+
+}  // namespace engine

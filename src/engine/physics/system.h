@@ -1,0 +1,129 @@
+#pragma once
+// The physics system behind the components of physics.h: one Box2D world stepped at the
+// world's fixed step. Only the physics sources include this (it brings Box2D with it).
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+
+namespace engine {
+
+inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2DestructionListener {
+ public:
+  static PhysicsSystem& Get();
+
+  void FixedStep(float dt) override;
+  void LateFrame() override;
+
+  b2World& world() { return *world_; }
+  Vec2 gravity() const { return gravity_; }
+  void gravity(Vec2 g);
+  uint32_t LayerMask(int layer) const { return matrix_[layer]; }
+  void SetLayerCollision(int a, int b, bool collide);
+  void ResetLayers();
+  bool LayersCollide(int a, int b) const { return (matrix_[a] >> b) & 1u; }
+
+  // Component hooks.
+  void AddBody(Rigidbody2D& rb);
+  void RemoveBody(Rigidbody2D& rb);
+  void AddCollider(Collider2D& c);
+  void RemoveCollider(Collider2D& c);
+  void RebuildCollider(Collider2D& c, bool recreate);  // shape, trigger or material changed
+  void AddJoint(HingeJoint2D& j);
+  void RemoveJoint(HingeJoint2D& j);
+  void BodyTypeChanged(Rigidbody2D& rb);
+
+  // Before a query: bodies go where their transforms are now.
+  void SyncTransforms();
+  // Runs pending contact callbacks (also after every step).
+  void Dispatch();
+
+  static Rigidbody2D* BodyOf(const b2Body* b);
+  static Collider2D* ColliderOf(const b2Fixture* f);
+
+ private:
+  PhysicsSystem();
+
+  struct PairCount {
+    Collider2D* a;
+    Collider2D* b;
+    int count;
+  };
+  struct Event {
+    bool enter;
+    bool trigger;
+    Ref<Collider2D> a, b;
+    Vec2 point, normal, relative;  // normal from a to b, relative = velocity of a minus b
+  };
+  struct FixturePair {
+    uint64_t sa, sb;  // serials of the colliders, sa <= sb
+    b2Fixture* a;
+    b2Fixture* b;
+    bool operator<(const FixturePair& o) const;
+    bool operator==(const FixturePair& o) const { return a == o.a && b == o.b; }
+  };
+
+  // b2ContactListener, b2ContactFilter, b2DestructionListener
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+  void SayGoodbye(b2Joint* joint) override;
+  void SayGoodbye(b2Fixture*) override {}
+
+  void Touch(b2Fixture* fa, b2Fixture* fb, bool begin, const b2Contact* contact);
+  void PreStep(float dt);
+  void PostStep();
+  void SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly);
+  void SyncCollider(Collider2D& c);
+  void DetectKinematicOverlaps();
+  void SweepMovers();
+  void CreateFixtures(Collider2D& c);
+  void DestroyFixtures(Collider2D& c, bool bodyGoing = false);
+  void UpdateFixtures(Collider2D& c, bool recreate);
+  void AttachColliders(Rigidbody2D& rb);
+  bool ComputePlacement(const Collider2D& c, float out[6]) const;
+  void BuildShapes(const Collider2D& c, const float placement[6]);
+  void QueryOverlaps(b2Fixture* f, bool partnersKinematicOnly);
+  void TryCreateJoint(HingeJoint2D& j);
+  void DestroyJoint(HingeJoint2D& j);
+  void Deliver(const Event& e);
+
+  void MakeWorld();
+  void ResetIfEmpty();
+
+  std::unique_ptr<b2World> world_;
+  Vec2 gravity_{0.0f, -9.8f};
+  b2Body* ground_ = nullptr;  // the other end of joints without a connected body
+  uint32_t matrix_[kLayerCount];
+  std::vector<Rigidbody2D*> bodies_;
+  std::vector<Collider2D*> colliders_;
+  std::vector<HingeJoint2D*> joints_;
+  std::vector<PairCount> pairs_;
+  std::vector<Event> events_, delivering_;
+  std::vector<FixturePair> overlaps_, found_;
+  struct MoverStart {  // where a fast or driven body began the step
+    Rigidbody2D* rb;
+    b2Transform xf;
+  };
+  std::vector<MoverStart> movers_;
+  std::vector<std::pair<b2Fixture*, b2Fixture*>> crossed_;
+  struct BuiltShape {
+    bool circle;
+    b2CircleShape c;
+    b2PolygonShape p;
+  };
+  std::vector<ShapePiece> pieces_;
+  std::vector<BuiltShape> shapes_;
+  std::vector<Collider2D*> scratch_;
+  bool dispatching_ = false;
+};
+
+}  // namespace engine

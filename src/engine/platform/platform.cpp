@@ -1,0 +1,486 @@
+#include "engine/platform/platform.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/physics.h"
+#include "engine/platform/storage.h"
+#include "engine/render/camera.h"
+#include "engine/render/render.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/ui.h"
+
+namespace engine {
+namespace {
+std::unique_ptr<Platform> g_platform;
+constexpr const char* kPauseSetting = "PauseOnFocusLoss";
+
+std::optional<KeyCode> MapKey(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE:
+      return KeyCode::Escape;
+    case SDLK_BACKSPACE:
+      return KeyCode::Backspace;
+    case SDLK_AC_BACK:
+      return KeyCode::Escape;  // the phone's back key
+    case SDLK_RETURN:
+      return KeyCode::Return;
+    case SDLK_KP_ENTER:
+      return KeyCode::Return;
+    case SDLK_SPACE:
+      return KeyCode::Space;
+    case SDLK_TAB:
+      return KeyCode::Tab;
+    case SDLK_F11:
+      return KeyCode::F11;
+    case SDLK_F12:
+      return KeyCode::F12;
+    case SDLK_UP:
+      return KeyCode::Up;
+    case SDLK_DOWN:
+      return KeyCode::Down;
+    case SDLK_LEFT:
+      return KeyCode::Left;
+    case SDLK_RIGHT:
+      return KeyCode::Right;
+    default:
+      break;
+  }
+  if (k >= SDLK_a && k <= SDLK_z) return KeyCode(int(KeyCode::A) + (k - SDLK_a));
+  if (k >= SDLK_0 && k <= SDLK_9) return KeyCode(int(KeyCode::Alpha0) + (k - SDLK_0));
+  return std::nullopt;
+}
+
+std::optional<GamepadButton> MapPad(Uint8 b) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return GamepadButton::South;
+    case SDL_CONTROLLER_BUTTON_B:
+      return GamepadButton::East;
+    case SDL_CONTROLLER_BUTTON_X:
+      return GamepadButton::West;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return GamepadButton::North;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return GamepadButton::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return GamepadButton::Start;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return GamepadButton::LeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return GamepadButton::RightShoulder;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<GamepadAxis> MapAxis(Uint8 a) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return GamepadAxis::LeftX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return GamepadAxis::LeftY;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      return GamepadAxis::RightX;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      return GamepadAxis::RightY;
+    default:
+      return std::nullopt;
+  }
+}
+
+int PointerButton(Uint8 sdlButton) {
+  switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    default:
+      return -1;
+  }
+}
+}  // namespace
+
+Platform* Platform::Open(const PlatformConfig& config) {
+  if (g_platform) return g_platform.get();
+  std::unique_ptr<Platform> p(new Platform(config));
+  if (!p->Start()) return nullptr;
+  g_platform = std::move(p);
+  World::Get().AddSystem(g_platform.get());
+  if (!config.headless) Display::services(g_platform.get());
+  return g_platform.get();
+}
+
+Platform* Platform::Get() { return g_platform.get(); }
+
+void Platform::Close() {
+  if (!g_platform) return;
+  if (Display::services() == g_platform.get()) Display::services(nullptr);
+  World::Get().RemoveSystem(g_platform.get());
+  g_platform.reset();
+}
+
+Platform::Platform(const PlatformConfig& config) : config_(config) {}
+
+bool Platform::Start() {
+  if (config_.headless) {
+    // No display is needed: the dummy video driver and an off-screen surface.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+      Log::Error(Str("Platform: SDL did not start: ", SDL_GetError()));
+      return false;
+    }
+    return MakeHeadlessTarget(config_.width, config_.height);
+  }
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+    Log::Error(Str("Platform: SDL did not start: ", SDL_GetError()));
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  window_ = SDL_CreateWindow(config_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             config_.width, config_.height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    Log::Error(Str("Platform: cannot open a window: ", SDL_GetError()));
+    return false;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!renderer_) {
+    Log::Warning(
+        Str("Platform: no accelerated renderer (", SDL_GetError(), "); drawing in software"));
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!renderer_) {
+    Log::Error(Str("Platform: cannot draw in the window: ", SDL_GetError()));
+    return false;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) == 0) {
+    vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    Log::Debug(Str("Platform: renderer ", info.name, vsync_ ? " with vsync" : ""));
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    refreshRate_ = mode.refresh_rate;
+  graphics_ = std::make_unique<Graphics>(renderer_);
+  Graphics::current(graphics_.get());
+  UpdateSize();
+  Runtime::frameClock([this] { return FrameClock(); });
+  return true;
+}
+
+bool Platform::MakeHeadlessTarget(int w, int h) {
+  graphics_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  renderer_ = nullptr;
+  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
+                                            SDL_PIXELFORMAT_ARGB8888);
+  if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
+  if (!renderer_) {
+    Log::Error(Str("Platform: cannot make the off-screen surface: ", SDL_GetError()));
+    return false;
+  }
+  graphics_ = std::make_unique<Graphics>(renderer_);
+  Graphics::current(graphics_.get());
+  Screen::Set(surface_->w, surface_->h);
+  return true;
+}
+
+Platform::~Platform() {
+  Runtime::frameClock(nullptr);
+  for (auto* pad : pads_) SDL_GameControllerClose(pad);
+  graphics_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS |
+                    (config_.headless ? 0u : Uint32(SDL_INIT_GAMECONTROLLER)));
+  // The last user of SDL lets it free its own globals too (its desktop bus connection).
+  if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+    SDL_Quit();
+  }
+}
+
+int Platform::width() const { return Screen::width(); }
+int Platform::height() const { return Screen::height(); }
+
+void Platform::Resize(int w, int h) {
+  if (config_.headless) {
+    MakeHeadlessTarget(w, h);
+    return;
+  }
+  SDL_SetWindowSize(window_, std::max(1, w), std::max(1, h));
+  UpdateSize();
+}
+
+void Platform::UpdateSize() {
+  int w = 0, h = 0;
+  if (renderer_ && SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w > 0 && h > 0)
+    Screen::Set(w, h);
+}
+
+std::vector<Resolution> Platform::resolutions() const {
+  std::vector<Resolution> out;
+  int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+  int n = SDL_GetNumDisplayModes(display < 0 ? 0 : display);
+  for (int i = 0; i < n; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(display < 0 ? 0 : display, i, &mode) != 0) continue;
+    Resolution r{mode.w, mode.h, mode.refresh_rate};
+    if (std::find(out.begin(), out.end(), r) == out.end()) out.push_back(r);
+  }
+  return out;  // SDL lists the largest first
+}
+
+Resolution Platform::currentResolution() const {
+  return {Screen::width(), Screen::height(), refreshRate_};
+}
+
+void Platform::fullScreen(bool on) {
+  fullScreen_ = on;
+  if (!window_) return;
+  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(Str("Platform: cannot switch full screen: ", SDL_GetError()));
+  // Back in the window at its old size (not every desktop restores it by itself).
+  if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  UpdateSize();
+  Log::Debug(Str("Platform: full screen ", on ? "on" : "off", ", ", Screen::width(), "x",
+                 Screen::height()));
+}
+
+bool Platform::pauseOnFocusLoss() { return Settings::GetInt(kPauseSetting, 1) != 0; }
+void Platform::pauseOnFocusLoss(bool on) { Settings::SetInt(kPauseSetting, on ? 1 : 0); }
+
+void Platform::Script(std::vector<ScriptEvent> events) {
+  script_ = std::move(events);
+  scriptNext_ = 0;
+}
+
+Vec2 Platform::WindowToPixels(float x, float y) const {
+  int ww = 1, wh = 1;
+  if (window_) SDL_GetWindowSize(window_, &ww, &wh);
+  return {x * Screen::width() / float(std::max(1, ww)),
+          y * Screen::height() / float(std::max(1, wh))};
+}
+
+void Platform::PumpEvents() {
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        World::Get().Quit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
+          UpdateSize();
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          focused_ = false;
+        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+          focused_ = true;
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        bool down = e.type == SDL_KEYDOWN;
+        if (down && !e.key.repeat &&
+            (e.key.keysym.sym == SDLK_F11 ||
+             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+          ToggleFullScreen();
+        if (e.key.repeat) break;
+        if (auto k = MapKey(e.key.keysym.sym)) Input::PushKey(*k, down);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
+        int b = PointerButton(e.button.button);
+        if (b < 0) break;
+        Vec2 p = WindowToPixels(float(e.button.x), float(e.button.y));
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+          Input::PushPointerDown(p, b);
+        else
+          Input::PushPointerUp(p, b);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          Input::PushPointerMove(WindowToPixels(float(e.motion.x), float(e.motion.y)));
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+        if (e.type == SDL_FINGERDOWN)
+          Input::PushPointerDown(p);
+        else if (e.type == SDL_FINGERUP)
+          Input::PushPointerUp(p);
+        else
+          Input::PushPointerMove(p);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          pads_.push_back(pad);
+          Input::gamepadConnected(true);
+          Log::Info(Str("Gamepad connected: ",
+                        SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        for (auto it = pads_.begin(); it != pads_.end(); ++it)
+          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+            SDL_GameControllerClose(*it);
+            pads_.erase(it);
+            break;
+          }
+        Input::gamepadConnected(!pads_.empty());
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (auto b = MapPad(e.cbutton.button))
+          Input::PushGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      case SDL_CONTROLLERAXISMOTION:
+        if (auto a = MapAxis(e.caxis.axis)) Input::PushGamepadAxis(*a, e.caxis.value / 32767.0f);
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void Platform::PlayScript() {
+  for (auto it = pendingReleases_.begin(); it != pendingReleases_.end();) {
+    if (it->first <= frame_) {
+      Input::PushPointerUp(it->second);
+      it = pendingReleases_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  while (scriptNext_ < script_.size() && script_[scriptNext_].frame <= frame_) {
+    const ScriptEvent& e = script_[scriptNext_++];
+    switch (e.kind) {
+      case ScriptEvent::Kind::Press:
+        Input::PushPointerDown(e.pos);
+        break;
+      case ScriptEvent::Kind::Move:
+        Input::PushPointerMove(e.pos);
+        break;
+      case ScriptEvent::Kind::Release:
+        Input::PushPointerUp(e.pos);
+        break;
+      case ScriptEvent::Kind::Key:
+        Input::PushKey(e.key, true);
+        Input::PushKey(e.key, false);
+        break;
+      case ScriptEvent::Kind::KeyDown:
+        Input::PushKey(e.key, true);
+        break;
+      case ScriptEvent::Kind::KeyUp:
+        Input::PushKey(e.key, false);
+        break;
+      case ScriptEvent::Kind::Quit:
+        World::Get().Quit();
+        break;
+      case ScriptEvent::Kind::Click: {
+        GameObject* obj = World::Get().Find(e.name);
+        std::optional<Vec2> at;
+        if (obj) {
+          if (auto r = ui::ScreenRectOf(*obj))
+            at = r->center();
+          else if (Camera* cam = Camera::main())
+            at = cam->WorldToScreenPoint(obj->transform().position());
+        }
+        if (!at) {
+          Log::Warning(Str("Script: frame ", e.frame, ": no object named ", e.name, " to click"));
+          break;
+        }
+        Input::PushPointerMove(*at);
+        Input::PushPointerDown(*at);
+        pendingReleases_.push_back({frame_ + 1, *at});
+        break;
+      }
+    }
+  }
+}
+
+void Platform::BeginFrame() {
+  if (window_) PumpEvents();
+  PlayScript();
+  Input::BeginFrame();
+  ui::ProcessPointer();
+  PointerToColliders();
+  ++frame_;
+}
+
+void Platform::PointerToColliders() {
+  // Only presses the interface did not take reach the battlefield.
+  auto send = [](GameObject& obj, bool down) {
+    std::vector<Component*> list;
+    for (auto& c : obj.components()) list.push_back(c.get());
+    for (Component* c : list)
+      if (c->isActiveAndEnabled()) down ? c->OnMouseDown() : c->OnMouseUp();
+  };
+  if (Input::GetMouseButtonDown(0) && !Input::pointerConsumed()) {
+    pointer_.pressed = nullptr;
+    if (Camera* cam = Camera::main()) {
+      Vec2 at = cam->ScreenToWorldPoint(Input::mousePosition());
+      if (Collider2D* hit = Physics2D::OverlapPoint(at)) {
+        pointer_.pressed = Ref<GameObject>(&hit->gameObject());
+        send(hit->gameObject(), true);
+      }
+    }
+  }
+  if (Input::GetMouseButtonUp(0)) {
+    GameObject* obj = pointer_.pressed.get();
+    pointer_.pressed = nullptr;
+    if (obj && obj->activeInHierarchy()) send(*obj, false);
+  }
+}
+
+void Platform::Render() {
+  if (!graphics_) return;
+  graphics_->DrawFrame();
+  if (window_) SDL_RenderPresent(renderer_);
+}
+
+float Platform::FrameClock() {
+  using clock = std::chrono::steady_clock;
+  auto seconds = [] {
+    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+  };
+  double now = seconds();
+  if (lastClock_ < 0) lastClock_ = now - 1.0 / refreshRate_;
+  // Without vsync (or when the driver does not wait), keep to the display's rate.
+  double target = lastClock_ + 1.0 / std::max(30, refreshRate_);
+  if (now < target - 0.0005) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(target - now));
+    now = seconds();
+  }
+  float dt = float(now - lastClock_);
+  lastClock_ = now;
+  if (paused()) {
+    // Paused while the window is in the background: time stands still and we idle.
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    lastClock_ = seconds();
+    return 0.0f;
+  }
+  return dt;
+}
+
+bool Platform::SaveScreenshot(const std::filesystem::path& file) {
+  return engine::SaveScreenshot(file);
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#pragma once
+// The window layer on SDL2: a resizable, letterboxed, HiDPI-aware window with vsync, or an
+// off-screen surface drawn by the software renderer in headless runs. Pumps SDL's events into
+// Input at the start of each frame, routes the pointer to the interface, draws and presents.
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/platform/services.h"
+#include "engine/ui/input.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Surface;
+struct _SDL_GameController;
+
+namespace engine {
+
+class Graphics;
+
+struct PlatformConfig {
+  bool headless = false;
+  int width = 1280, height = 720;
+  std::string title = "Arrow Duel";
+  bool vsync = true;
+};
+
+// Windowed, it is also the display's services (full screen, resolutions) for the game.
+class Platform : public System, public DisplayServices {
+ public:
+  // Opens the window (or the off-screen surface) and joins the world's frame. None, with an
+  // error logged, when SDL cannot start. Opening again answers the open platform.
+  static Platform* Open(const PlatformConfig& config);
+  static Platform* Get();
+  static void Close();
+  ~Platform() override;
+
+  bool headless() const { return config_.headless; }
+  Graphics& graphics() { return *graphics_; }
+  // Drawable size in pixels.
+  int width() const;
+  int height() const;
+  // A new size: the window is resized; headless, the surface is made again.
+  void Resize(int width, int height);
+
+  bool fullScreen() const override { return fullScreen_; }
+  void fullScreen(bool on) override;
+  std::vector<Resolution> resolutions() const override;
+  Resolution currentResolution() const override;
+  void ToggleFullScreen() { fullScreen(!fullScreen_); }
+  // Whether losing the window's focus pauses the game (a setting, on by default).
+  static bool pauseOnFocusLoss();
+  static void pauseOnFocusLoss(bool on);
+  bool focused() const { return focused_; }
+  bool paused() const { return !focused_ && pauseOnFocusLoss(); }
+
+  // Timed input events to play, by frame of the run.
+  void Script(std::vector<ScriptEvent> events);
+  long frameIndex() const { return frame_; }
+
+  // Draws the current state and writes it as a PNG. Answers false, with a logged error, when
+  // the file cannot be written.
+  bool SaveScreenshot(const std::filesystem::path& file);
+
+  void BeginFrame() override;
+  void Render() override;
+
+ private:
+  explicit Platform(const PlatformConfig& config);
+  bool Start();
+  bool MakeHeadlessTarget(int w, int h);
+  void PumpEvents();
+  void PlayScript();
+  void PointerToColliders();
+  void UpdateSize();
+  Vec2 WindowToPixels(float x, float y) const;
+  float FrameClock();
+
+  PlatformConfig config_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* surface_ = nullptr;
+  std::unique_ptr<Graphics> graphics_;
+  std::vector<_SDL_GameController*> pads_;
+  bool fullScreen_ = false;
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
+  bool focused_ = true;
+  bool vsync_ = false;
+  int refreshRate_ = 60;
+  long frame_ = 0;
+  std::vector<ScriptEvent> script_;
+  size_t scriptNext_ = 0;
+  std::vector<std::pair<long, Vec2>> pendingReleases_;
+  double lastClock_ = -1.0;
+  struct Pointer {
+    Ref<GameObject> pressed;
+  } pointer_;
+};
+
+}  // namespace engine

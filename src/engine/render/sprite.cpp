@@ -1,0 +1,108 @@
+#include "engine/render/sprite.h"
+
+#include <SDL2/SDL.h>
+
+#include <cmath>
+
+#include "engine/render/camera.h"
+
+namespace engine {
+namespace {
+std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& Registry() {
+  static std::map<std::string, std::unique_ptr<Sprite>, std::less<>> map;
+  return map;
+}
+bool g_builtIns = false;
+}  // namespace
+
+Sprite::Sprite(std::string name, Bitmap bitmap, float pixelsPerUnit, Vec2 pivot)
+    : name_(std::move(name)),
+      bitmap_(std::move(bitmap)),
+      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 64.0f),
+      pivot_(pivot) {}
+
+Sprite::~Sprite() {
+  // A texture made by a renderer that is gone went with it.
+  Graphics* g = Graphics::current();
+  if (texture_ && g && g->generation() == generation_) SDL_DestroyTexture(texture_);
+}
+
+void Sprites::EnsureBuiltIns() {
+  if (g_builtIns) return;
+  g_builtIns = true;
+  Bitmap white(4, 4);
+  white.Clear({1, 1, 1, 1});
+  Add("white", std::move(white), 4.0f);
+
+  Bitmap circle(64, 64);
+  circle.FillCircle({32, 32}, 31, Color{1, 1, 1, 1});
+  circle.BleedEdges();
+  Add("circle", std::move(circle), 64.0f);
+
+  Bitmap dot(24, 24);
+  dot.FillCircle({12, 12}, 11,
+                 Paint::Radial({9, 9}, 14, Color{1, 1, 1, 1}, Color{0.8f, 0.8f, 0.8f, 1}));
+  dot.BleedEdges();
+  Add("dot", std::move(dot), 48.0f);
+
+  Bitmap rounded(64, 64);
+  rounded.FillRoundRect({1, 1}, {63, 63}, 18, Color{1, 1, 1, 1});
+  rounded.BleedEdges();
+  Sprite* r = Add("rounded", std::move(rounded), 64.0f);
+  r->border({22, 22, 22, 22});
+}
+
+Sprite* Sprites::Add(std::string name, Bitmap bitmap, float pixelsPerUnit, Vec2 pivot) {
+  EnsureBuiltIns();
+  auto sprite = std::make_unique<Sprite>(name, std::move(bitmap), pixelsPerUnit, pivot);
+  Sprite* raw = sprite.get();
+  Registry()[std::move(name)] = std::move(sprite);
+  return raw;
+}
+
+Sprite* Sprites::Find(std::string_view name) {
+  EnsureBuiltIns();
+  auto it = Registry().find(name);
+  return it == Registry().end() ? nullptr : it->second.get();
+}
+
+size_t Sprites::count() {
+  EnsureBuiltIns();
+  return Registry().size();
+}
+
+void SpriteRenderer::WorldCorners(Vec2 out[4]) const {
+  Vec2 size = sprite_ ? sprite_->size() : Vec2{1, 1};
+  Vec2 pivot = sprite_ ? sprite_->pivot() : Vec2{0.5f, 0.5f};
+  Vec2 lo{-pivot.x * size.x, -pivot.y * size.y};
+  Vec2 hi = lo + size;
+  const Transform& t = transform();
+  out[0] = t.TransformPoint(lo);
+  out[1] = t.TransformPoint({hi.x, lo.y});
+  out[2] = t.TransformPoint(hi);
+  out[3] = t.TransformPoint({lo.x, hi.y});
+}
+
+void SpriteRenderer::Draw(Graphics& g, const Camera& camera) {
+  if (!sprite_ || color_.a <= 0.0f) return;
+  SDL_Texture* tex = g.TextureOf(*sprite_);
+  if (!tex) return;
+  Vec2 world[4];
+  WorldCorners(world);
+  Vec2 screen[4];
+  for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreenPoint(world[i]);
+  // Upright sprites take the plain copy, which is much cheaper in the software renderer.
+  bool upright = std::fabs(screen[0].y - screen[1].y) < 0.01f &&
+                 std::fabs(screen[0].x - screen[3].x) < 0.01f && screen[1].x > screen[0].x &&
+                 screen[3].y < screen[0].y;
+  if (upright) {
+    ScreenRect dst{screen[3].x, screen[3].y, screen[1].x - screen[0].x, screen[0].y - screen[3].y};
+    g.DrawRect(tex, nullptr, dst, color_, flipX_, flipY_);
+    return;
+  }
+  Vec2 uv0{flipX_ ? 1.0f : 0.0f, flipY_ ? 0.0f : 1.0f};
+  Vec2 uv1{flipX_ ? 0.0f : 1.0f, flipY_ ? 1.0f : 0.0f};
+  g.DrawQuad(tex, screen, color_, uv0, uv1);
+}
+
+}  // namespace engine

@@ -1,0 +1,223 @@
+#include "engine/render/text.h"
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+
+#include <cmath>
+#include <map>
+
+#include "engine/core/log.h"
+#include "engine/render/camera.h"
+
+namespace engine {
+namespace {
+
+struct FontState {
+  bool searched = false;
+  std::string path;
+  int index = 0;
+  bool chinese = false;
+  std::map<std::pair<int, int>, TTF_Font*> open;
+  bool fontconfig = false;
+  // At exit: the fonts and fontconfig's tables go back.
+  ~FontState() {
+    for (auto& [k, f] : open) TTF_CloseFont(f);
+    open.clear();
+    if (TTF_WasInit()) TTF_Quit();
+    if (fontconfig) FcFini();
+  }
+};
+FontState& State() {
+  static FontState s;
+  return s;
+}
+
+// Asks fontconfig for the best match of a pattern; answers the file, face index and whether
+// it has the given characters.
+bool Match(const char* pattern, std::string& file, int& index, bool& hasHan) {
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  if (!pat) return false;
+  FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+  FcDefaultSubstitute(pat);
+  FcResult result;
+  FcPattern* match = FcFontMatch(nullptr, pat, &result);
+  FcPatternDestroy(pat);
+  if (!match) return false;
+  FcChar8* f = nullptr;
+  bool ok = FcPatternGetString(match, FC_FILE, 0, &f) == FcResultMatch && f;
+  if (ok) {
+    file = reinterpret_cast<const char*>(f);
+    int i = 0;
+    index = FcPatternGetInteger(match, FC_INDEX, 0, &i) == FcResultMatch ? i : 0;
+    FcCharSet* cs = nullptr;
+    hasHan = FcPatternGetCharSet(match, FC_CHARSET, 0, &cs) == FcResultMatch && cs &&
+             FcCharSetHasChar(cs, 0x4E2D) && FcCharSetHasChar(cs, 0x6587) &&
+             FcCharSetHasChar(cs, 'A');
+  }
+  FcPatternDestroy(match);
+  return ok;
+}
+
+void Search() {
+  FontState& s = State();
+  if (s.searched) return;
+  s.searched = true;
+  if (!FcInit()) {
+    Log::Warning("Fonts: fontconfig did not start; text will not be drawn");
+    return;
+  }
+  s.fontconfig = true;
+  std::string file;
+  int index = 0;
+  bool han = false;
+  for (const char* pattern :
+       {"sans-serif:lang=zh-cn", "WenQuanYi Micro Hei", "sans-serif:lang=zh"}) {
+    if (Match(pattern, file, index, han) && han) {
+      s.path = file;
+      s.index = index;
+      s.chinese = true;
+      Log::Debug(Str("Fonts: using ", file));
+      return;
+    }
+  }
+  Log::Warning(
+      "Fonts: no font with Chinese characters was found (install fonts-wqy-microhei); "
+      "Chinese text will show as boxes");
+  if (Match("sans-serif", file, index, han)) {
+    s.path = file;
+    s.index = index;
+  } else {
+    Log::Warning("Fonts: no font at all was found; text will not be drawn");
+  }
+}
+}  // namespace
+
+const char* ToString(TextAnchor a) {
+  static const char* names[] = {"UpperLeft",  "UpperCenter",  "UpperRight",
+                                "MiddleLeft", "MiddleCenter", "MiddleRight",
+                                "LowerLeft",  "LowerCenter",  "LowerRight"};
+  return names[int(a)];
+}
+
+Vec2 AnchorFraction(TextAnchor a) {
+  int i = int(a);
+  return {(i % 3) * 0.5f, (i / 3) * 0.5f};
+}
+
+const std::string& Fonts::path() {
+  Search();
+  return State().path;
+}
+
+bool Fonts::hasChinese() {
+  Search();
+  return State().chinese;
+}
+
+TTF_Font* Fonts::Get(int pixelSize, int outline) {
+  Search();
+  FontState& s = State();
+  if (s.path.empty()) return nullptr;
+  if (!TTF_WasInit() && TTF_Init() != 0) {
+    Log::Warning(Str("Fonts: SDL_ttf did not start: ", TTF_GetError()));
+    s.path.clear();
+    return nullptr;
+  }
+  pixelSize = std::clamp(pixelSize, 4, 400);
+  auto key = std::make_pair(pixelSize, outline);
+  if (auto it = s.open.find(key); it != s.open.end()) return it->second;
+  TTF_Font* font = TTF_OpenFontIndex(s.path.c_str(), pixelSize, s.index);
+  if (!font) {
+    Log::Warning(Str("Fonts: cannot open ", s.path, ": ", TTF_GetError()));
+    return nullptr;
+  }
+  if (outline > 0) TTF_SetFontOutline(font, outline);
+  s.open[key] = font;
+  return font;
+}
+
+void Fonts::Shutdown() {
+  for (auto& [k, f] : State().open) TTF_CloseFont(f);
+  State().open.clear();
+  if (TTF_WasInit()) TTF_Quit();
+}
+
+TextImage::~TextImage() { Release(); }
+
+void TextImage::Release() {
+  Graphics* g = Graphics::current();
+  if (g && g->generation() == generation_) {
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (outlineTexture_) SDL_DestroyTexture(outlineTexture_);
+  }
+  texture_ = outlineTexture_ = nullptr;
+  text_.clear();
+  size_ = 0;
+}
+
+namespace {
+SDL_Texture* Render(Graphics& g, TTF_Font* font, const std::string& text, int wrap, int& w,
+                    int& h) {
+  SDL_Color white{255, 255, 255, 255};
+  SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(wrap));
+  if (!surf) return nullptr;
+  SDL_Texture* tex = SDL_CreateTextureFromSurface(g.sdl(), surf);
+  w = surf->w;
+  h = surf->h;
+  SDL_FreeSurface(surf);
+  if (tex) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  return tex;
+}
+}  // namespace
+
+bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wrapWidth,
+                       int outline) {
+  if (text.empty()) return false;
+  if (texture_ && generation_ == g.generation() && text == text_ && pixelSize == size_ &&
+      wrapWidth == wrap_ && outline == outline_)
+    return true;
+  Release();
+  TTF_Font* font = Fonts::Get(pixelSize);
+  if (!font) return false;
+  text_ = text;
+  size_ = pixelSize;
+  wrap_ = wrapWidth;
+  outline_ = outline;
+  generation_ = g.generation();
+  texture_ = Render(g, font, text_, std::max(0, wrapWidth), w_, h_);
+  if (outline > 0) {
+    if (TTF_Font* of = Fonts::Get(pixelSize, outline)) {
+      int ow, oh;
+      outlineTexture_ = Render(g, of, text_, std::max(0, wrapWidth), ow, oh);
+    }
+  }
+  ++renders_;
+  return texture_ != nullptr;
+}
+
+void TextMesh::Draw(Graphics& g, const Camera& camera) {
+  if (text_.empty() || color_.a <= 0.0f) return;
+  float ppu = camera.pixelsPerUnit();
+  Vec2 scale = transform().lossyScale();
+  int px = int(std::lround(characterSize_ * ppu * std::fabs(scale.y)));
+  if (px < 4) return;
+  int outline = outlineWidth_ > 0 ? std::max(1, int(std::lround(outlineWidth_ * px))) : 0;
+  if (!image_.Update(g, text_, px, 0, outline)) return;
+  // Size of the image in the object's local units.
+  float unitsPerPx = characterSize_ / float(px);
+  Vec2 size{image_.width() * unitsPerPx, image_.height() * unitsPerPx};
+  Vec2 f = AnchorFraction(anchor_);
+  Vec2 lo{-f.x * size.x, -(1.0f - f.y) * size.y};
+  auto quad = [&](SDL_Texture* tex, float growPx, Color c) {
+    float e = growPx * unitsPerPx;
+    Vec2 a = lo - Vec2{e, e}, b = lo + size + Vec2{e, e};
+    Vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
+    for (Vec2& v : corners) v = camera.WorldToScreenPoint(transform().TransformPoint(v));
+    g.DrawQuad(tex, corners, c);
+  };
+  if (image_.outlineTexture()) quad(image_.outlineTexture(), float(outline), outlineColor_);
+  quad(image_.texture(), 0.0f, color_);
+}
+
+}  // namespace engine

@@ -1,0 +1,445 @@
+#include "engine/ui/ui.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/core/trace.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/input.h"
+
+namespace engine {
+namespace {
+
+std::vector<Canvas*>& Canvases() {
+  static std::vector<Canvas*> list;
+  return list;
+}
+
+// A node's rectangle in its parent's space (min, max) and the map from that space to canvas
+// units (origin o, scale s).
+struct Frame {
+  Vec2 o{0, 0}, s{1, 1};
+  Vec2 min, max;
+  Vec2 ToCanvas(Vec2 p) const { return {o.x + s.x * p.x, o.y + s.y * p.y}; }
+};
+
+Frame ChildFrame(const Frame& parent, const GameObject& obj) {
+  Frame f = parent;
+  const RectTransform* rt = obj.GetComponent<RectTransform>();
+  Vec2 pivotPos = (parent.min + parent.max) * 0.5f;
+  if (rt) {
+    Vec2 span = parent.max - parent.min;
+    Vec2 amin{parent.min.x + rt->anchorMin().x * span.x, parent.min.y + rt->anchorMin().y * span.y};
+    Vec2 amax{parent.min.x + rt->anchorMax().x * span.x, parent.min.y + rt->anchorMax().y * span.y};
+    Vec2 size = (amax - amin) + rt->sizeDelta();
+    pivotPos = Vec2{amin.x + (amax.x - amin.x) * rt->pivot().x,
+                    amin.y + (amax.y - amin.y) * rt->pivot().y} +
+               rt->anchoredPosition();
+    f.min = {pivotPos.x - size.x * rt->pivot().x, pivotPos.y - size.y * rt->pivot().y};
+    f.max = f.min + size;
+  }
+  Vec2 k = obj.transform().localScale();
+  if (const Button* b = obj.GetComponent<Button>(); b && b->pressed()) k = k * b->pressedScale();
+  if (k.x != 1.0f || k.y != 1.0f) {
+    // Scale about the pivot: canvas = o + s * (pivot + k * (p - pivot)).
+    f.o = parent.ToCanvas(pivotPos) -
+          Vec2{parent.s.x * k.x * pivotPos.x, parent.s.y * k.y * pivotPos.y};
+    f.s = {parent.s.x * k.x, parent.s.y * k.y};
+  }
+  return f;
+}
+
+Frame RootFrame(const Canvas& c) {
+  Frame f;
+  f.max = c.size();
+  return f;
+}
+
+// The frame of an object, walking up to its canvas; false outside a canvas.
+bool FrameOf(const GameObject& obj, Frame& out, Canvas** canvas) {
+  if (auto* c = obj.GetComponent<Canvas>()) {
+    out = RootFrame(*c);
+    if (canvas) *canvas = c;
+    return true;
+  }
+  const Transform* parent = obj.transform().parent();
+  if (!parent) return false;
+  Frame pf;
+  if (!FrameOf(parent->gameObject(), pf, canvas)) return false;
+  out = ChildFrame(pf, obj);
+  return true;
+}
+
+ScreenRect ToScreen(const Frame& f, const Canvas& c) {
+  ScreenRect vp = Screen::viewport();
+  float sf = c.scaleFactor();
+  Vec2 a = f.ToCanvas(f.min), b = f.ToCanvas(f.max);
+  float x0 = std::min(a.x, b.x), x1 = std::max(a.x, b.x);
+  float y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+  return {vp.x + x0 * sf, vp.y + vp.h - y1 * sf, (x1 - x0) * sf, (y1 - y0) * sf};
+}
+
+std::vector<Canvas*>& SortedCanvases() {
+  static std::vector<Canvas*> sorted;
+  sorted.assign(Canvases().begin(), Canvases().end());
+  std::stable_sort(sorted.begin(), sorted.end(),
+                   [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  return sorted;
+}
+
+// What a part of the tree passes down: tint, and whether presses and clicks may land there.
+struct Inherited {
+  Color tint{1, 1, 1, 1};
+  bool hittable = true;
+  bool interactable = true;
+};
+
+template <class F>
+void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in,
+          F&& visit) {
+  if (!obj.activeSelf()) return;
+  ScreenRect rect = ToScreen(frame, canvas);
+  if (const CanvasGroup* g = obj.GetComponent<CanvasGroup>(); g && g->enabled()) {
+    in.tint.a *= g->alpha();
+    in.hittable = in.hittable && g->blocksRaycasts();
+    in.interactable = in.interactable && g->interactable();
+  }
+  if (const Button* b = obj.GetComponent<Button>(); b && b->enabled())
+    in.tint = in.tint * (in.interactable ? b->tint() : b->disabledTint());
+  for (auto& c : obj.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+      visit(*g, rect, in.tint, in.hittable);
+  for (Transform* child : obj.transform().children()) {
+    const GameObject& o = child->gameObject();
+    if (!o.activeSelf()) continue;
+    Walk(o, ChildFrame(frame, o), canvas, in, visit);
+  }
+}
+
+// No group above the object switches interaction off.
+bool GroupsAllowInteraction(const GameObject& obj) {
+  for (const Transform* t = &obj.transform(); t; t = t->parent())
+    if (const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+        g && g->enabled() && !g->interactable())
+      return false;
+  return true;
+}
+
+Color Mul(Color a, Color b) { return a * b; }
+
+}  // namespace
+
+// ---- RectTransform -------------------------------------------------------------------------
+
+RectTransform& RectTransform::Place(Vec2 anchor, Vec2 position, Vec2 size, Vec2 pivot) {
+  anchorMin_ = anchorMax_ = anchor;
+  anchoredPosition_ = position;
+  sizeDelta_ = size;
+  pivot_ = pivot;
+  return *this;
+}
+
+RectTransform& RectTransform::Stretch(float left, float bottom, float right, float top) {
+  anchorMin_ = {0, 0};
+  anchorMax_ = {1, 1};
+  pivot_ = {0.5f, 0.5f};
+  sizeDelta_ = {-(left + right), -(bottom + top)};
+  anchoredPosition_ = {(left - right) * 0.5f, (bottom - top) * 0.5f};
+  return *this;
+}
+
+Vec2 RectTransform::size() const {
+  Frame f;
+  if (!FrameOf(gameObject(), f, nullptr)) return sizeDelta_;
+  return f.max - f.min;
+}
+
+std::optional<ScreenRect> RectTransform::screenRect() const {
+  return ui::ScreenRectOf(gameObject());
+}
+
+Canvas* RectTransform::canvas() const { return gameObject().GetComponentInParent<Canvas>(); }
+
+// ---- Canvas ---------------------------------------------------------------------------------
+
+float Canvas::scaleFactor() const {
+  ScreenRect vp = Screen::viewport();
+  float lw = std::log2(std::max(1.0f, vp.w) / std::max(1.0f, reference_.x));
+  float lh = std::log2(std::max(1.0f, vp.h) / std::max(1.0f, reference_.y));
+  return std::exp2(mathf::Lerp(lw, lh, match_));
+}
+
+Vec2 Canvas::size() const {
+  ScreenRect vp = Screen::viewport();
+  float sf = scaleFactor();
+  return {vp.w / sf, vp.h / sf};
+}
+
+void Canvas::OnEnable() {
+  if (!listed_) Canvases().push_back(this);
+  listed_ = true;
+}
+void Canvas::OnDisable() {
+  if (listed_) std::erase(Canvases(), this);
+  listed_ = false;
+}
+Canvas::~Canvas() {
+  if (listed_) std::erase(Canvases(), this);
+}
+
+// ---- Image ----------------------------------------------------------------------------------
+
+void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
+  Color c = Mul(color_, tint);
+  if (c.a <= 0.0f || r0.w <= 0 || r0.h <= 0) return;
+  Sprite* sprite = sprite_ ? sprite_ : Sprites::Find("white");
+  SDL_Texture* tex = sprite ? g.TextureOf(*sprite) : nullptr;
+  if (!tex) return;
+  ScreenRect r = r0;
+  if (preserveAspect_ && sprite_) {
+    float aspect = float(sprite->bitmap().width()) / float(sprite->bitmap().height());
+    if (r.w / r.h > aspect) {
+      float w = r.h * aspect;
+      r.x += (r.w - w) * 0.5f;
+      r.w = w;
+    } else {
+      float h = r.w / aspect;
+      r.y += (r.h - h) * 0.5f;
+      r.h = h;
+    }
+  }
+  if (type_ == ImageType::Sliced && sprite_) {
+    Sprite::Border b = sprite->border();
+    float bw = float(sprite->bitmap().width()), bh = float(sprite->bitmap().height());
+    // One sprite pixel is one canvas unit.
+    float sf = r.h > 0 ? std::min(1.0f, std::min(r.w / std::max(1.0f, b.left + b.right),
+                                                 r.h / std::max(1.0f, b.top + b.bottom)))
+                       : 1.0f;
+    const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+    float k = (canvas ? canvas->scaleFactor() : 1.0f);
+    k = std::min(k, sf * k);
+    float sx[4] = {0, b.left, bw - b.right, bw};
+    float sy[4] = {0, b.top, bh - b.bottom, bh};
+    // Whole pixels, so the nine pieces meet without seams or overlaps.
+    float dx[4] = {std::round(r.x), std::round(r.x + b.left * k),
+                   std::round(r.x + r.w - b.right * k), std::round(r.x + r.w)};
+    float dy[4] = {std::round(r.y), std::round(r.y + b.top * k),
+                   std::round(r.y + r.h - b.bottom * k), std::round(r.y + r.h)};
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        ScreenRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+        ScreenRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        g.DrawRect(tex, &src, dst, c);
+      }
+    return;
+  }
+  if (type_ != ImageType::Filled || fillAmount_ >= 1.0f) {
+    g.DrawRect(tex, nullptr, r, c);
+    return;
+  }
+  if (fillAmount_ <= 0.0f) return;
+  if (fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical) {
+    // Part of the rectangle in 0..1, from the bottom-left.
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+    if (fillMethod_ == FillMethod::Horizontal) {
+      if (fillOrigin_ == 1)
+        u0 = 1 - fillAmount_;
+      else
+        u1 = fillAmount_;
+    } else {
+      if (fillOrigin_ == 1)
+        v0 = 1 - fillAmount_;
+      else
+        v1 = fillAmount_;
+    }
+    Vec2 corners[4] = {{r.x + u0 * r.w, r.y + r.h - v0 * r.h},
+                       {r.x + u1 * r.w, r.y + r.h - v0 * r.h},
+                       {r.x + u1 * r.w, r.y + r.h - v1 * r.h},
+                       {r.x + u0 * r.w, r.y + r.h - v1 * r.h}};
+    g.DrawQuad(tex, corners, c, {u0, 1 - v0}, {u1, 1 - v1});
+    return;
+  }
+  // Radial: a fan from the centre to the rectangle's edge, swept from the origin side.
+  static const float kStart[4] = {-90, 0, 90, 180};
+  float start = kStart[std::clamp(fillOrigin_, 0, 3)];
+  float sweep = fillAmount_ * 360.0f * (fillClockwise_ ? -1.0f : 1.0f);
+  static std::vector<float> angles;
+  angles.clear();
+  int steps = std::max(2, int(std::ceil(std::fabs(sweep) / 10.0f)));
+  for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * float(i) / float(steps));
+  for (float corner : {45.0f, 135.0f, 225.0f, 315.0f, -45.0f, -135.0f, -225.0f, -315.0f, 405.0f,
+                       495.0f, -405.0f, -495.0f}) {
+    float rel = (corner - start) / sweep;
+    if (rel > 0 && rel < 1) angles.push_back(corner);
+  }
+  std::sort(angles.begin(), angles.end(),
+            [&](float a, float b) { return (a - start) / sweep < (b - start) / sweep; });
+  Rgba8 k = ToRgba8(c);
+  SDL_Color col{k.r, k.g, k.b, k.a};
+  static std::vector<SDL_Vertex> v;
+  static std::vector<int> idx;
+  v.clear();
+  idx.clear();
+  Vec2 ctr = r.center();
+  v.push_back({{ctr.x, ctr.y}, col, {0.5f, 0.5f}});
+  for (float a : angles) {
+    float cs = std::cos(a * kDeg2Rad), sn = std::sin(a * kDeg2Rad);
+    float t = 1.0f / std::max(std::fabs(cs), std::fabs(sn));
+    Vec2 p{cs * t, sn * t};
+    v.push_back({{ctr.x + p.x * r.w * 0.5f, ctr.y - p.y * r.h * 0.5f},
+                 col,
+                 {0.5f + p.x * 0.5f, 0.5f - p.y * 0.5f}});
+  }
+  for (int i = 1; i + 1 < int(v.size()); ++i) idx.insert(idx.end(), {0, i, i + 1});
+  g.DrawTriangles(tex, v, idx);
+}
+
+// ---- Text -----------------------------------------------------------------------------------
+
+void Text::DrawUi(Graphics& g, const ScreenRect& r, Color tint) {
+  Color c = Mul(color_, tint);
+  if (text_.empty() || c.a <= 0.0f) return;
+  const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
+  float sf = canvas ? canvas->scaleFactor() : 1.0f;
+  Vec2 k = transform().lossyScale();
+  int px = int(std::lround(fontSize_ * sf * std::fabs(k.y)));
+  if (px < 4) return;
+  int outline = outlineWidth_ > 0 ? std::max(1, int(std::lround(outlineWidth_ * sf))) : 0;
+  int wrapPx = wrap_ ? std::max(1, int(r.w)) : 0;
+  if (!image_.Update(g, text_, px, wrapPx, outline)) return;
+  Vec2 f = AnchorFraction(alignment_);
+  float w = float(image_.width()), h = float(image_.height());
+  ScreenRect dst{std::round(r.x + f.x * (r.w - w)), std::round(r.y + f.y * (r.h - h)), w, h};
+  if (image_.outlineTexture()) {
+    ScreenRect o{dst.x - outline, dst.y - outline, w + 2 * outline, h + 2 * outline};
+    g.DrawRect(image_.outlineTexture(), nullptr, o, Mul(outlineColor_, {1, 1, 1, c.a}));
+  }
+  g.DrawRect(image_.texture(), nullptr, dst, c);
+}
+
+// ---- Button ---------------------------------------------------------------------------------
+
+Color Button::tint() const {
+  if (!interactable_) return disabledTint_;
+  return pressed_ ? pressedTint_ : Color{1, 1, 1, 1};
+}
+
+struct UiRouting {
+  static Ref<Button>& pressed() {
+    static Ref<Button> b;
+    return b;
+  }
+  static void Down(Vec2 pos) {
+    Graphic* hit = ui::Raycast(pos);
+    if (!hit) return;
+    Input::ConsumePointer();
+    Button* b = hit->gameObject().GetComponentInParent<Button>();
+    if (!b || !b->isActiveAndEnabled() || !b->interactable() ||
+        !GroupsAllowInteraction(b->gameObject()))
+      return;
+    b->pressed_ = true;
+    pressed() = Ref<Button>(b);
+    b->onPointerDown.Invoke();
+  }
+  static void Up(Vec2 pos) {
+    Button* b = pressed().get();
+    pressed() = nullptr;
+    if (!b) return;
+    b->pressed_ = false;
+    b->onPointerUp.Invoke();
+    if (!b->isActiveAndEnabled() || !b->interactable() || !GroupsAllowInteraction(b->gameObject()))
+      return;
+    Graphic* hit = ui::Raycast(pos);
+    if (hit && hit->gameObject().GetComponentInParent<Button>() == b) {
+      Trace::Event("button_click", {{"name", b->gameObject().name()}});
+      b->onClick.Invoke();
+    }
+  }
+};
+
+namespace ui {
+
+void DrawCanvases(Graphics& g) {
+  for (Canvas* c : SortedCanvases()) {
+    const GameObject& root = c->gameObject();
+    if (!root.activeInHierarchy()) continue;
+    Walk(root, RootFrame(*c), *c, Inherited{},
+         [&](Graphic& gr, const ScreenRect& r, Color tint, bool) { gr.DrawUi(g, r, tint); });
+  }
+}
+
+Graphic* Raycast(Vec2 screen) {
+  static std::vector<std::pair<Graphic*, ScreenRect>> hits;
+  auto& canvases = SortedCanvases();
+  for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+    Canvas* c = *it;
+    if (!c->gameObject().activeInHierarchy()) continue;
+    hits.clear();
+    Walk(c->gameObject(), RootFrame(*c), *c, Inherited{},
+         [&](Graphic& gr, const ScreenRect& r, Color, bool hittable) {
+           if (hittable && gr.raycastTarget()) hits.emplace_back(&gr, r);
+         });
+    for (auto h = hits.rbegin(); h != hits.rend(); ++h)
+      if (h->second.Contains(screen)) return h->first;
+  }
+  return nullptr;
+}
+
+void ProcessPointer() {
+  if (Input::GetMouseButtonDown(0)) UiRouting::Down(Input::mousePosition());
+  if (Input::GetMouseButtonUp(0)) UiRouting::Up(Input::mousePosition());
+}
+
+std::optional<ScreenRect> ScreenRectOf(const GameObject& obj) {
+  Frame f;
+  Canvas* canvas = nullptr;
+  if (!FrameOf(obj, f, &canvas) || !canvas) return std::nullopt;
+  return ToScreen(f, *canvas);
+}
+
+GameObject* MakeCanvas(std::string name, int sortingOrder) {
+  GameObject* obj = World::Get().CreateObject(std::move(name));
+  obj->AddComponent<Canvas>()->sortingOrder(sortingOrder);
+  return obj;
+}
+
+RectTransform* MakeRect(std::string name, Transform* parent) {
+  GameObject* obj = World::Get().CreateObject(std::move(name), parent);
+  return obj->AddComponent<RectTransform>();
+}
+
+Image* MakeImage(std::string name, Transform* parent, Sprite* sprite, Color color) {
+  RectTransform* rt = MakeRect(std::move(name), parent);
+  Image* img = rt->gameObject().AddComponent<Image>(sprite);
+  img->color(color);
+  if (sprite && sprite->border().left > 0) img->type(ImageType::Sliced);
+  return img;
+}
+
+Text* MakeText(std::string name, Transform* parent, std::string text, float fontSize, Color color) {
+  RectTransform* rt = MakeRect(std::move(name), parent);
+  Text* t = rt->gameObject().AddComponent<Text>();
+  t->text(std::move(text));
+  t->fontSize(fontSize);
+  t->color(color);
+  return t;
+}
+
+Button* MakeButton(std::string name, Transform* parent, std::string label, Color color) {
+  Image* bg = MakeImage(std::move(name), parent, Sprites::Find("rounded"), color);
+  bg->gameObject().GetComponent<RectTransform>()->sizeDelta({360, 110});
+  Button* b = bg->gameObject().AddComponent<Button>();
+  Text* t = MakeText("Label", &bg->transform(), std::move(label), 46);
+  t->gameObject().GetComponent<RectTransform>()->Stretch(12, 6, 12, 6);
+  t->outlineWidth(2.5f);
+  t->outlineColor(Color{0, 0, 0, 0.45f});
+  return b;
+}
+
+}  // namespace ui
+}  // namespace engine

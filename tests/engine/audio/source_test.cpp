@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/synth_presets.h"
+#include "engine/core/log.h"
+#include "engine/world_fixture.h"
+
+using engine::Audio;
+using engine::AudioClip;
+using engine::AudioOutput;
+using engine::AudioSource;
+
+namespace {
+
+std::shared_ptr<AudioClip> Beep(const std::string& name, float seconds) {
+  std::vector<float> s(static_cast<size_t>(seconds * 44100));
+  for (size_t i = 0; i < s.size(); ++i) s[i] = 0.5f * std::sin(i * 0.06f);
+  return AudioClip::Create(name, std::move(s));
+}
+
+// Runs each case with no mixer, then with SDL's dummy driver, so the silent paths behave alike.
+class AudioSourceTest : public WorldTest, public ::testing::WithParamInterface<AudioOutput> {
+ protected:
+  void SetUp() override {
+    WorldTest::SetUp();
+    opened_ = Audio::Open(GetParam());
+    source_ = world().CreateObject("speaker")->AddComponent<AudioSource>();
+  }
+  void TearDown() override {
+    WorldTest::TearDown();
+    Audio::Close();
+  }
+  AudioOutput opened_ = AudioOutput::None;
+  AudioSource* source_ = nullptr;
+};
+
+}  // namespace
+
+TEST_P(AudioSourceTest, OpensTheOutputItAskedFor) {
+  EXPECT_EQ(opened_, GetParam());
+  EXPECT_EQ(Audio::output(), GetParam());
+  EXPECT_EQ(Audio::driverName(), GetParam() == AudioOutput::Dummy ? "dummy" : "");
+}
+
+TEST_P(AudioSourceTest, PlayRunsForTheClipLengthInRealTime) {
+  source_->clip(Beep("beep", 0.5f));
+  EXPECT_FALSE(source_->isPlaying());
+  source_->Play();
+  EXPECT_TRUE(source_->isPlaying());
+  engine::Time::timeScale(0.0f);  // a frozen battle does not stop the sound
+  Frames(20);
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_NEAR(source_->time(), 20.0f / 60.0f, 1e-3f);
+  Frames(11);
+  EXPECT_FALSE(source_->isPlaying());
+  // Playing again restarts from the beginning.
+  source_->Play();
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_FLOAT_EQ(source_->time(), 0.0f);
+}
+
+TEST_P(AudioSourceTest, LoopingMusicPlaysUntilStopped) {
+  source_->clip(Beep("track", 0.25f));
+  source_->loop(true);
+  source_->Play();
+  Frames(120);
+  EXPECT_TRUE(source_->isPlaying());
+  EXPECT_LT(source_->time(), 0.25f);
+  source_->Stop();
+  EXPECT_FALSE(source_->isPlaying());
+  EXPECT_FLOAT_EQ(source_->time(), 0.0f);
+}
+
+TEST_P(AudioSourceTest, OneShotsOverlapEachOtherAndTheClip) {
+  auto shortClip = Beep("short", 0.2f), longClip = Beep("long", 1.0f);
+  source_->clip(Beep("main", 0.1f));
+  source_->Play();
+  source_->PlayOneShot(longClip);
+  for (int i = 0; i < 40; ++i) source_->PlayOneShot(shortClip);  // a hail of hits
+  EXPECT_TRUE(source_->isPlaying());
+  // The mixer makes room for all of them rather than dropping hits.
+  if (opened_ == AudioOutput::Dummy) {
+    EXPECT_EQ(Audio::mixerVoices(), 42);
+  }
+  Frames(30);
+  EXPECT_TRUE(source_->isPlaying());  // the long one still sounds
+  Frames(31);
+  EXPECT_FALSE(source_->isPlaying());
+  source_->PlayOneShot(longClip);
+  source_->Stop();  // stops the one-shots too
+  EXPECT_FALSE(source_->isPlaying());
+  EXPECT_EQ(Audio::mixerVoices(), 0);
+}
+
+TEST_P(AudioSourceTest, MutedSourceIsSilentButKeepsItsMusicGoing) {
+  source_->clip(Beep("track", 1.0f));
+  source_->mute(true);
+  source_->PlayOneShot(Beep("hit", 0.5f));
+  EXPECT_FALSE(source_->isPlaying());  // a muted effect is not played at all
+  source_->Play();
+  EXPECT_TRUE(source_->isPlaying());  // the track runs on silently, to be heard on unmute
+  source_->mute(false);
+  source_->volume(3.0f);
+  EXPECT_FLOAT_EQ(source_->volume(), 1.0f);
+  EXPECT_TRUE(source_->isPlaying());
+}
+
+TEST_P(AudioSourceTest, NothingToPlayIsNotAFailure) {
+  source_->Play();
+  source_->PlayOneShot(nullptr);
+  source_->PlayOneShot(AudioClip::Create("empty", {}));
+  EXPECT_FALSE(source_->isPlaying());
+  source_->clip(AudioClip::Create("empty", {}));
+  source_->Play();
+  EXPECT_FALSE(source_->isPlaying());
+}
+
+TEST_P(AudioSourceTest, SwitchingTheObjectOffStopsItAndPlayOnAwakeStartsItAgain) {
+  source_->clip(Beep("track", 1.0f));
+  source_->loop(true);
+  source_->Play();
+  source_->gameObject().SetActive(false);
+  EXPECT_FALSE(source_->isPlaying());
+  source_->playOnAwake(true);
+  source_->gameObject().SetActive(true);
+  EXPECT_TRUE(source_->isPlaying());
+  engine::Destroy(&source_->gameObject());
+  Frames(1);
+}
+
+TEST_P(AudioSourceTest, EveryPresetPlaysThroughTheOutput) {
+  for (const char* name : {"click", "headshot", "victory", "explosion"}) {
+    auto clip = engine::SynthPresets::Make(name);
+    ASSERT_TRUE(clip);
+    source_->PlayOneShot(clip);
+  }
+  EXPECT_TRUE(source_->isPlaying());
+  Frames(3 * 60);
+  EXPECT_FALSE(source_->isPlaying());
+}
+
+INSTANTIATE_TEST_SUITE_P(Audio, AudioSourceTest,
+                         ::testing::Values(AudioOutput::None, AudioOutput::Dummy),
+                         [](const auto& info) {
+                           return info.param == AudioOutput::None ? "NoMixer" : "DummyDriver";
+                         });
+
+TEST(AudioOutputFallback, NoUsableDeviceFallsBackToTheDummyDriver) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  engine::Log::Capture log;
+  EXPECT_EQ(Audio::Open(AudioOutput::Device), AudioOutput::Dummy);
+  EXPECT_EQ(Audio::driverName(), "dummy");
+  EXPECT_TRUE(log.ContainsSubstring("no sound device"));
+  Audio::Close();
+  EXPECT_EQ(Audio::output(), AudioOutput::None);
+  EXPECT_EQ(Audio::driverName(), "");
+  ::unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(AudioOutputFallback, ADeviceThatIsTheDummyDriverSaysSo) {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  EXPECT_EQ(Audio::Open(AudioOutput::Device), AudioOutput::Dummy);
+  // Opening again keeps what is open, so a playing track is not cut off.
+  auto clip = engine::SynthPresets::Make("click");
+  ASSERT_TRUE(clip);
+  Audio::StartVoice(*clip, true, 1.0f);
+  EXPECT_EQ(Audio::Open(AudioOutput::Device), AudioOutput::Dummy);
+  EXPECT_EQ(Audio::mixerVoices(), 1);
+  Audio::Close();
+  ::unsetenv("SDL_AUDIODRIVER");
+  EXPECT_EQ(Audio::Open(AudioOutput::None), AudioOutput::None);
+}
+
+TEST(AudioLibraryTest, ClipsByNameRenamedCopiesShareTheirSamples) {
+  engine::AudioLibrary::Clear();
+  EXPECT_EQ(engine::AudioLibrary::Get("Sounds/ui_click_next"), nullptr);
+  engine::SynthPresets::RegisterAll();
+  EXPECT_TRUE(engine::AudioLibrary::Has("music_battle"));
+  auto music = engine::AudioLibrary::Get("music_battle");  // built when first asked for
+  ASSERT_TRUE(music);
+  EXPECT_EQ(engine::AudioLibrary::Get("music_battle"), music);
+  EXPECT_GT(music->length(), 10.0f);
+  auto click = engine::AudioLibrary::Get("click");
+  ASSERT_TRUE(click);
+  EXPECT_EQ(engine::AudioLibrary::names().size(), engine::SynthPresets::names().size());
+  auto named = click->Renamed("Sounds/ui_click_next");
+  engine::AudioLibrary::Add(named);
+  EXPECT_EQ(engine::AudioLibrary::Get("Sounds/ui_click_next")->name(), "Sounds/ui_click_next");
+  EXPECT_EQ(&named->samples(), &click->samples());
+  engine::SynthPresets::RegisterAll();  // keeps what is there
+  EXPECT_EQ(engine::AudioLibrary::Get("click"), click);
+  engine::AudioLibrary::Clear();
+  EXPECT_TRUE(engine::AudioLibrary::names().empty());
+}
+
+// A headless run must not touch the sound hardware: the disk driver would leave a file if it did.
+TEST(AudioHeadless, AHeadlessRunOpensNoAudioDevice) {
+  auto dir =
+      std::filesystem::temp_directory_path() / ("arrowduel-audio-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto sink = dir / "sink.raw";
+  std::string cmd = "SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE='" + sink.string() + "' '" +
+                    ARROWDUEL_BINARY + "' --headless --frames 10 --data-dir '" + dir.string() +
+                    "' >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_FALSE(std::filesystem::exists(sink));
+  std::filesystem::remove_all(dir);
+}

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/log.h"
+#include "engine/core/single_instance.h"
+#include "engine/world_fixture.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::Vec2;
+using Journal = std::vector<std::string>;
+
+using ObjectsTest = WorldTest;
+
+TEST_F(ObjectsTest, CallbacksRunInEngineOrder) {
+  GameObject* obj = world().CreateObject("hero");
+  Probe* p = obj->AddComponent<Probe>(&j, "p");
+  p->logUpdates = true;
+  EXPECT_EQ(j, (Journal{"p:awake", "p:enable"}));  // at once, the object is active
+  Frames(2);
+  EXPECT_EQ(j, (Journal{"p:awake", "p:enable", "p:start", "p:update", "p:update"}));
+  j.clear();
+  world().Destroy(obj);
+  EXPECT_EQ(j, (Journal{"p:disable"}));  // disabled at once
+  Frames(1);
+  EXPECT_EQ(j, (Journal{"p:disable", "p:destroy"}));  // removed at the end of the frame
+}
+
+TEST_F(ObjectsTest, CreationWaitsUntilTheObjectFirstBecomesActive) {
+  GameObject* obj = world().CreateObject("sleeper");
+  obj->SetActive(false);
+  obj->AddComponent<Probe>(&j, "p");
+  Frames(3);
+  EXPECT_TRUE(j.empty());
+  obj->SetActive(true);
+  EXPECT_EQ(j, (Journal{"p:awake", "p:enable"}));
+  Frames(1);
+  EXPECT_EQ(j.back(), "p:start");
+}
+
+TEST_F(ObjectsTest, SwitchingAParentRunsDisableAndEnableBelowIt) {
+  GameObject* root = world().CreateObject("root");
+  GameObject* child = world().CreateObject("child", &root->transform());
+  GameObject* grandchild = world().CreateObject("grandchild", &child->transform());
+  Probe* a = child->AddComponent<Probe>(&j, "child");
+  grandchild->AddComponent<Probe>(&j, "grand");
+  Frames(1);
+  j.clear();
+
+  root->SetActive(false);
+  EXPECT_EQ(j, (Journal{"child:disable", "grand:disable"}));
+  EXPECT_TRUE(child->activeSelf());
+  EXPECT_FALSE(child->activeInHierarchy());
+  int before = a->updates;
+  Frames(2);
+  EXPECT_EQ(a->updates, before);  // no per-frame step while off
+
+  j.clear();
+  root->SetActive(true);
+  EXPECT_EQ(j, (Journal{"child:enable", "grand:enable"}));  // creation and start only once
+  Frames(1);
+  EXPECT_EQ(a->updates, before + 1);
+}
+
+TEST_F(ObjectsTest, DisablingAComponentStopsItsStepsButNotItsObject) {
+  GameObject* obj = world().CreateObject("o");
+  Probe* p = obj->AddComponent<Probe>(&j, "p");
+  Frames(1);
+  p->enabled(false);
+  EXPECT_EQ(j.back(), "p:disable");
+  int n = p->updates;
+  Frames(2);
+  EXPECT_EQ(p->updates, n);
+  EXPECT_TRUE(obj->activeInHierarchy());
+  p->enabled(true);
+  EXPECT_EQ(j.back(), "p:enable");
+}
+
+TEST_F(ObjectsTest, RefsReadAsNoneOnceTheObjectIsRemoved) {
+  GameObject* obj = world().CreateObject("arrow");
+  Ref<GameObject> ref(obj);
+  Ref<Probe> comp(obj->AddComponent<Probe>(&j, "p"));
+  std::vector<Ref<GameObject>> pool{ref};
+
+  world().Destroy(obj);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_TRUE(obj->destroyed());
+  Frames(1);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(comp);
+  EXPECT_TRUE(pool[0].destroyed());
+  EXPECT_EQ(pool[0].get(), nullptr);
+  EXPECT_FALSE(Ref<GameObject>().destroyed());
+}
+
+TEST_F(ObjectsTest, DelayedDestructionCountsGameTime) {
+  GameObject* obj = world().CreateObject("smoke");
+  Ref<GameObject> ref(obj);
+  world().Destroy(obj, 0.5f);
+  Frames(20);
+  EXPECT_TRUE(ref);
+  engine::Time::timeScale(0.0f);
+  Frames(60);
+  EXPECT_TRUE(ref) << "frozen time must not count";
+  engine::Time::timeScale(1.0f);
+  Frames(11);
+  EXPECT_FALSE(ref);
+}
+
+TEST_F(ObjectsTest, DestroyingAParentTakesItsChildren) {
+  GameObject* root = world().CreateObject("root");
+  GameObject* child = world().CreateObject("child", &root->transform());
+  child->AddComponent<Probe>(&j, "child");
+  Ref<GameObject> c(child);
+  world().Destroy(root);
+  Frames(1);
+  EXPECT_FALSE(c);
+  EXPECT_EQ(j.back(), "child:destroy");
+  EXPECT_EQ(world().objectCount(), 0u);
+}
+
+TEST_F(ObjectsTest, DestroyingAChildLeavesTheParent) {
+  GameObject* root = world().CreateObject("root");
+  GameObject* child = world().CreateObject("child", &root->transform());
+  world().Destroy(child);
+  Frames(1);
+  EXPECT_EQ(root->transform().childCount(), 0u);
+  EXPECT_EQ(world().Find("root"), root);
+}
+
+TEST_F(ObjectsTest, FindSeesOnlyActiveObjects) {
+  GameObject* a = world().CreateObject("Main Camera");
+  EXPECT_EQ(world().Find("Main Camera"), a);
+  a->SetActive(false);
+  EXPECT_EQ(world().Find("Main Camera"), nullptr);
+  EXPECT_EQ(world().FindIncludingInactive("Main Camera"), a);
+  EXPECT_EQ(world().Find("nobody"), nullptr);
+}
+
+TEST_F(ObjectsTest, ComponentLookupsThroughTheHierarchy) {
+  GameObject* root = world().CreateObject("body");
+  GameObject* head = world().CreateObject("head", &root->transform());
+  Probe* p = head->AddComponent<Probe>(&j, "head");
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), p);
+  EXPECT_EQ(head->GetComponentInParent<Probe>(), p);
+  EXPECT_EQ(root->GetComponent<Probe>(), nullptr);
+  head->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(), nullptr);
+  EXPECT_EQ(root->GetComponentInChildren<Probe>(true), p);
+  EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 1u);
+}
+
+TEST_F(ObjectsTest, ComponentAddedDuringAFrameStartsOnTheNext) {
+  struct Spawner : engine::Component {
+    Journal* j;
+    explicit Spawner(Journal* jj) : j(jj) {}
+    void Update() override {
+      if (engine::Time::frameCount() == 1) gameObject().AddComponent<Probe>(j, "late");
+    }
+  };
+  GameObject* obj = world().CreateObject("o");
+  obj->AddComponent<Spawner>(&j);
+  Frames(1);
+  EXPECT_EQ(j, (Journal{"late:awake", "late:enable"}));
+  Frames(1);
+  EXPECT_EQ(j.back(), "late:start");
+}
+
+// ---- transforms ----
+
+TEST_F(ObjectsTest, TransformsConvertBetweenLocalAndWorld) {
+  GameObject* root = world().CreateObject("root");
+  GameObject* child = world().CreateObject("child", &root->transform());
+  root->transform().position({2, 1});
+  root->transform().rotation(90);
+  root->transform().localScale({2, 2});
+  child->transform().localPosition({1, 0});
+  Vec2 p = child->transform().position();
+  EXPECT_NEAR(p.x, 2, 1e-5);
+  EXPECT_NEAR(p.y, 3, 1e-5);
+  EXPECT_NEAR(child->transform().rotation(), 90, 1e-4);
+
+  child->transform().position({0, 0});
+  Vec2 back = root->transform().TransformPoint(child->transform().localPosition());
+  EXPECT_NEAR(back.x, 0, 1e-5);
+  EXPECT_NEAR(back.y, 0, 1e-5);
+
+  child->transform().rotation(45);
+  EXPECT_NEAR(child->transform().localRotation(), -45, 1e-4);
+  EXPECT_NEAR(child->transform().lossyScale().x, 2, 1e-6);
+}
+
+TEST_F(ObjectsTest, ReparentingKeepsWorldPlacementWhenAsked) {
+  GameObject* a = world().CreateObject("a");
+  GameObject* b = world().CreateObject("b");
+  a->transform().position({5, 0});
+  b->transform().position({1, 1});
+  b->transform().SetParent(&a->transform(), true);
+  EXPECT_NEAR(b->transform().position().x, 1, 1e-5);
+  EXPECT_NEAR(b->transform().localPosition().x, -4, 1e-5);
+  b->transform().SetParent(nullptr, false);
+  EXPECT_NEAR(b->transform().position().x, -4, 1e-5);
+}
+
+TEST_F(ObjectsTest, ReparentingUnderAnInactiveParentDisables) {
+  GameObject* off = world().CreateObject("off");
+  off->SetActive(false);
+  GameObject* obj = world().CreateObject("o");
+  obj->AddComponent<Probe>(&j, "p");
+  obj->transform().SetParent(&off->transform());
+  EXPECT_EQ(j.back(), "p:disable");
+  obj->transform().SetParent(nullptr);
+  EXPECT_EQ(j.back(), "p:enable");
+}
+
+TEST_F(ObjectsTest, ChildrenKeepTheirSiblingOrder) {
+  GameObject* root = world().CreateObject("root");
+  for (const char* n : {"a", "b", "c"}) world().CreateObject(n, &root->transform());
+  engine::Transform* c = root->transform().Find("c");
+  ASSERT_NE(c, nullptr);
+  c->SetSiblingIndex(0);
+  EXPECT_EQ(root->transform().GetChild(0)->gameObject().name(), "c");
+  EXPECT_EQ(root->transform().GetChild(1)->gameObject().name(), "a");
+  root->transform().GetChild(0)->SetAsLastSibling();
+  EXPECT_EQ(root->transform().GetChild(2)->gameObject().name(), "c");
+  EXPECT_EQ(c->GetSiblingIndex(), 2u);
+  world().CreateObject("d", &root->transform().GetChild(0)->gameObject().transform());
+  EXPECT_NE(root->transform().Find("a/d"), nullptr);
+  EXPECT_EQ(root->transform().Find("b/d"), nullptr);
+}
+
+// ---- single instances ----
+
+namespace {
+struct Manager : engine::Component, engine::SingleInstance<Manager> {
+  bool claimed = false;
+  void Awake() override { claimed = ClaimInstance(this, true); }
+  void OnDestroy() override { ReleaseInstance(this); }
+};
+}  // namespace
+
+TEST_F(ObjectsTest, TheFirstManagerWinsAndALaterDuplicateRemovesItself) {
+  world().RegisterScene("Menu", [] {});
+  Manager* first = world().CreateObject("TheDataManager")->AddComponent<Manager>();
+  GameObject* second = world().CreateObject("TheDataManager");
+  Ref<GameObject> secondRef(second);
+  Manager* dup = second->AddComponent<Manager>();
+  EXPECT_TRUE(first->claimed);
+  EXPECT_FALSE(dup->claimed);
+  EXPECT_EQ(Manager::Instance(), first);
+  Frames(1);
+  EXPECT_FALSE(secondRef);
+
+  world().LoadSceneNow("Menu");  // survives scene changes
+  EXPECT_EQ(Manager::Instance(), first);
+  world().Destroy(&first->gameObject());
+  Frames(1);
+  EXPECT_EQ(Manager::Instance(), nullptr);  // a destroyed one counts as none
+  Manager* next = world().CreateObject("TheDataManager")->AddComponent<Manager>();
+  EXPECT_TRUE(next->claimed);
+}

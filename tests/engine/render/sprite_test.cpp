@@ -1,0 +1,191 @@
+// Sprites, the rasterizer and headless frames, checked by the pixels they draw.
+#include <SDL2/SDL_image.h>
+
+#include <set>
+
+#include "engine/platform_fixture.h"
+#include "engine/render/text.h"
+#include "engine/render/texture.h"
+#include "engine/render/trail.h"
+
+using namespace engine;
+
+namespace {
+Sprite* SolidSprite(const char* name, Color c, int px = 64) {
+  Bitmap b(px, px);
+  b.Clear(c);
+  return Sprites::Add(name, std::move(b), float(px));  // one world unit
+}
+}  // namespace
+
+TEST(RasterTest, ShapesHaveSoftEdgesAndTheRightInside) {
+  Bitmap b(40, 40);
+  b.FillCircle({20, 20}, 10, Color{1, 0, 0, 1});
+  EXPECT_EQ(b.At(20, 20), 0xffff0000u);  // inside: opaque red
+  EXPECT_EQ(b.At(2, 2) >> 24, 0u);       // outside: clear
+  // A pixel the edge crosses is partly covered.
+  uint32_t edgeAlpha = b.At(29, 20) >> 24;
+  EXPECT_GT(edgeAlpha, 0u);
+  EXPECT_LT(edgeAlpha, 255u);
+
+  // A concave outline (an L) keeps its notch empty.
+  Bitmap l(40, 40);
+  std::vector<Vec2> pts{{0, 0}, {40, 0}, {40, 10}, {10, 10}, {10, 40}, {0, 40}};
+  l.FillPolygon(pts, Color{0, 1, 0, 1});
+  EXPECT_EQ(l.At(5, 30) >> 24, 255u);
+  EXPECT_EQ(l.At(30, 30) >> 24, 0u);
+  EXPECT_LT(sdf::Polygon({5, 30}, pts), 0.0f);
+  EXPECT_GT(sdf::Polygon({30, 30}, pts), 0.0f);
+
+  // Gradients run from one colour to the other.
+  Bitmap g(100, 4);
+  g.FillRoundRect({0, 0}, {100, 4}, 0,
+                  Paint::Linear({0, 0}, Color{0, 0, 0, 1}, {100, 0}, Color{1, 1, 1, 1}));
+  EXPECT_LT(g.ColorAt(5, 2).r, 0.1f);
+  EXPECT_GT(g.ColorAt(95, 2).r, 0.9f);
+  EXPECT_NEAR(g.ColorAt(50, 2).r, 0.5f, 0.02f);
+
+  // An outline is a ring: its centre stays clear.
+  Bitmap ring(40, 40);
+  ring.StrokeCircle({20, 20}, 15, 3, Color{1, 1, 1, 1});
+  EXPECT_EQ(ring.At(20, 20) >> 24, 0u);
+  EXPECT_EQ(ring.At(35, 20) >> 24, 255u);
+}
+
+class RenderTest : public PlatformTest {};
+
+TEST_F(RenderTest, SpritesDrawWithTheirWorldTransformColourAndOrder) {
+  MakeCamera(Color{0, 0, 0, 1});
+  Sprite* red = SolidSprite("test/red", Color{1, 0, 0, 1});
+  Sprite* blue = SolidSprite("test/blue", Color{0, 0, 1, 1});
+
+  // 720 px over 14 units: 51.4 px a unit; the screen centre is world (0, 0).
+  GameObject* a = world().CreateObject("A");
+  a->AddComponent<SpriteRenderer>(red)->sortingOrder(2);
+  GameObject* b = world().CreateObject("B");
+  b->AddComponent<SpriteRenderer>(blue)->sortingOrder(1);  // made later but drawn under
+  Frames(1);
+  Bitmap f = Capture();
+  EXPECT_EQ(Rgb(f, 640, 360), 0xff0000u);
+  EXPECT_EQ(Rgb(f, 100, 100), 0x000000u);
+
+  // Scale and rotation come from the parent: a 45-degree turn makes a diamond whose tip
+  // reaches 0.707 units * 2 (scale) to the right.
+  b->SetActive(false);
+  GameObject* parent = world().CreateObject("Parent");
+  parent->transform().localRotation(45);
+  parent->transform().localScale({2, 2});
+  a->transform().SetParent(&parent->transform(), false);
+  Frames(1);
+  f = Capture();
+  float ppu = Camera::main()->pixelsPerUnit();
+  EXPECT_EQ(Rgb(f, int(640 + 1.3f * ppu), 360), 0xff0000u);
+  EXPECT_EQ(Rgb(f, int(640 + 1.3f * ppu), int(360 - 1.3f * ppu)), 0x000000u);  // corner cut away
+
+  // Alpha blends over the background.
+  parent->transform().localRotation(0);
+  a->GetComponent<SpriteRenderer>()->color(Color{1, 1, 1, 0.5f});
+  Frames(1);
+  f = Capture();
+  uint32_t half = Rgb(f, 640, 360);
+  EXPECT_NEAR(int(half >> 16), 128, 3);
+}
+
+TEST_F(RenderTest, FlipMirrorsTheImage) {
+  MakeCamera();
+  Bitmap two(64, 64);
+  two.FillRoundRect({0, 0}, {32, 64}, 0, Color{1, 0, 0, 1});
+  two.FillRoundRect({32, 0}, {64, 64}, 0, Color{0, 0, 1, 1});
+  Sprite* s = Sprites::Add("test/halves", std::move(two), 64.0f);
+  auto* r = world().CreateObject("S")->AddComponent<SpriteRenderer>(s);
+  r->transform().localScale({4, 4});
+  Frames(1);
+  Bitmap f = Capture();
+  EXPECT_EQ(Rgb(f, 640 - 50, 360), 0xff0000u);
+  EXPECT_EQ(Rgb(f, 640 + 50, 360), 0x0000ffu);
+  r->flipX(true);
+  Frames(1);
+  f = Capture();
+  EXPECT_EQ(Rgb(f, 640 - 50, 360), 0x0000ffu);
+  EXPECT_EQ(Rgb(f, 640 + 50, 360), 0xff0000u);
+  // Turned a little, the flip still holds (the turned path draws it).
+  r->transform().localRotation(10);
+  Frames(1);
+  f = Capture();
+  EXPECT_EQ(Rgb(f, 640 - 50, 360), 0x0000ffu);
+  EXPECT_EQ(Rgb(f, 640 + 50, 360), 0xff0000u);
+}
+
+TEST_F(RenderTest, TexturesAreMadeOnceNotPerFrame) {
+  MakeCamera();
+  Sprite* s = SolidSprite("test/once", Color{0, 1, 0, 1});
+  for (int i = 0; i < 5; ++i) world().CreateObject("S")->AddComponent<SpriteRenderer>(s);
+  Frames(1);
+  long after = Sprites::uploads();
+  Frames(30);
+  EXPECT_EQ(Sprites::uploads(), after);
+}
+
+TEST_F(RenderTest, HeadlessScreenshotIsAPngOfTheScene) {
+  MakeCamera(Color::Rgb(0x336699));
+  world().CreateObject("Ball")->AddComponent<SpriteRenderer>(Sprites::Find("circle"));
+  Frames(3);
+  auto file = dir_ / "shot.png";
+  ASSERT_TRUE(SaveScreenshot(file));
+  SDL_Surface* img = IMG_Load(file.string().c_str());
+  ASSERT_NE(img, nullptr);
+  EXPECT_EQ(img->w, 1280);
+  EXPECT_EQ(img->h, 720);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  std::set<uint32_t> colours;
+  for (int y = 0; y < argb->h; y += 7)
+    for (int x = 0; x < argb->w; x += 7)
+      colours.insert(static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff);
+  EXPECT_TRUE(colours.count(0x336699));
+  EXPECT_TRUE(colours.count(0xffffff));
+  EXPECT_GT(colours.size(), 2u);  // soft edges between them
+  SDL_FreeSurface(argb);
+  SDL_FreeSurface(img);
+
+  // A file that cannot be written is an error, not a crash.
+  EXPECT_FALSE(SaveScreenshot(dir_ / "no-such-folder" / "x.png"));
+}
+
+TEST_F(RenderTest, TrailsFollowAndFadeAndWorldTextIsDrawnInPlace) {
+  MakeCamera();
+  GameObject* mover = world().CreateObject("Mover");
+  auto* trail = mover->AddComponent<TrailRenderer>();
+  trail->time(0.25f);
+  trail->startWidth(0.4f);
+  trail->startColor(Color{0, 1, 0, 1});
+  trail->endColor(Color{0, 1, 0, 1});
+  mover->transform().position({-6, 0});
+  for (int i = 0; i < 20; ++i) {
+    mover->transform().Translate({0.3f, 0});
+    Frames(1);
+  }
+  EXPECT_GT(trail->positionCount(), 10u);
+  Camera* cam = Camera::main();
+  Bitmap f = Capture();
+  Vec2 behind = cam->WorldToScreenPoint(mover->transform().position() - Vec2{1.0f, 0});
+  EXPECT_EQ(Rgb(f, int(behind.x), int(behind.y)), 0x00ff00u);
+  Vec2 start = cam->WorldToScreenPoint({-5.7f, 0});
+  EXPECT_EQ(Rgb(f, int(start.x), int(start.y)), 0x000000u);  // older than its time: gone
+  // Standing still, the trail shrinks away.
+  Frames(40);
+  EXPECT_LE(trail->positionCount(), 1u);
+
+  GameObject* sign = world().CreateObject("Sign");
+  sign->transform().position({5, 3});
+  auto* text = sign->AddComponent<TextMesh>();
+  text->text("木靶 Target");
+  text->characterSize(1.0f);
+  text->color(Color{1, 1, 0, 1});
+  f = Capture();
+  Vec2 at = cam->WorldToScreenPoint({5, 3});
+  int yellow = 0;
+  for (int y = int(at.y) - 30; y < int(at.y) + 30; ++y)
+    for (int x = int(at.x) - 150; x < int(at.x) + 150; ++x) yellow += Rgb(f, x, y) == 0xffff00u;
+  EXPECT_GT(yellow, 300);
+  EXPECT_EQ(Count(f, 0xffff00u), yellow);  // nowhere else
+}

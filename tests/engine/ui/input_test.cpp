@@ -1,0 +1,127 @@
+// Input as the game sees it: one change per button a frame, keys, gamepad, timed scripts.
+#include "engine/platform_fixture.h"
+
+using namespace engine;
+
+class InputTest : public PlatformTest {};
+
+TEST_F(InputTest, APressAndReleaseInOneFrameAreSeenInTwo) {
+  Input::PushPointerDown({100, 200});
+  Input::PushPointerUp({110, 205});
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{100, 200}));
+  Frames(1);
+  EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{110, 205}));
+  Frames(1);
+  EXPECT_FALSE(Input::GetMouseButtonUp(0));
+
+  // Other buttons are separate. A burst of moves after a press comes a frame later, so the
+  // press frame sees where the press was; then the latest position counts.
+  Input::PushPointerDown({1, 1}, 1);
+  Input::PushPointerMove({5, 6});
+  Input::PushPointerMove({7, 8});
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButtonDown(1));
+  EXPECT_FALSE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{1, 1}));
+  Frames(1);
+  EXPECT_TRUE(Input::GetMouseButton(1));
+  EXPECT_EQ(Input::mousePosition(), (Vec2{7, 8}));
+  EXPECT_FALSE(Input::GetMouseButton(7));  // no such button: never pressed
+  Input::PushPointerDown({1, 1}, 9);       // ignored
+  EXPECT_EQ(Input::queued(), 0u);
+}
+
+TEST_F(InputTest, KeysAndGamepadButtons) {
+  Input::PushKey(KeyCode::Escape, true);
+  Input::PushKey(KeyCode::Escape, true);  // a repeat is no new press
+  Frames(1);
+  EXPECT_TRUE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Backspace));
+  Frames(1);
+  EXPECT_FALSE(Input::GetKeyDown(KeyCode::Escape));
+  EXPECT_TRUE(Input::GetKey(KeyCode::Escape));
+  Input::PushKey(KeyCode::Escape, false);
+  Frames(1);
+  EXPECT_TRUE(Input::GetKeyUp(KeyCode::Escape));
+  EXPECT_FALSE(Input::GetKey(KeyCode::Escape));
+
+  EXPECT_EQ(std::string(ToString(KeyCode::Backspace)), "Backspace");
+  EXPECT_EQ(KeyCodeFromName("F11"), KeyCode::F11);
+  EXPECT_FALSE(KeyCodeFromName("Nope"));
+
+  Input::gamepadConnected(true);
+  Input::PushGamepadButton(GamepadButton::South, true);
+  Input::PushGamepadAxis(GamepadAxis::LeftX, 2.0f);
+  Frames(1);
+  EXPECT_TRUE(Input::gamepadConnected());
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::South));
+  EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 1.0f);  // clamped
+  Input::gamepadConnected(false);                              // unplugged: nothing held any more
+  EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::South));
+}
+
+TEST(InputScriptTest, ParsesEventsAndReportsTheLineOfAnError) {
+  auto ok = ParseInputScript(
+      "# aim and shoot\n"
+      "10 press 300 400\n"
+      "12 move 350.5 380   # drag\n"
+      "\n"
+      "14 release 350.5 380\n"
+      "5 key Escape\n"
+      "20 click ResetButton\n"
+      "30 quit\n");
+  ASSERT_TRUE(ok.events) << ok.error;
+  ASSERT_EQ(ok.events->size(), 6u);
+  EXPECT_EQ((*ok.events)[0].frame, 5);  // in frame order
+  EXPECT_EQ((*ok.events)[0].key, KeyCode::Escape);
+  EXPECT_EQ((*ok.events)[2].kind, ScriptEvent::Kind::Move);
+  EXPECT_EQ((*ok.events)[2].pos, (Vec2{350.5f, 380}));
+  EXPECT_EQ((*ok.events)[4].name, "ResetButton");
+
+  struct Bad {
+    const char* text;
+    const char* error;
+  };
+  for (Bad b :
+       {Bad{"x press 1 2", "line 1: the frame"}, Bad{"1 press 1", "line 1: press needs"},
+        Bad{"\n1 jump", "line 2: unknown event 'jump'"},
+        Bad{"1 key Hyper", "line 1: unknown key 'Hyper'"}, Bad{"-3 quit", "line 1: the frame"},
+        Bad{"1 move 1 nan", "line 1: move needs"}, Bad{"4", "line 1: an event is missing"}}) {
+    auto r = ParseInputScript(b.text);
+    EXPECT_FALSE(r.events) << b.text;
+    EXPECT_EQ(r.error.rfind(b.error, 0), 0u) << r.error;
+  }
+}
+
+TEST_F(InputTest, AScriptPlaysItsEventsOnTheirFrames) {
+  MakeCamera();
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  Button* b = ui::MakeButton("Go", &canvas->transform(), "Go");
+  int clicks = 0;
+  b->onClick.AddListener([&] { ++clicks; });
+  long start = platform_->frameIndex();
+  auto parsed = ParseInputScript(
+      std::to_string(start + 2) + " key Backspace\n" + std::to_string(start + 3) + " click Go\n" +
+      std::to_string(start + 4) + " click Missing\n" + std::to_string(start + 6) + " quit\n");
+  ASSERT_TRUE(parsed.events);
+  platform_->Script(*parsed.events);
+  std::vector<bool> backspace;
+  for (int i = 0; i < 6; ++i) {
+    Frames(1);
+    backspace.push_back(Input::GetKeyDown(KeyCode::Backspace));
+  }
+  EXPECT_EQ(backspace, (std::vector<bool>{false, false, true, false, false, false}));
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(world().quitRequested());
+  Frames(1);
+  EXPECT_TRUE(world().quitRequested());
+  platform_->Script({});
+}
