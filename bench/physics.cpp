@@ -6,28 +6,13 @@
 #include <box2d/box2d.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 
-// Every heap allocation of the program, to see that a steady frame makes none.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"  // malloc and free pair up here
-#endif
-namespace {
-long allocations = 0;
-}
-void* operator new(std::size_t n) {
-  ++allocations;
-  if (void* p = std::malloc(n ? n : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#include "alloc_count.h"  // every heap allocation, to see that a steady frame makes none
 
 namespace {
 constexpr int kCrates = 40;
@@ -165,7 +150,7 @@ void BM_Wrapper(benchmark::State& state) {
   long frame = 0;
   long before = 0;
   for (auto _ : state) {
-    if (++frame == kWarmUp) before = allocations;
+    if (++frame == kWarmUp) before = alloc_count::allocations();
     for (int i = 0; i < kParts; ++i) {
       parts[i]->position(PartPos(i, frame));
       parts[i]->rotation(PartAngle(i, frame));
@@ -180,8 +165,8 @@ void BM_Wrapper(benchmark::State& state) {
     }
   }
   // Buffers grow during the first frames, then are reused.
-  state.counters["allocs_per_frame"] =
-      static_cast<double>(allocations - before) / static_cast<double>(frame - kWarmUp);
+  state.counters["allocs_per_frame"] = static_cast<double>(alloc_count::allocations() - before) /
+                                       static_cast<double>(frame - kWarmUp);
   world.Clear();
 }
 BENCHMARK(BM_Wrapper)->Iterations(1200);
