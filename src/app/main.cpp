@@ -1,5 +1,7 @@
 // arrowduel: parses the options, registers the content, runs the frame loop.
+#include <csignal>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,18 +37,17 @@ int main(int argc, char** argv) {
   }
 
   if (options.dataDir) engine::Paths::dataDir(*options.dataDir);
+  // Printing the profile only reads it: no folder is made and no lock is needed.
   if (options.printProfile) return progression::PrintProfile(stdout, stderr);
   if (options.seed) engine::Random::Seed(*options.seed);
-  if (options.trace && !engine::Trace::Open(*options.trace)) {
-    std::fprintf(stderr, "arrowduel: cannot write the trace file '%s'\n", options.trace->c_str());
-    return 2;
-  }
 
+  // Files named on the command line are read whole, up to a limit, before anything starts.
   ZEQAdManager::DesktopChannelSettings adSettings;
   if (options.adSettings) {
-    auto text = engine::ReadFileText(*options.adSettings);
-    std::string error = "cannot be read";
-    auto parsed = text ? ZEQAdManager::ParseDesktopChannelSettings(*text, error) : std::nullopt;
+    engine::FileRead file = engine::ReadWholeFile(*options.adSettings, engine::ReadFrom::AnyStream);
+    std::string error = file.error;
+    auto parsed =
+        file.text ? ZEQAdManager::ParseDesktopChannelSettings(*file.text, error) : std::nullopt;
     if (!parsed) {
       std::fprintf(stderr, "arrowduel: --ad-settings '%s': %s\n", options.adSettings->c_str(),
                    error.c_str());
@@ -57,18 +58,40 @@ int main(int argc, char** argv) {
 
   std::vector<engine::ScriptEvent> script;
   if (options.script) {
-    auto text = engine::ReadFileText(*options.script);
-    if (!text) {
-      std::fprintf(stderr, "arrowduel: cannot read the script '%s'\n", options.script->c_str());
+    engine::FileRead file = engine::ReadWholeFile(*options.script, engine::ReadFrom::AnyStream);
+    if (!file.text) {
+      std::fprintf(stderr, "arrowduel: cannot read the script '%s': %s\n", options.script->c_str(),
+                   file.error.c_str());
       return 2;
     }
-    engine::ScriptParse parsed = engine::ParseInputScript(*text);
+    engine::ScriptParse parsed = engine::ParseInputScript(*file.text);
     if (!parsed.events) {
       std::fprintf(stderr, "arrowduel: %s: %s\n", options.script->c_str(), parsed.error.c_str());
       return 2;
     }
     script = std::move(*parsed.events);
   }
+
+  // One game at a time on a data folder, taken before anything in it (or the trace) is written.
+  std::string error;
+  std::unique_ptr<engine::FolderLock> lock;
+  if (engine::Paths::CreateFolders(error))
+    lock = engine::FolderLock::Take(engine::Paths::dataFolder(), error);
+  if (!lock) {
+    std::fprintf(stderr, "arrowduel: %s\n", error.c_str());
+    return 2;
+  }
+
+  if (options.trace && !engine::Trace::Open(*options.trace)) {
+    std::fprintf(stderr, "arrowduel: cannot write the trace file '%s'\n", options.trace->c_str());
+    return 2;
+  }
+  if (options.screenshot && !engine::CanWriteFile(*options.screenshot, error)) {
+    std::fprintf(stderr, "arrowduel: cannot write the screenshot '%s': %s\n",
+                 options.screenshot->c_str(), error.c_str());
+    return 2;
+  }
+  engine::Runtime::StopOnSignals();
 
   engine::PlatformConfig platformConfig;
   platformConfig.headless = options.headless;
@@ -105,7 +128,13 @@ int main(int argc, char** argv) {
   config.headless = options.headless;
   config.frames = options.frames;
   long frames = engine::Runtime::Run(config);
-  engine::Trace::Event("exit", {{"frames", frames}});
+  nlohmann::ordered_json ending = {{"frames", frames}};
+  if (int sig = engine::Runtime::stopSignal()) {
+    const char* name = sig == SIGINT ? "SIGINT" : sig == SIGTERM ? "SIGTERM" : "a signal";
+    engine::Log::Info(engine::Str("Run stopped by ", name, "; saving as on quit"));
+    ending["signal"] = name;
+  }
+  engine::Trace::Event("exit", ending);
   int code = 0;
   if (options.screenshot && !engine::SaveScreenshot(*options.screenshot)) {
     std::fprintf(stderr, "arrowduel: cannot write the screenshot '%s'\n",

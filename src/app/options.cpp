@@ -26,7 +26,8 @@ const std::vector<OptionRow>& Rows() {
   static const std::vector<OptionRow> rows = {
       {"--help", nullptr, "show this help and exit",
        [](Options& o, const std::string&, std::string&) { return o.help = true; }},
-      {"--data-dir", "DIR", "keep settings and the save file under DIR for this run",
+      {"--data-dir", "DIR",
+       "keep settings and the save file under DIR for this run (one game at a time)",
        [](Options& o, const std::string& v, std::string& e) {
          if (v.empty()) return e = "--data-dir needs a folder", false;
          o.dataDir = v;

@@ -1,13 +1,18 @@
 // The program as a player or a tool starts it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/program.h"
@@ -133,4 +138,184 @@ TEST(CliTest, APlainStartOpensTheSandboxWhileThereIsNoMenu) {
   EXPECT_EQ(scenes(""), "Sandbox");
   EXPECT_EQ(scenes(" --scene Menu"), "");  // asked for by name: no stand-in
   std::filesystem::remove_all(dir);
+}
+
+namespace {
+using namespace std::chrono_literals;
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+size_t Lines(const std::string& text) { return std::count(text.begin(), text.end(), '\n'); }
+
+// Until the first scene is built the run may still be starting; answers whether it got there.
+bool WaitForTheFirstScene(const std::filesystem::path& trace) {
+  for (int i = 0; i < 600; ++i) {
+    if (ReadAll(trace).find("scene_started") != std::string::npos) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+// A file that reads on and on (a device): a memory limit keeps the old way of reading it
+// from eating the machine. Sanitizer builds reserve too much address space for one.
+std::string Bounded(const std::string& args) {
+#if defined(__SANITIZE_ADDRESS__)
+  const char* limit = "";
+#else
+  const char* limit = "ulimit -v 3000000; ";
+#endif
+  return limit + std::string("timeout 60 ") + ARROWDUEL_BINARY + " " + args;
+}
+}  // namespace
+
+TEST(CliTest, ADataFolderThatCannotBeUsedStopsTheRunWithOneLine) {
+  auto dir = TempDir("bad-data-dir");
+  std::ofstream(dir / "file") << "not a folder";
+  struct Case {
+    std::filesystem::path dataDir;
+    const char* says;
+  };
+  for (const Case& c :
+       {Case{dir / "file", "is a file"}, Case{dir / "file" / "below", "cannot be created"}}) {
+    Outcome r = Start("--headless --frames 5 --data-dir " + c.dataDir.string());
+    EXPECT_EQ(r.code, 2) << c.dataDir;
+    EXPECT_NE(r.out.find(c.dataDir.string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.out), 1u) << r.out;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliTest, FilesNamedOnTheCommandLineAreCheckedBeforeTheRun) {
+  auto dir = TempDir("cli-files");
+  auto data = dir / "data";
+  // A regular file one byte over the limit, without taking the disk space.
+  std::filesystem::path big = dir / "big.txt";
+  std::ofstream(big).close();
+  std::filesystem::resize_file(big, (16u << 20) + 1);
+  struct Case {
+    std::string args;
+    const char* says;
+  };
+  for (const Case& c : {
+           Case{"--script " + dir.string(), "is a folder"},
+           Case{"--script " + big.string(), "larger than 16 MiB"},
+           Case{"--script /dev/zero", "larger than 16 MiB"},
+           Case{"--channel OPPO --ad-settings /dev/full", "larger than 16 MiB"},
+           Case{"--channel OPPO --ad-settings " + dir.string(), "is a folder"},
+           Case{"--screenshot " + (dir / "missing" / "shot.png").string(), "screenshot"},
+           Case{"--screenshot " + dir.string(), "screenshot"},
+       }) {
+    SCOPED_TRACE(c.args);
+    Outcome r = testsupport::RunCommand(
+        Bounded("--headless --frames 30 --data-dir " + data.string() + " " + c.args));
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.out), 1u) << r.out;
+    // Refused before anything ran: no profile was made.
+    EXPECT_FALSE(std::filesystem::exists(data / "PlayerData.xml"));
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliTest, AHeadlessRunEndsOnSigintAndSigtermAndSavesAsOnQuit) {
+  for (int sig : {SIGINT, SIGTERM}) {
+    SCOPED_TRACE(sig == SIGINT ? "SIGINT" : "SIGTERM");
+    auto dir = TempDir("signal");
+    auto trace = dir / "trace.jsonl";
+    auto save = dir / "PlayerData.xml";
+    testsupport::BackgroundProgram game(
+        "--headless --data-dir " + dir.string() + " --trace " + trace.string(), dir / "log.txt");
+    ASSERT_TRUE(game.started());
+    ASSERT_TRUE(WaitForTheFirstScene(trace)) << ReadAll(dir / "log.txt");
+    // The start wrote a new profile; the one seen after the signal comes from the quit.
+    ASSERT_TRUE(std::filesystem::exists(save));
+    std::filesystem::remove(save);
+    game.Signal(sig);
+    std::optional<int> code = game.WaitExit(20s);
+    ASSERT_TRUE(code.has_value()) << "still running after the signal";
+    EXPECT_EQ(*code, 0) << ReadAll(dir / "log.txt");
+    EXPECT_TRUE(std::filesystem::exists(save));
+    auto lines = testsupport::ReadTrace(trace);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back().value("event", ""), "exit") << lines.back().dump();
+    Outcome printed = Start("--print-profile --data-dir " + dir.string());
+    EXPECT_EQ(printed.code, 0) << printed.out;
+    std::filesystem::remove_all(dir);
+  }
+}
+
+TEST(CliTest, OneGameAtATimeOnADataFolder) {
+  auto dir = TempDir("lock");
+  auto trace = dir / "trace.jsonl";
+  std::string second = "--headless --frames 1 --data-dir " + dir.string();
+  {
+    testsupport::BackgroundProgram first(
+        "--headless --data-dir " + dir.string() + " --trace " + trace.string(), dir / "log.txt");
+    ASSERT_TRUE(first.started());
+    ASSERT_TRUE(WaitForTheFirstScene(trace)) << ReadAll(dir / "log.txt");
+    std::string before = ReadAll(dir / "PlayerData.xml");
+
+    Outcome refused = Start(second + " --trace " + trace.string());
+    EXPECT_EQ(refused.code, 2) << refused.out;
+    EXPECT_NE(refused.out.find("in use"), std::string::npos) << refused.out;
+    EXPECT_EQ(Lines(refused.out), 1u) << refused.out;
+    EXPECT_EQ(ReadAll(dir / "PlayerData.xml"), before);
+    EXPECT_NE(ReadAll(trace).find("scene_started"), std::string::npos)
+        << "the refused run left the first one's trace alone";
+
+    // Printing the profile only reads, so it needs no lock.
+    Outcome printed = Start("--print-profile --data-dir " + dir.string());
+    EXPECT_EQ(printed.code, 0) << printed.out;
+    EXPECT_NE(printed.out.find("<ThePlayerData"), std::string::npos) << printed.out;
+
+    first.Signal(SIGTERM);
+    ASSERT_TRUE(first.WaitExit(20s).has_value());
+  }
+  Outcome after = Start(second);
+  EXPECT_EQ(after.code, 0) << "the lock ends with the game: " << after.out;
+
+  // A crashed game holds nothing either.
+  {
+    std::filesystem::remove(trace);
+    testsupport::BackgroundProgram crashed(
+        "--headless --data-dir " + dir.string() + " --trace " + trace.string(), dir / "log.txt");
+    ASSERT_TRUE(WaitForTheFirstScene(trace)) << ReadAll(dir / "log.txt");
+    crashed.Signal(SIGKILL);
+    ASSERT_TRUE(crashed.WaitExit(20s).has_value());
+  }
+  Outcome afterCrash = Start(second);
+  EXPECT_EQ(afterCrash.code, 0) << afterCrash.out;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CliTest, AFifoOrAFolderWhereTheSaveOrSettingsShouldBeIsReportedNotWaitedOn) {
+  struct Case {
+    const char* file;
+    bool fifo;
+  };
+  for (const Case& c : {Case{"PlayerData.xml", true}, Case{"settings.json", true},
+                        Case{"PlayerData.xml", false}, Case{"settings.json", false}}) {
+    SCOPED_TRACE(std::string(c.file) + (c.fifo ? " as a FIFO" : " as a folder"));
+    auto dir = TempDir("fifo");
+    // Not a first start, so the save is read rather than deleted.
+    std::ofstream(dir / "settings.json") << R"({"firsttime": 1})";
+    std::filesystem::remove(dir / c.file);
+    if (c.fifo)
+      ASSERT_EQ(::mkfifo((dir / c.file).c_str(), 0600), 0);
+    else
+      std::filesystem::create_directory(dir / c.file);
+    Outcome r = testsupport::RunCommand("timeout 30 " + std::string(ARROWDUEL_BINARY) +
+                                        " --headless --frames 3 --data-dir " + dir.string());
+    EXPECT_NE(r.code, 124) << "waited on " << c.file;
+    EXPECT_NE(r.out.find((dir / c.file).string() + ": " +
+                         (c.fifo ? "is not a regular file" : "is a folder")),
+              std::string::npos)
+        << r.out;
+    std::filesystem::remove_all(dir);
+  }
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "fixture.h"
+#include "support/file_size_limit.h"
 
 using namespace TheEnumManager;
 
@@ -297,15 +298,17 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndTheProfile) {
   data->THE_DATA_PLAYER.iCoin = 555;
   ASSERT_TRUE(data->SaveDataPlayer());
   std::string before = ReadAll(SaveFile());
-  // A folder where the temporary file should go makes the write fail.
-  std::filesystem::create_directory(dir_ / "PlayerData.xml.tmp");
   data->THE_DATA_PLAYER.iCoin = 1;
   engine::Log::Capture log;
-  EXPECT_FALSE(data->SaveDataPlayer());
+  {
+    // The disk fills up half way through the new file.
+    testsupport::FileSizeLimit full(16);
+    ASSERT_TRUE(full.ok());
+    EXPECT_FALSE(data->SaveDataPlayer());
+  }
   EXPECT_TRUE(log.ContainsSubstring("could not be written"));
   EXPECT_EQ(ReadAll(SaveFile()), before);
   EXPECT_EQ(data->THE_DATA_PLAYER.iCoin, 1);
-  std::filesystem::remove(dir_ / "PlayerData.xml.tmp");
 }
 
 TEST_F(SaveFileTest, NoPathNoWrite) {

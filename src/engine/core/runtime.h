@@ -16,6 +16,12 @@ class Runtime {
   // number of frames run.
   static long Run(const RunConfig& config);
   static const RunConfig& config();
+  // From now on SIGINT and SIGTERM end the run after the current frame, as a quit does, so
+  // the game saves on the way out; a second one while it winds down ends it at once. Set
+  // before the window opens, it also stands for SDL's own handling of them.
+  static void StopOnSignals();
+  // The signal that ended the run, or 0.
+  static int stopSignal();
   // Frame-time source for windowed runs; the platform layer sets one that waits for vsync.
   static void frameClock(std::function<float()> clock);
 };

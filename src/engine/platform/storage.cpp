@@ -1,15 +1,17 @@
 #include "engine/platform/storage.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <variant>
+#include <vector>
 
 #include "engine/core/log.h"
 
@@ -50,6 +52,96 @@ fs::path Paths::dataFolder() {
   return XdgOr("XDG_DATA_HOME", Home() / ".local" / "share") / "arrowduel";
 }
 
+bool Paths::CreateFolders(std::string& error) {
+  std::vector<std::pair<fs::path, const char*>> folders = {{dataFolder(), "data folder"}};
+  if (configFolder() != dataFolder()) folders.push_back({configFolder(), "settings folder"});
+  for (auto& [folder, what] : folders) {
+    std::error_code ec;
+    fs::file_status status = fs::status(folder, ec);
+    if (fs::exists(status) && !fs::is_directory(status)) {
+      error = Str("the ", what, " '", folder.string(), "' is a file, not a folder");
+      return false;
+    }
+    fs::create_directories(folder, ec);
+    if (ec) {
+      error = Str("the ", what, " '", folder.string(), "' cannot be created: ", ec.message());
+      return false;
+    }
+  }
+  return true;
+}
+
+// ---- one game per folder -----------------------------------------------------
+
+namespace {
+constexpr const char* kLockFileName = "instance.lock";
+}
+
+std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& folder, std::string& error) {
+  fs::path file = folder / kLockFileName;
+  int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (fd < 0) {
+    error = Str("cannot lock the data folder '", folder.string(), "': ", std::strerror(errno));
+    return nullptr;
+  }
+  if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int err = errno;
+    if (err == EWOULDBLOCK) {
+      // The holder wrote its process id, for this message only: the lock is the flock.
+      char pid[32] = {};
+      ssize_t n = ::pread(fd, pid, sizeof pid - 1, 0);
+      std::string holder(pid, n > 0 ? static_cast<size_t>(n) : 0);
+      while (!holder.empty() && (holder.back() == '\n' || holder.back() == ' ')) holder.pop_back();
+      error = Str("the data folder '", folder.string(), "' is in use by another instance",
+                  holder.empty() ? "" : Str(" (process ", holder, ")"));
+    } else {
+      error = Str("cannot lock the data folder '", folder.string(), "': ", std::strerror(err));
+    }
+    ::close(fd);
+    return nullptr;
+  }
+  std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0)
+    Log::Warning(Str("Cannot note the process id in ", file.string(), ": ", std::strerror(errno)));
+  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+}
+
+// The file stays: removing it would let a newcomer lock a fresh file while another still
+// holds the old one.
+FolderLock::~FolderLock() { ::close(fd_); }
+
+// ---- files -------------------------------------------------------------------
+
+namespace {
+bool WriteAll(int fd, std::string_view bytes) {
+  const char* p = bytes.data();
+  size_t left = bytes.size();
+  while (left > 0) {
+    ssize_t n = ::write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+// After a rename the new name is only in memory until the folder itself reaches the disk.
+// The new file is in place either way, so a failure here is only a warning.
+void SyncFolder(const fs::path& folder) {
+  const char* name = folder.empty() ? "." : folder.c_str();
+  int fd = ::open(name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0 && ::fsync(fd) == 0) {
+    ::close(fd);
+    return;
+  }
+  Log::Warning(Str("Cannot sync the folder ", name, ": ", std::strerror(errno)));
+  if (fd >= 0) ::close(fd);
+}
+}  // namespace
+
 bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   std::error_code ec;
   fs::create_directories(path.parent_path(), ec);
@@ -57,31 +149,23 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     Log::Error(Str("Cannot create folder ", path.parent_path().string(), ": ", ec.message()));
     return false;
   }
-  fs::path tmp = path;
-  tmp += ".tmp";
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  // A name of its own (created exclusively, never through a link), so two writers, or a
+  // leftover of a crashed one, never share a temporary file.
+  std::string tmp = path.string() + ".tmp-XXXXXX";
+  int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
-    Log::Error(Str("Cannot write ", tmp.string(), ": ", std::strerror(errno)));
+    Log::Error(
+        Str("Cannot write a temporary file beside ", path.string(), ": ", std::strerror(errno)));
     return false;
   }
-  const char* p = bytes.data();
-  size_t left = bytes.size();
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::write(fd, p, left);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ok = false;
-      break;
-    }
-    p += n;
-    left -= static_cast<size_t>(n);
-  }
-  if (ok && ::fsync(fd) != 0) ok = false;
+  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
   int err = errno;
-  if (::close(fd) != 0) ok = false;
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
   if (!ok) {
-    Log::Error(Str("Cannot write ", tmp.string(), ": ", std::strerror(err)));
+    Log::Error(Str("Cannot write ", tmp, ": ", std::strerror(err)));
     ::unlink(tmp.c_str());
     return false;
   }
@@ -90,16 +174,75 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
     ::unlink(tmp.c_str());
     return false;
   }
+  SyncFolder(path.parent_path());
   return true;
 }
 
+bool CanWriteFile(const fs::path& path, std::string& error) {
+  struct stat before {};
+  bool existed = ::lstat(path.c_str(), &before) == 0;
+  // Non-blocking, so a FIFO nobody reads is refused rather than waited on.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  ::close(fd);
+  if (!existed) ::unlink(path.c_str());
+  return true;
+}
+
+FileRead ReadWholeFile(const fs::path& path, ReadFrom from) {
+  FileRead r;
+  // A FIFO opened for reading without O_NONBLOCK waits for a writer that may never come.
+  int flags = O_RDONLY | O_NOCTTY | O_CLOEXEC | (from == ReadFrom::RegularFile ? O_NONBLOCK : 0);
+  int fd = ::open(path.c_str(), flags);
+  if (fd < 0) {
+    r.missing = errno == ENOENT;
+    r.error = std::strerror(errno);
+    return r;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    r.error = std::strerror(errno);
+  } else if (S_ISDIR(st.st_mode)) {
+    r.error = "is a folder";
+  } else if (from == ReadFrom::RegularFile && !S_ISREG(st.st_mode)) {
+    r.error = "is not a regular file";
+  } else if (S_ISREG(st.st_mode) && static_cast<uintmax_t>(st.st_size) > kMaxFileBytes) {
+    r.error = Str("is larger than ", kMaxFileBytes >> 20, " MiB");
+  }
+  if (!r.error.empty()) {
+    ::close(fd);
+    return r;
+  }
+  std::string text;
+  if (S_ISREG(st.st_mode)) text.reserve(static_cast<size_t>(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      r.error = std::strerror(errno);
+      break;
+    }
+    if (n == 0) break;
+    // Streams have no size up front: stop at the limit rather than read on without end.
+    if (text.size() + static_cast<size_t>(n) > kMaxFileBytes) {
+      r.error = Str("is larger than ", kMaxFileBytes >> 20, " MiB");
+      break;
+    }
+    text.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (r.error.empty()) r.text = std::move(text);
+  return r;
+}
+
 std::optional<std::string> ReadFileText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  FileRead r = ReadWholeFile(path, ReadFrom::RegularFile);
+  if (!r.text && !r.missing) Log::Warning(Str("Cannot read ", path.string(), ": ", r.error));
+  return std::move(r.text);
 }
 
 // ---- settings ----------------------------------------------------------------

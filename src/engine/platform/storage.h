@@ -1,8 +1,10 @@
 #pragma once
 // Where the game keeps its settings and files, the key-value settings store and the
 // persistent data folder. Every write goes to a temporary file renamed over the old one.
+#include <cstddef>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,11 +18,53 @@ class Paths {
   static void ResetToDefaults();
   static std::filesystem::path configFolder();  // settings file's folder
   static std::filesystem::path dataFolder();    // persistent data folder
+  // Makes both folders if they are not there yet. Answers false with one line of reason when
+  // one is a file or cannot be made.
+  static bool CreateFolders(std::string& error);
 };
 
-// Writes bytes to path through a temporary file and a rename. Answers false (and logs why)
-// when anything fails; the old file is then untouched.
+// While it lives, no other process can take the lock of the same folder: two games on one
+// data folder would write over each other's saves. An OS lock on a file in the folder, so it
+// ends with the process however that ends (a crash too), and a stale file holds nothing.
+class FolderLock {
+ public:
+  // Answers none with one line of reason (with the holder's process id when it is in use).
+  static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder, std::string& error);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  explicit FolderLock(int fd) : fd_(fd) {}
+  int fd_;
+};
+
+// Writes bytes to path through a temporary file of its own and a rename, then syncs the
+// folder so the new name survives a power cut. Answers false (and logs why) when anything
+// fails; the old file is then untouched.
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view bytes);
+
+// Whether a file to be written at the end of a run (--screenshot) can be written: checked at
+// the start. Leaves nothing behind that was not there. Answers false with the reason.
+bool CanWriteFile(const std::filesystem::path& path, std::string& error);
+
+// The largest file read whole: far above any save, settings file or input script.
+inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
+
+enum class ReadFrom {
+  RegularFile,  // the game's own files: anything else at the path is refused, never waited on
+  AnyStream,    // files the user names: pipes and devices too, read up to the limit
+};
+
+struct FileRead {
+  std::optional<std::string> text;  // none when the file could not be read
+  std::string error;                // why not, in a few words
+  bool missing = false;             // nothing at the path at all
+};
+
+FileRead ReadWholeFile(const std::filesystem::path& path, ReadFrom from = ReadFrom::RegularFile);
+// A regular file of the game's own. A missing file answers none quietly; anything else that
+// cannot be read (a folder, a FIFO, too large, no permission) also answers none and is logged.
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 
 // The key-value store for integers and strings. Changes are kept in memory until Save.
