@@ -267,3 +267,163 @@ TEST_F(EventBusTest, ComponentsListenOnlyWhileEnabled) {
   TheEventManager::PostGameEvent_OnGameWin();  // the destroyed listener is never called
   world.Clear();
 }
+
+// Handlers compare as C# delegates do: one virtual operation of one object is one handler,
+// whichever class's member names it and through whichever base the object is seen.
+namespace {
+int g_baseCalls = 0, g_derivedCalls = 0, g_otherCalls = 0;
+
+struct Fighter {
+  virtual ~Fighter() = default;
+  virtual void HandleSupport(SUPPORT) { ++g_baseCalls; }
+  virtual void HandleOther(SUPPORT) { ++g_otherCalls; }
+  void Subscribe() {
+    TheEventManager::OnActivedSupport += SupportEvent(this, &Fighter::HandleSupport);
+  }
+  void Unsubscribe() {
+    TheEventManager::OnActivedSupport -= SupportEvent(this, &Fighter::HandleSupport);
+  }
+};
+struct Archer : Fighter {
+  void HandleSupport(SUPPORT) override { ++g_derivedCalls; }
+};
+// A class whose fighter part does not start at the object's address.
+struct Tagged {
+  virtual ~Tagged() = default;
+  long tag = 7;
+};
+struct TaggedArcher : Tagged, Archer {};
+}  // namespace
+
+TEST_F(EventBusTest, OneVirtualOperationIsOneHandlerWhicheverClassNamesIt) {
+  struct Case {
+    const char* what;
+    std::function<void(Archer&)> add, remove;
+  };
+  auto viaDerived = [](Archer& a) {
+    TheEventManager::OnActivedSupport += SupportEvent(&a, &Archer::HandleSupport);
+  };
+  auto viaDerivedOff = [](Archer& a) {
+    TheEventManager::OnActivedSupport -= SupportEvent(&a, &Archer::HandleSupport);
+  };
+  auto viaBase = [](Archer& a) { a.Subscribe(); };
+  auto viaBaseOff = [](Archer& a) { a.Unsubscribe(); };
+  for (const Case& c : {Case{"derived on, base off", viaDerived, viaBaseOff},
+                        Case{"base on, derived off", viaBase, viaDerivedOff},
+                        Case{"base on, base off", viaBase, viaBaseOff}}) {
+    SCOPED_TRACE(c.what);
+    for (bool offset : {false, true}) {
+      SCOPED_TRACE(offset ? "fighter part at an offset" : "fighter part first");
+      TheEventManager::ClearAllForTests();
+      g_baseCalls = g_derivedCalls = 0;
+      TaggedArcher tagged;
+      Archer plain;
+      Archer& a = offset ? static_cast<Archer&>(tagged) : plain;
+      c.add(a);
+      TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::freeze);
+      EXPECT_EQ(g_derivedCalls, 1) << "the override is what runs";
+      EXPECT_EQ(g_baseCalls, 0);
+      c.remove(a);
+      EXPECT_TRUE(TheEventManager::OnActivedSupport.empty());
+      TheEventManager::PostSupportEvent_OnActivedSupport(SUPPORT::freeze);
+      EXPECT_EQ(g_derivedCalls, 1);
+    }
+  }
+}
+
+TEST_F(EventBusTest, OtherOperationsAndOtherObjectsStayDifferentHandlers) {
+  Archer a, b;
+  a.Subscribe();
+  TheEventManager::OnActivedSupport -= SupportEvent(&a, &Fighter::HandleOther);
+  TheEventManager::OnActivedSupport -= SupportEvent(&b, &Archer::HandleSupport);
+  EXPECT_EQ(TheEventManager::OnActivedSupport.size(), 1u);
+  // Through a base pointer of the same object it is the same handler again.
+  Fighter* seen = &a;
+  TheEventManager::OnActivedSupport -= SupportEvent(seen, &Fighter::HandleSupport);
+  EXPECT_TRUE(TheEventManager::OnActivedSupport.empty());
+}
+
+// A listener that forgets to unsubscribe: the bus must not call it once it is destroyed.
+namespace {
+int g_forgetfulCalls = 0;
+struct Forgetful : engine::Component {
+  void OnEnable() override {
+    TheEventManager::OnGameWin += GameEvent(this, &Forgetful::HandleGameWin);
+    TheEventManager::OnCharacterDie += CharacterEvent(this, &Forgetful::HandleDie);
+  }
+  void HandleGameWin() { ++g_forgetfulCalls; }
+  void HandleDie(CharacterBase*) { ++g_forgetfulCalls; }
+};
+// A plain record owned by a component, bound with its owner's life.
+struct AimRecord {
+  void HandleShot() { ++g_forgetfulCalls; }
+};
+struct AimOwner : engine::Component {
+  AimRecord record;
+  void OnEnable() override {
+    TheEventManager::OnPlayerShot += GameEvent(&record, &AimRecord::HandleShot, *this);
+  }
+};
+// Destroys another object from inside a raise.
+struct Killer : engine::Component {
+  engine::GameObject* victim = nullptr;
+  void OnEnable() override {
+    TheEventManager::OnGameWin += GameEvent(this, &Killer::HandleGameWin);
+  }
+  void OnDisable() override {
+    TheEventManager::OnGameWin -= GameEvent(this, &Killer::HandleGameWin);
+  }
+  void HandleGameWin() {
+    if (victim) engine::World::Get().Destroy(victim);
+    victim = nullptr;
+  }
+};
+}  // namespace
+
+TEST_F(EventBusTest, AComponentDestroyedWhileSubscribedIsNeverCalledAgain) {
+  engine::World& world = engine::World::Get();
+  world.Clear();
+  g_forgetfulCalls = 0;
+  engine::GameObject* obj = world.CreateObject("forgetful");
+  obj->AddComponent<Forgetful>();
+  engine::GameObject* owner = world.CreateObject("aim");
+  owner->AddComponent<AimOwner>();
+  TheEventManager::PostGameEvent_OnGameWin();
+  TheEventManager::PostGameEvent_OnPLayerShot();
+  EXPECT_EQ(g_forgetfulCalls, 2);
+
+  world.Destroy(obj);
+  world.Destroy(owner);
+  TheEventManager::PostGameEvent_OnGameWin();  // destroyed, still in memory this frame
+  TheEventManager::PostGameEvent_OnPLayerShot();
+  EXPECT_EQ(g_forgetfulCalls, 2);
+  world.Step(1.0f / 60);  // now freed: a call would touch freed memory
+  TheEventManager::PostGameEvent_OnGameWin();
+  TheEventManager::PostEnemy_OnCharacterDie(nullptr);
+  TheEventManager::PostGameEvent_OnPLayerShot();
+  EXPECT_EQ(g_forgetfulCalls, 2);
+
+  // A fresh listener is called as usual; the lists no longer hold the dead ones.
+  engine::GameObject* next = world.CreateObject("next");
+  next->AddComponent<Forgetful>();
+  TheEventManager::PostGameEvent_OnGameWin();
+  EXPECT_EQ(g_forgetfulCalls, 3);
+  EXPECT_EQ(TheEventManager::OnGameWin.size(), 1u);
+  world.Clear();
+}
+
+TEST_F(EventBusTest, AListenerDestroyedDuringARaiseIsNotCalledLaterInIt) {
+  engine::World& world = engine::World::Get();
+  world.Clear();
+  g_forgetfulCalls = 0;
+  Killer* killer = world.CreateObject("killer")->AddComponent<Killer>();
+  engine::GameObject* victim = world.CreateObject("victim");
+  victim->AddComponent<Forgetful>();
+  killer->victim = victim;
+  TheEventManager::PostGameEvent_OnGameWin();
+  EXPECT_EQ(g_forgetfulCalls, 0);
+  world.Step(1.0f / 60);
+  TheEventManager::PostGameEvent_OnGameWin();
+  EXPECT_EQ(g_forgetfulCalls, 0);
+  world.Clear();
+}
