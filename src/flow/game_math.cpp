@@ -1,7 +1,6 @@
 #include "flow/game_math.h"
 
 #include "engine/core/random.h"
-#include "progression/the_data_manager.h"
 
 using TheEnumManager::GAME_MODE;
 using TheEnumManager::SPEED;
@@ -15,18 +14,7 @@ int UnlockLevel(float factor, int index, float offset) {
 }
 }  // namespace
 
-int GameMath::CurrentLevel() {
-  TheDataManager* data = TheDataManager::Instance();
-  return data ? data->THE_DATA_PLAYER.CURRENT_LEVEL() : ThePlayerData().CURRENT_LEVEL();
-}
-
-GAME_MODE GameMath::CurrentGameMode() {
-  TheDataManager* data = TheDataManager::Instance();
-  return data ? data->THE_DATA_PLAYER.eGAME_MODE : ThePlayerData().eGAME_MODE;
-}
-
-int GameMath::GetNumberEnemyEachLevel() {
-  int level = CurrentLevel();
+int GameMath::GetNumberEnemyEachLevel(int level) {
   if (level < 3) return 2;
   if (level <= 7) return 3;
   if (level <= 9) return 5;
@@ -45,15 +33,11 @@ int GameMath::GetNumberEnemyEachLevel() {
   return engine::Random::Range(60, 80);
 }
 
-bool GameMath::IsBossLevel() {
-  int level = CurrentLevel();
-  return level >= 1 && level % 5 == 0;
-}
+bool GameMath::IsBossLevel(int level) { return level >= 1 && level % 5 == 0; }
 
-int GameMath::GetNumberShotOfMagic(bool isBoss) {
+int GameMath::GetNumberShotOfMagic(bool isBoss, int level) {
   if (isBoss) return 3;
   int r = engine::Random::Range(0, 101);
-  int level = CurrentLevel();
   if (level < 10) return 1;
   int twoFrom = 71, threeFrom = 90;
   if (level > 50) {
@@ -68,9 +52,9 @@ int GameMath::GetNumberShotOfMagic(bool isBoss) {
   return 1;
 }
 
-bool GameMath::ConfigHitCharacterOfArcherShot() {
+bool GameMath::ConfigHitCharacterOfArcherShot(GAME_MODE mode) {
   _randArcherShot = engine::Random::Range(0, 101);
-  switch (CurrentGameMode()) {
+  switch (mode) {
     case GAME_MODE::campain:
       return _randArcherShot <= _configprobailityHitTargetOfArcher;
     case GAME_MODE::nightmare:
@@ -99,8 +83,7 @@ int GameMath::GetLevelToUnlockShield(int _index) { return UnlockLevel(2.0f, _ind
 int GameMath::GetLevelToUnlockHat(int _index) { return UnlockLevel(1.8f, _index, 8.0f); }
 int GameMath::GetLevelToUnlockArmor(int _index) { return UnlockLevel(4.0f, _index, 8.0f); }
 
-int GameMath::CalcGiftcoin(int _score) {
-  int level = CurrentLevel();
+int GameMath::CalcGiftcoin(int _score, int level) {
   int divisor = level < 11 ? 140 : level <= 20 ? 150 : level <= 50 ? 160 : 190;
   int coins = _score / divisor;
   return coins > 10 ? coins : 10;

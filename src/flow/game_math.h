@@ -1,9 +1,9 @@
 #pragma once
 // The game's tuning rules: enemy counts, bosses, enemy aim and speed, shop unlock levels and
-// prices, and the coins a victory pays. Level rules read the current level of the profile
-// each time they are asked.
+// prices, and the coins a victory pays. Each level rule comes in a pure form that takes the
+// level (and mode), and a named form that reads the progress of the profile being played.
 #include "engine/core/math.h"
-#include "progression/the_enum_manager.h"
+#include "flow/the_enum_manager.h"
 
 class GameMath {
  public:
@@ -22,22 +22,45 @@ class GameMath {
   static inline int _randArcherShot = 0;
   static inline int _configprobailityHitTargetOfArcher = 10;
 
-  static int GetNumberEnemyEachLevel();
-  static bool IsBossLevel();
-  static int GetNumberShotOfMagic(bool isBoss);
+  // Pure forms.
+  static int GetNumberEnemyEachLevel(int level);
+  static bool IsBossLevel(int level);
+  static int GetNumberShotOfMagic(bool isBoss, int level);
   // True: the enemy archer aims straight at the player; false: at an offset point.
-  static bool ConfigHitCharacterOfArcherShot();
-  static float GetSpeed(TheEnumManager::SPEED _speed);
+  static bool ConfigHitCharacterOfArcherShot(TheEnumManager::GAME_MODE mode);
+  static int CalcGiftcoin(int _score, int level);
 
+  // Named forms, on the progress being played.
+  static int GetNumberEnemyEachLevel() { return GetNumberEnemyEachLevel(CurrentLevel()); }
+  static bool IsBossLevel() { return IsBossLevel(CurrentLevel()); }
+  static int GetNumberShotOfMagic(bool isBoss) {
+    return GetNumberShotOfMagic(isBoss, CurrentLevel());
+  }
+  static bool ConfigHitCharacterOfArcherShot() {
+    return ConfigHitCharacterOfArcherShot(CurrentGameMode());
+  }
+  static int CalcGiftcoin(int _score) { return CalcGiftcoin(_score, CurrentLevel()); }
+
+  // Neither level nor mode.
+  static float GetSpeed(TheEnumManager::SPEED _speed);
   static int GetLevelToUnlockWeapon(int _index);
   static int GetLevelToUnlockShield(int _index);
   static int GetLevelToUnlockHat(int _index);
   static int GetLevelToUnlockArmor(int _index);
 
-  static int CalcGiftcoin(int _score);
+  // The progress the named forms read: the level to play next and the mode.
+  struct Progress {
+    int level = 1;
+    TheEnumManager::GAME_MODE mode = TheEnumManager::GAME_MODE::campain;
+  };
+  using ProgressReader = Progress (*)();
+  // The data manager points the named forms at the live profile while it lives; with no
+  // reader they read a new profile's progress (level 1 of the campaign).
+  static void ReadProgressFrom(ProgressReader reader) { progressReader_ = reader; }
+  static Progress CurrentProgress() { return progressReader_ ? progressReader_() : Progress{}; }
+  static int CurrentLevel() { return CurrentProgress().level; }
+  static TheEnumManager::GAME_MODE CurrentGameMode() { return CurrentProgress().mode; }
 
-  // The level and mode the rules read: the live profile's, or a new profile's when no data
-  // manager is alive.
-  static int CurrentLevel();
-  static TheEnumManager::GAME_MODE CurrentGameMode();
+ private:
+  static inline ProgressReader progressReader_ = nullptr;
 };

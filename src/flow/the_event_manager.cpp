@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "progression/the_enum_manager.h"
+#include "flow/the_enum_manager.h"
 
 void TheEventManager::PostGameEvent_OnPLayerShot() { OnPlayerShot.Raise(); }
 

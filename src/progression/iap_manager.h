@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "progression/the_enum_manager.h"
+#include "flow/the_enum_manager.h"
 
 struct IAPdata {
   TheEnumManager::IAP_PACKAGE eIapPackage = TheEnumManager::IAP_PACKAGE::pack_FreeCoin;

@@ -1,11 +1,12 @@
 #pragma once
 // The catalogue's records: weapons, shields, hats, armours, battle supports and fighter kinds.
-// Their numbers come from content files and never change at run time; what the player owns
-// and wears lives in the profile, reached through the properties here.
+// Plain data from content files that never changes at run time. What the player owns and
+// wears lives in a profile, which the properties here are handed; they never save, since the
+// live profile and its file belong to the data manager.
 #include <string>
 #include <vector>
 
-#include "progression/the_enum_manager.h"
+#include "flow/the_enum_manager.h"
 #include "progression/the_player_data.h"
 
 namespace engine {
@@ -21,60 +22,46 @@ struct WeaponData {
   int iBaseDamage = 0;
 
   // Bought; the default weapon always is.
-  bool ACTIVED() const;
-  void ACTIVED(bool value) const;
-  // Equipped. A weapon cannot be taken off: false changes nothing.
-  bool IS_CURRENT() const;
-  void IS_CURRENT(bool value) const;
+  bool ACTIVED(const ThePlayerData& profile) const;
+  void ACTIVED(ThePlayerData& profile, bool value) const;
+  // Equipped. A weapon cannot be taken off: false changes nothing and answers false.
+  bool IS_CURRENT(const ThePlayerData& profile) const;
+  bool IS_CURRENT(ThePlayerData& profile, bool value) const;
   int LEVEL_UNLOCK() const;
   // May be bought: the level has been won in either mode.
-  bool UNLOCK() const;
+  bool UNLOCK(const ThePlayerData& profile) const;
   int PRICE() const;
 
   int DAMAGE_FOR_CHARACTER() const { return iBaseDamage; }
   // Grows with the level; doubled in nightmare.
-  int DAMAGE_FOR_ENEMY() const;
-  int DAMAGE_FOR_BOSS() const { return 3 * DAMAGE_FOR_ENEMY(); }
+  int DAMAGE_FOR_ENEMY(int level, TheEnumManager::GAME_MODE mode) const;
+  int DAMAGE_FOR_BOSS(int level, TheEnumManager::GAME_MODE mode) const {
+    return 3 * DAMAGE_FOR_ENEMY(level, mode);
+  }
   // Flight speed factor for a target at that distance: nearer is faster, in 0.4 to 1.0;
   // fireballs fly at a fifth of it.
   float GetSpeed(float distance) const;
 };
 
-namespace progression {
-// The live profile, or none before the data manager exists; and its save.
-ThePlayerData* LiveProfile();
-void SaveLiveProfile();
-int LevelToUnlockItems();
-}  // namespace progression
-
-// What shields, hats and armours share: bought, worn and unlocked, all kept in the profile.
+// What shields, hats and armours share: bought, worn and unlocked, all kept in a profile.
 // Item is the enumeration; Self names its member through Key(), the profile field that
 // wears it through kWorn and its unlock rule through UnlockRule.
 template <class Self, class Item>
 struct Wearable {
-  bool ACTIVED() const {
-    ThePlayerData* p = progression::LiveProfile();
-    return p && p->IsItemActived(ItemKey());
+  bool ACTIVED(const ThePlayerData& profile) const { return profile.IsItemActived(ItemKey()); }
+  void ACTIVED(ThePlayerData& profile, bool value) const {
+    profile.SetItemActive(ItemKey(), value);
   }
-  void ACTIVED(bool value) const {
-    if (ThePlayerData* p = progression::LiveProfile()) {
-      p->SetItemActive(ItemKey(), value);
-      progression::SaveLiveProfile();
-    }
-  }
-  bool IS_CURRENT() const {
-    ThePlayerData* p = progression::LiveProfile();
-    return (p ? p->*Self::kWorn : ThePlayerData().*Self::kWorn) == ItemKey();
-  }
-  // Taking one off leaves none worn.
-  void IS_CURRENT(bool value) const {
-    if (ThePlayerData* p = progression::LiveProfile()) {
-      p->*Self::kWorn = value ? ItemKey() : Item::none;
-      progression::SaveLiveProfile();
-    }
+  bool IS_CURRENT(const ThePlayerData& profile) const { return profile.*Self::kWorn == ItemKey(); }
+  // Taking one off leaves none worn. Always changes the profile (answers true).
+  bool IS_CURRENT(ThePlayerData& profile, bool value) const {
+    profile.*Self::kWorn = value ? ItemKey() : Item::none;
+    return true;
   }
   int LEVEL_UNLOCK() const { return Self::UnlockRule(static_cast<int>(ItemKey())); }
-  bool UNLOCK() const { return progression::LevelToUnlockItems() - 1 >= LEVEL_UNLOCK(); }
+  bool UNLOCK(const ThePlayerData& profile) const {
+    return profile.CURRENT_LEVEL_TO_UNLOCK_ITEM() - 1 >= LEVEL_UNLOCK();
+  }
 
  private:
   Item ItemKey() const { return static_cast<const Self*>(this)->Key(); }
@@ -137,11 +124,12 @@ struct SupportData {
   int iPrice = 0;              // coins for one more
 
   // The profile's stock (0 when it has none yet).
-  int GetCurrentValue() const;
-  // Sets the stock and saves.
-  void SetValue(int value) const;
+  int GetCurrentValue(const ThePlayerData& profile) const;
+  void SetValue(ThePlayerData& profile, int value) const;
 };
 
+// A kind of fighter. Its equipment (the player's worn items, an enemy's random draw) is
+// looked up by the catalogue holder, which has the item records.
 class CharacterData {
  public:
   TheEnumManager::KIND_OF_CHARACTER eKindOfCharacter = TheEnumManager::KIND_OF_CHARACTER::character;
@@ -152,28 +140,16 @@ class CharacterData {
   std::vector<std::string> LIST_PREFAB;  // template paths of the fighter's bodies
   int iBaseHp = 0;
   static constexpr int MAX_FIND = 10;
-  int _count = 0;
+  int _count = 0;  // working values of the equipment search
   int _index = 0;
 
-  int BASE_HP() const;
-  int BASE_HP_BOSS() const;
+  // Enemies grow with the level and double in nightmare; the player does not.
+  int BASE_HP(int level, TheEnumManager::GAME_MODE mode) const;
+  int BASE_HP_BOSS(int level, TheEnumManager::GAME_MODE mode) const;
   // Seconds between an enemy's attacks.
-  float GetAttackSpeed() const;
+  float GetAttackSpeed(int level) const;
   // The body template: the only one, or for archers a random one; none otherwise.
   const engine::Template* GetPrefab() const;
 
-  // The player's equipped items, or an enemy's random equipment for the level; none where
-  // there is none.
-  const WeaponData* GetWeapon();
-  const WeaponData* GetWeapon(TheEnumManager::WEAPON weapon) const;
-  const HatData* GetHat();
-  const ShieldData* GetShield();
-  const ArmorData* GetArrmor() const;
-
-  TheEnumManager::WEAPON FindWeapon(TheEnumManager::KIND_OF_ITEM_STRONG strong);
-  TheEnumManager::HAT FindHat(TheEnumManager::KIND_OF_ITEM_STRONG strong);
-  TheEnumManager::SHIELD FindShield(TheEnumManager::KIND_OF_ITEM_STRONG strong);
-
- private:
   bool IsPlayer() const { return eKindOfCharacter == TheEnumManager::KIND_OF_CHARACTER::character; }
 };

@@ -5,6 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/storage.h"
+#include "flow/game_math.h"
+#include "progression/item_data.h"
 #include "progression/player_data_xml.h"
 #include "progression/the_encryption_manager.h"
 
@@ -13,16 +15,25 @@ using engine::Str;
 
 namespace {
 constexpr const char* kFirstTimeKey = "firsttime";
+
+// What the balance rules read while a data manager lives.
+GameMath::Progress LiveProgress() {
+  TheDataManager* data = TheDataManager::Instance();
+  if (!data) return {};
+  return {data->THE_DATA_PLAYER.CURRENT_LEVEL(), data->THE_DATA_PLAYER.eGAME_MODE};
 }
+}  // namespace
 
 void TheDataManager::Awake() {
   if (!ClaimInstance(this, true)) return;
+  GameMath::ReadProgressFrom(&LiveProgress);
   Init();
 }
 
 void TheDataManager::OnDestroy() {
   if (!IsInstance(this)) return;
   SaveDataPlayer();
+  GameMath::ReadProgressFrom(nullptr);
   ReleaseInstance(this);
 }
 
@@ -105,6 +116,11 @@ bool TheDataManager::SaveDataPlayer() {
     return false;
   }
   return true;
+}
+
+bool TheDataManager::SetSupportValue(const SupportData& support, int value) {
+  support.SetValue(THE_DATA_PLAYER, value);
+  return SaveDataPlayer();
 }
 
 void TheDataManager::ResetGame() {

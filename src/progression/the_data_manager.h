@@ -10,6 +10,8 @@
 #include "progression/info_game.h"
 #include "progression/the_player_data.h"
 
+struct SupportData;
+
 class TheDataManager : public engine::Component, public engine::SingleInstance<TheDataManager> {
  public:
   static constexpr const char* kFileName = "PlayerData.xml";
@@ -32,6 +34,20 @@ class TheDataManager : public engine::Component, public engine::SingleInstance<T
   bool SaveDataPlayer();
   // Erases all progress and settings and goes back to the menu.
   void ResetGame();
+
+  // Changes to the live profile that are saved at once: an item bought or equipped, a
+  // support's stock. Each answers whether the profile was saved; a weapon cannot be taken
+  // off, so that changes and saves nothing.
+  template <class Item>
+  bool SetItemActived(const Item& item, bool value) {
+    item.ACTIVED(THE_DATA_PLAYER, value);
+    return SaveDataPlayer();
+  }
+  template <class Item>
+  bool SetItemCurrent(const Item& item, bool value) {
+    return item.IS_CURRENT(THE_DATA_PLAYER, value) && SaveDataPlayer();
+  }
+  bool SetSupportValue(const SupportData& support, int value);
 
   // Reads and decrypts a save file without touching anything: the document, or none with
   // the reason.

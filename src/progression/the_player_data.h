@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "progression/the_enum_manager.h"
+#include "flow/the_enum_manager.h"
 
 struct WeaponActived {
   TheEnumManager::WEAPON _weapon = TheEnumManager::WEAPON::weapon_defaul;

@@ -8,7 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "flow/the_event_manager.h"
-#include "progression/the_enum_manager.h"
+#include "flow/the_enum_manager.h"
 
 using TheEnumManager::SUPPORT;
 

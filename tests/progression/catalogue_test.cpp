@@ -122,48 +122,84 @@ TEST_F(CatalogueTest, PricesAreStrengthTimesTheUnitPrice) {
 TEST_F(CatalogueTest, BoughtAndEquippedLiveInTheProfile) {
   const WeaponData* defaul = holder_->GetWeapon(WEAPON::weapon_defaul);
   const WeaponData* bow = holder_->GetWeapon(WEAPON::weapon_4);
-  EXPECT_TRUE(defaul->ACTIVED()) << "the default weapon is owned from the start";
+  EXPECT_TRUE(defaul->ACTIVED(profile())) << "the default weapon is owned from the start";
   EXPECT_FALSE(profile().LIST_WEAPON_ACTIVED);
-  EXPECT_TRUE(defaul->IS_CURRENT());
-  EXPECT_FALSE(bow->ACTIVED());
+  EXPECT_TRUE(defaul->IS_CURRENT(profile()));
+  EXPECT_FALSE(bow->ACTIVED(profile()));
 
-  bow->ACTIVED(true);
-  EXPECT_TRUE(bow->ACTIVED());
+  EXPECT_TRUE(data_->SetItemActived(*bow, true));
+  EXPECT_TRUE(bow->ACTIVED(profile()));
   EXPECT_NE(SavedXml().find("<_weapon>weapon_4</_weapon>"), std::string::npos);
-  bow->IS_CURRENT(true);
-  EXPECT_TRUE(bow->IS_CURRENT());
-  EXPECT_FALSE(defaul->IS_CURRENT());
+  EXPECT_TRUE(data_->SetItemCurrent(*bow, true));
+  EXPECT_TRUE(bow->IS_CURRENT(profile()));
+  EXPECT_FALSE(defaul->IS_CURRENT(profile()));
   EXPECT_NE(SavedXml().find("<WEAPON_IN_USE>weapon_4<"), std::string::npos);
 
   // A weapon cannot be taken off: nothing changes, nothing is written.
   std::string before = FileNow();
   std::filesystem::remove(SaveFile());
-  bow->IS_CURRENT(false);
+  EXPECT_FALSE(data_->SetItemCurrent(*bow, false));
   EXPECT_EQ(profile().WEAPON_IN_USE, WEAPON::weapon_4);
   EXPECT_FALSE(std::filesystem::exists(SaveFile()));
   WriteSaveFile(before);
 
   const ShieldData* shield = holder_->GetShield(SHIELD::shield_2);
-  EXPECT_TRUE(holder_->GetShield(SHIELD::none)->IS_CURRENT());
-  EXPECT_FALSE(holder_->GetShield(SHIELD::none)->ACTIVED());
-  shield->ACTIVED(true);
-  shield->IS_CURRENT(true);
+  EXPECT_TRUE(holder_->GetShield(SHIELD::none)->IS_CURRENT(profile()));
+  EXPECT_FALSE(holder_->GetShield(SHIELD::none)->ACTIVED(profile()));
+  data_->SetItemActived(*shield, true);
+  data_->SetItemCurrent(*shield, true);
   EXPECT_EQ(profile().SHIELD_IN_USE, SHIELD::shield_2);
-  shield->IS_CURRENT(false);
+  EXPECT_TRUE(data_->SetItemCurrent(*shield, false));
   EXPECT_EQ(profile().SHIELD_IN_USE, SHIELD::none);
   EXPECT_NE(SavedXml().find("<SHIELD_IN_USE>none<"), std::string::npos);
-  EXPECT_TRUE(shield->ACTIVED()) << "taking off keeps it bought";
+  EXPECT_TRUE(shield->ACTIVED(profile())) << "taking off keeps it bought";
 
   const HatData* hat = holder_->GetHat(HAT::hat_5);
-  hat->IS_CURRENT(true);
+  data_->SetItemCurrent(*hat, true);
   EXPECT_NE(SavedXml().find("<HAT_N_USE>hat_5<"), std::string::npos);
   const ArmorData* armour = holder_->GetArmor(ARMOR::armor_3);
-  armour->ACTIVED(true);
-  armour->IS_CURRENT(true);
+  data_->SetItemActived(*armour, true);
+  data_->SetItemCurrent(*armour, true);
   EXPECT_EQ(profile().CURRENT_ARMOR, ARMOR::armor_3);
-  armour->IS_CURRENT(false);
+  data_->SetItemCurrent(*armour, false);
   EXPECT_EQ(profile().CURRENT_ARMOR, ARMOR::none);
   EXPECT_TRUE(profile().IsItemActived(ARMOR::armor_3));
+}
+
+// The records answer for the profile they are handed, never for the live one, and never
+// save: the shop can try a purchase on a copy, and only the data manager writes the file.
+TEST_F(CatalogueTest, RecordsWorkOnTheProfileTheyAreGivenAndNeverSave) {
+  ASSERT_TRUE(data_->SaveDataPlayer());
+  const std::string file = FileNow();
+  ThePlayerData trial = profile();
+  trial.iCampaint_CurrentLevel = 60;
+  const WeaponData* bow = holder_->GetWeapon(WEAPON::weapon_4);
+  const ShieldData* shield = holder_->GetShield(SHIELD::shield_3);
+  const SupportData& freeze = holder_->GetSupport(SUPPORT::freeze)->_supportData;
+
+  bow->ACTIVED(trial, true);
+  EXPECT_TRUE(bow->IS_CURRENT(trial, true));
+  shield->ACTIVED(trial, true);
+  shield->IS_CURRENT(trial, true);
+  freeze.SetValue(trial, 9);
+  EXPECT_TRUE(bow->ACTIVED(trial));
+  EXPECT_TRUE(bow->IS_CURRENT(trial));
+  EXPECT_TRUE(shield->UNLOCK(trial));
+  EXPECT_EQ(freeze.GetCurrentValue(trial), 9);
+
+  EXPECT_FALSE(bow->ACTIVED(profile())) << "the live profile is untouched";
+  EXPECT_FALSE(bow->IS_CURRENT(profile()));
+  EXPECT_FALSE(shield->UNLOCK(profile()));
+  EXPECT_EQ(freeze.GetCurrentValue(profile()), 0);
+  EXPECT_EQ(FileNow(), file) << "nothing was saved";
+
+  // Without any manager the records still answer.
+  const WeaponData bowRecord = *bow;
+  const ShieldData shieldRecord = *shield;
+  engine::World::Get().Clear();
+  ASSERT_EQ(TheDataManager::Instance(), nullptr);
+  EXPECT_TRUE(shieldRecord.ACTIVED(trial));
+  EXPECT_EQ(bowRecord.DAMAGE_FOR_ENEMY(10, GAME_MODE::nightmare), 2 * (bowRecord.iBaseDamage + 18));
 }
 
 TEST_F(CatalogueTest, ItemsUnlockOnceTheirLevelIsWonInEitherMode) {
@@ -171,12 +207,12 @@ TEST_F(CatalogueTest, ItemsUnlockOnceTheirLevelIsWonInEitherMode) {
   fifth.eWeapon = WEAPON::weapon_2;
   EXPECT_EQ(first.LEVEL_UNLOCK(), 0);
   EXPECT_EQ(fifth.LEVEL_UNLOCK(), 5);
-  EXPECT_TRUE(first.UNLOCK());
-  EXPECT_FALSE(fifth.UNLOCK());
+  EXPECT_TRUE(first.UNLOCK(profile()));
+  EXPECT_FALSE(fifth.UNLOCK(profile()));
   profile().iCampaint_CurrentLevel = 5;
-  EXPECT_FALSE(fifth.UNLOCK());
+  EXPECT_FALSE(fifth.UNLOCK(profile()));
   profile().iNightmare_CurrentLevel = 6;
-  EXPECT_TRUE(fifth.UNLOCK()) << "nightmare progress counts while playing the campaign";
+  EXPECT_TRUE(fifth.UNLOCK(profile())) << "nightmare progress counts while playing the campaign";
 
   const ShieldData* shield = holder_->GetShield(SHIELD::shield_1);  // level 10
   const HatData* hat = holder_->GetHat(HAT::hat_1);                 // level 9
@@ -185,11 +221,11 @@ TEST_F(CatalogueTest, ItemsUnlockOnceTheirLevelIsWonInEitherMode) {
   EXPECT_EQ(hat->LEVEL_UNLOCK(), 9);
   EXPECT_EQ(armour->LEVEL_UNLOCK(), 12);
   profile().iCampaint_CurrentLevel = 10;
-  EXPECT_TRUE(hat->UNLOCK());
-  EXPECT_FALSE(shield->UNLOCK());
+  EXPECT_TRUE(hat->UNLOCK(profile()));
+  EXPECT_FALSE(shield->UNLOCK(profile()));
   profile().iCampaint_CurrentLevel = 11;
-  EXPECT_TRUE(shield->UNLOCK());
-  EXPECT_FALSE(armour->UNLOCK());
+  EXPECT_TRUE(shield->UNLOCK(profile()));
+  EXPECT_FALSE(armour->UNLOCK(profile()));
 }
 
 TEST_F(CatalogueTest, EnemyDamageGrowsWithTheLevelAndDoublesInNightmare) {
@@ -203,9 +239,8 @@ TEST_F(CatalogueTest, EnemyDamageGrowsWithTheLevelAndDoublesInNightmare) {
   for (Case c : {Case{10, GAME_MODE::campain, 28, 84}, Case{10, GAME_MODE::nightmare, 56, 168},
                  Case{1, GAME_MODE::campain, 11, 33}, Case{5, GAME_MODE::campain, 19, 57},
                  Case{100, GAME_MODE::campain, 190, 570}}) {
-    Profile(c.level, c.mode);
-    EXPECT_EQ(w.DAMAGE_FOR_ENEMY(), c.enemy) << c.level;
-    EXPECT_EQ(w.DAMAGE_FOR_BOSS(), c.boss) << c.level;
+    EXPECT_EQ(w.DAMAGE_FOR_ENEMY(c.level, c.mode), c.enemy) << c.level;
+    EXPECT_EQ(w.DAMAGE_FOR_BOSS(c.level, c.mode), c.boss) << c.level;
     EXPECT_EQ(w.DAMAGE_FOR_CHARACTER(), 10);
   }
 }
@@ -239,10 +274,10 @@ TEST_F(CatalogueTest, HealthOfPlayerEnemiesAndBosses) {
         Case{1, GAME_MODE::campain, 152, 1520}, Case{20, GAME_MODE::campain, 196, 1960},
         Case{21, GAME_MODE::campain, 198, 2970}, Case{51, GAME_MODE::campain, 200, 4000},
         Case{80, GAME_MODE::campain, 200, 4000}, Case{81, GAME_MODE::nightmare, 400, 12000}}) {
-    Profile(c.level, c.mode);
-    EXPECT_EQ(enemy.BASE_HP(), c.hp) << c.level;
-    EXPECT_EQ(enemy.BASE_HP_BOSS(), c.boss) << c.level;
-    EXPECT_EQ(player.BASE_HP(), 100) << "the player's health does not grow with the level";
+    EXPECT_EQ(enemy.BASE_HP(c.level, c.mode), c.hp) << c.level;
+    EXPECT_EQ(enemy.BASE_HP_BOSS(c.level, c.mode), c.boss) << c.level;
+    EXPECT_EQ(player.BASE_HP(c.level, c.mode), 100)
+        << "the player's health does not grow with the level";
   }
 }
 
@@ -256,31 +291,32 @@ TEST_F(CatalogueTest, AttackSpeedByLevel) {
                                                     {29, 5.0f},
                                                     {30, 4.0f},
                                                     {300, 4.0f}}) {
-    Profile(level, GAME_MODE::campain);
-    EXPECT_FLOAT_EQ(enemy.GetAttackSpeed(), seconds) << level;
+    EXPECT_FLOAT_EQ(enemy.GetAttackSpeed(level), seconds) << level;
   }
 }
 
 TEST_F(CatalogueTest, ThePlayersEquipmentIsWhatTheProfileWears) {
   CharacterData* player = holder_->GetCharacterData(KIND_OF_CHARACTER::character);
-  EXPECT_EQ(player->GetWeapon()->eWeapon, WEAPON::weapon_defaul);
-  EXPECT_EQ(player->GetHat()->eHat, HAT::none) << "the catalogue's none record";
-  EXPECT_EQ(player->GetShield()->eShield, SHIELD::none);
-  EXPECT_EQ(player->GetArrmor()->eArmor, ARMOR::none);
+  const TheWeaponManager& h = *holder_;
+  EXPECT_EQ(h.GetWeapon(*player, profile())->eWeapon, WEAPON::weapon_defaul);
+  EXPECT_EQ(h.GetHat(*player, profile())->eHat, HAT::none) << "the catalogue's none record";
+  EXPECT_EQ(h.GetShield(*player, profile())->eShield, SHIELD::none);
+  EXPECT_EQ(h.GetArrmor(*player, profile())->eArmor, ARMOR::none);
   profile().WEAPON_IN_USE = WEAPON::weapon_9;
   profile().HAT_N_USE = HAT::hat_3;
   profile().SHIELD_IN_USE = SHIELD::shield_6;
   profile().CURRENT_ARMOR = ARMOR::armor_2;
-  EXPECT_EQ(player->GetWeapon()->eWeapon, WEAPON::weapon_9);
-  EXPECT_EQ(player->GetHat()->eHat, HAT::hat_3);
-  EXPECT_EQ(player->GetShield()->eShield, SHIELD::shield_6);
-  EXPECT_EQ(player->GetArrmor()->eArmor, ARMOR::armor_2);
-  EXPECT_EQ(player->GetWeapon(WEAPON::fireball_boss)->eWeapon, WEAPON::fireball_boss);
+  EXPECT_EQ(h.GetWeapon(*player, profile())->eWeapon, WEAPON::weapon_9);
+  EXPECT_EQ(h.GetHat(*player, profile())->eHat, HAT::hat_3);
+  EXPECT_EQ(h.GetShield(*player, profile())->eShield, SHIELD::shield_6);
+  EXPECT_EQ(h.GetArrmor(*player, profile())->eArmor, ARMOR::armor_2);
+  EXPECT_EQ(h.GetWeapon(WEAPON::fireball_boss)->eWeapon, WEAPON::fireball_boss);
   // Without a none record, going bare is none.
   holder_->LIST_HAT.erase(holder_->LIST_HAT.begin());
   profile().HAT_N_USE = HAT::none;
-  EXPECT_EQ(player->GetHat(), nullptr);
-  EXPECT_EQ(holder_->GetCharacterData(KIND_OF_CHARACTER::enemy_archer)->GetArrmor(), nullptr);
+  EXPECT_EQ(h.GetHat(*player, profile()), nullptr);
+  EXPECT_EQ(h.GetArrmor(*holder_->GetCharacterData(KIND_OF_CHARACTER::enemy_archer), profile()),
+            nullptr);
 }
 
 TEST_F(CatalogueTest, EnemyEquipmentStrengthFollowsTheLevel) {
@@ -293,7 +329,7 @@ TEST_F(CatalogueTest, EnemyEquipmentStrengthFollowsTheLevel) {
     Profile(level, GAME_MODE::campain);
     Share s;
     for (int i = 0; i < draws; ++i) {
-      const HatData* h = archer->GetHat();
+      const HatData* h = holder_->GetHat(*archer, profile());
       if (!h || h->eHat == HAT::none)
         ++s.none;
       else if (h->eStrong == KIND_OF_ITEM_STRONG::weak)
@@ -319,10 +355,11 @@ TEST_F(CatalogueTest, EnemyEquipmentStrengthFollowsTheLevel) {
 
   Profile(3, GAME_MODE::campain);
   for (int i = 0; i < 500; ++i)
-    ASSERT_EQ(archer->GetWeapon()->eStrong, KIND_OF_ITEM_STRONG::weak) << "level 3";
+    ASSERT_EQ(holder_->GetWeapon(*archer, profile())->eStrong, KIND_OF_ITEM_STRONG::weak)
+        << "level 3";
   Profile(150, GAME_MODE::nightmare);
   std::map<KIND_OF_ITEM_STRONG, int> classes;
-  for (int i = 0; i < draws; ++i) classes[archer->GetWeapon()->eStrong]++;
+  for (int i = 0; i < draws; ++i) classes[holder_->GetWeapon(*archer, profile())->eStrong]++;
   EXPECT_GT(classes[KIND_OF_ITEM_STRONG::strong], draws * 40 / 100);
   EXPECT_GT(classes[KIND_OF_ITEM_STRONG::medium], draws * 20 / 100);
 }
@@ -333,20 +370,21 @@ TEST_F(CatalogueTest, TheSearchGivesUpAfterElevenTries) {
   soldier._LIST_CONFIG_WEAPON = {WEAPON::soldier_weapon_2, WEAPON::soldier_weapon_1};  // weak
   soldier.LIST_CONFIG_HAT = {HAT::hat_1, HAT::hat_2};
   soldier.LIST_CONFIG_SHIELD = {SHIELD::shield_1};
-  EXPECT_EQ(soldier.FindWeapon(KIND_OF_ITEM_STRONG::strong), WEAPON::soldier_weapon_2);
+  const TheWeaponManager& h = *holder_;
+  EXPECT_EQ(h.FindWeapon(soldier, KIND_OF_ITEM_STRONG::strong), WEAPON::soldier_weapon_2);
   EXPECT_EQ(soldier._count, 11);
-  EXPECT_EQ(soldier.FindHat(KIND_OF_ITEM_STRONG::medium), HAT::none);
+  EXPECT_EQ(h.FindHat(soldier, KIND_OF_ITEM_STRONG::medium), HAT::none);
   EXPECT_EQ(soldier._count, 11);
-  EXPECT_EQ(soldier.FindShield(KIND_OF_ITEM_STRONG::strong), SHIELD::none);
+  EXPECT_EQ(h.FindShield(soldier, KIND_OF_ITEM_STRONG::strong), SHIELD::none);
   // A class that is there is found, and the draw is replayed by the seed.
   engine::Random::Seed(99);
-  WEAPON a = soldier.FindWeapon(KIND_OF_ITEM_STRONG::weak);
+  WEAPON a = h.FindWeapon(soldier, KIND_OF_ITEM_STRONG::weak);
   int indexA = soldier._index;
   engine::Random::Seed(99);
-  EXPECT_EQ(soldier.FindWeapon(KIND_OF_ITEM_STRONG::weak), a);
+  EXPECT_EQ(h.FindWeapon(soldier, KIND_OF_ITEM_STRONG::weak), a);
   EXPECT_EQ(soldier._index, indexA);
   EXPECT_EQ(soldier._count, 0);
-  HAT hat = soldier.FindHat(KIND_OF_ITEM_STRONG::weak);
+  HAT hat = h.FindHat(soldier, KIND_OF_ITEM_STRONG::weak);
   EXPECT_TRUE(hat == HAT::hat_1 || hat == HAT::hat_2) << ToString(hat);
 }
 
@@ -387,9 +425,9 @@ TEST_F(CatalogueTest, ANewProfileGetsTheDefaultSupportsOnTheFirstFrame) {
                                                           {SUPPORT::shield, 2}}));
   EXPECT_NE(SavedXml().find("<_support>shield</_support>"), std::string::npos);
   const SupportData& more = holder_->GetSupport(SUPPORT::more_hp)->_supportData;
-  EXPECT_EQ(more.GetCurrentValue(), 2);
-  more.SetValue(5);
-  EXPECT_EQ(more.GetCurrentValue(), 5);
+  EXPECT_EQ(more.GetCurrentValue(profile()), 2);
+  EXPECT_TRUE(data_->SetSupportValue(more, 5));
+  EXPECT_EQ(more.GetCurrentValue(profile()), 5);
   EXPECT_NE(SavedXml().find("<iValue>5</iValue>"), std::string::npos);
 }
 

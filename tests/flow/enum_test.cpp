@@ -1,7 +1,7 @@
 // Text forms of the shared enumerations: the member names, both ways.
 #include <gtest/gtest.h>
 
-#include "progression/the_enum_manager.h"
+#include "flow/the_enum_manager.h"
 
 using namespace TheEnumManager;
 
