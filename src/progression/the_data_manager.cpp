@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/keep_aside.h"
 #include "engine/platform/storage.h"
 #include "flow/game_math.h"
 #include "progression/item_data.h"
@@ -43,11 +44,38 @@ void TheDataManager::Init() {
   LoadDataPlayer();
 }
 
+bool TheDataManager::IsFirstStart() {
+  using engine::Settings;
+  // A "firsttime" that holds no whole number reads as whichever default it is asked with.
+  bool wrongType = Settings::HasKey(kFirstTimeKey) && Settings::GetInt(kFirstTimeKey, 0) == 0 &&
+                   Settings::GetInt(kFirstTimeKey, 1) == 1;
+  // The store has kept a damaged file aside itself.
+  bool damaged = Settings::fileState() == engine::SettingsFile::damaged;
+  if (!damaged && !wrongType) {
+    if (Settings::GetInt(kFirstTimeKey, 0) != 0) return false;
+    Settings::SetInt(kFirstTimeKey, 1);
+    Settings::Save();
+    return true;
+  }
+  // The install has started before, so the save is the player's own and stays.
+  std::string kept;
+  if (wrongType) {
+    std::optional<std::filesystem::path> copy = engine::KeepAside(Settings::filePath());
+    kept = copy ? "; kept a copy as " + copy->string() : "; no copy was kept";
+  }
+  Settings::SetInt(kFirstTimeKey, 1);
+  bool rebuilt = Settings::Save();
+  if (rebuilt) Settings::Reload();  // read back whole
+  Log::Warning(Str("SERIALZER: the settings file is damaged",
+                   wrongType ? " (\"firsttime\" holds no whole number)" : "", kept,
+                   "; not a first start, so the save file stays; the settings are ",
+                   rebuilt ? "rebuilt" : "not rebuilt"));
+  return false;
+}
+
 void TheDataManager::LoadDataPlayer() {
   // A fresh install never inherits a save file left by an earlier one.
-  if (engine::Settings::GetInt(kFirstTimeKey, 0) == 0) {
-    engine::Settings::SetInt(kFirstTimeKey, 1);
-    engine::Settings::Save();
+  if (IsFirstStart()) {
     std::error_code ec;
     if (std::filesystem::exists(PATH_OF_PLAYER_DATA_XML, ec))
       std::filesystem::remove(PATH_OF_PLAYER_DATA_XML, ec);
@@ -55,11 +83,21 @@ void TheDataManager::LoadDataPlayer() {
   Log::Debug(Str("SERIALZER: PATH ", PATH_OF_PLAYER_DATA_XML));
   THE_DATA_PLAYER = ThePlayerData();
   std::error_code ec;
-  if (std::filesystem::exists(PATH_OF_PLAYER_DATA_XML, ec)) {
-    if (std::optional<ThePlayerData> loaded = DeserialzerPlayerData())
-      THE_DATA_PLAYER = std::move(*loaded);
-  } else {
+  if (!std::filesystem::exists(PATH_OF_PLAYER_DATA_XML, ec)) {
     SaveDataPlayer();
+  } else if (std::optional<ThePlayerData> loaded = DeserialzerPlayerData()) {
+    THE_DATA_PLAYER = std::move(*loaded);
+  } else {
+    // The next save writes the new profile over it: keep what the player had.
+    std::optional<std::filesystem::path> kept = engine::KeepAside(PATH_OF_PLAYER_DATA_XML);
+    if (kept)
+      Log::Warning(Str("SERIALZER: the save file could not be read; kept a copy as ",
+                       kept->string(), "; playing a new profile"));
+    else
+      Log::Error(
+          Str("SERIALZER: the save file could not be read nor kept aside; playing a new "
+              "profile, whose next save replaces ",
+              PATH_OF_PLAYER_DATA_XML));
   }
 }
 

@@ -27,6 +27,9 @@ class TheDataManager : public engine::Component, public engine::SingleInstance<T
 
   void Init();
   void LoadDataPlayer();
+  // An install's first start: its settings file has no "firsttime", or one that reads 0. A
+  // damaged settings file is none (it is kept aside and rebuilt), so the save stays.
+  bool IsFirstStart();
   // The profile in the save file; none when there is no file or it cannot be read (the
   // reason is logged).
   std::optional<ThePlayerData> DeserialzerPlayerData();

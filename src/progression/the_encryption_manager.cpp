@@ -57,11 +57,20 @@ std::string TheEncryptionManager::Base64Encode(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> TheEncryptionManager::Base64Decode(std::string_view text) {
+std::optional<std::string> TheEncryptionManager::Base64Decode(std::string_view input) {
   const char* ws = " \t\r\n";
-  size_t b = text.find_first_not_of(ws);
+  size_t b = input.find_first_not_of(ws);
   if (b == std::string_view::npos) return std::string();
-  text = text.substr(b, text.find_last_not_of(ws) - b + 1);
+  input = input.substr(b, input.find_last_not_of(ws) - b + 1);
+  // Line breaks inside are allowed: openssl writes lines of 64 characters.
+  std::string joined;
+  if (input.find_first_of("\r\n") != std::string_view::npos) {
+    joined.reserve(input.size());
+    for (char c : input)
+      if (c != '\r' && c != '\n') joined += c;
+    input = joined;
+  }
+  std::string_view text = input;
   if (text.size() % 4 != 0) return std::nullopt;
   size_t pad = 0;
   while (pad < 2 && pad < text.size() && text[text.size() - 1 - pad] == '=') ++pad;

@@ -1,6 +1,6 @@
 #pragma once
-// The save file's cipher: AES-128 in ECB mode with PKCS#7 padding, carried as Base64 text
-// without line breaks.
+// The save file's cipher: AES-128 in ECB mode with PKCS#7 padding, carried as Base64 text,
+// written without line breaks and read with or without them.
 #include <memory>
 #include <optional>
 #include <string>
@@ -33,6 +33,7 @@ class TheEncryptionManager {
                                                 std::string* error = nullptr);
 
   static std::string Base64Encode(std::string_view bytes);
-  // Surrounding whitespace is allowed; anything else outside the alphabet is refused.
+  // Surrounding whitespace and line breaks are allowed; anything else outside the alphabet is
+  // refused.
   static std::optional<std::string> Base64Decode(std::string_view text);
 };

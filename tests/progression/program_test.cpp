@@ -159,3 +159,46 @@ TEST_F(ProgramTest, ABadContentFileStopsStartUpWithOneMessage) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_FALSE(fs::exists(data_ / "PlayerData.xml")) << "nothing started";
 }
+
+// What a player finds after a run that met damaged files: nothing of theirs is lost.
+TEST_F(ProgramTest, ARunKeepsDamagedFilesAsideAndTheSaveOfADamagedInstall) {
+  auto copies = [&](const std::string& prefix) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::directory_iterator(data_))
+      if (e.path().filename().string().starts_with(prefix))
+        out[e.path().filename().string()] = ReadAll(e.path());
+    return out;
+  };
+  // An unreadable save: copied aside, then replaced by a new profile.
+  Write(data_ / "settings.json", "{\"firsttime\": 1}");
+  const std::string unreadable = "not a profile at all\n";
+  Write(data_ / "PlayerData.xml", unreadable);
+  Outcome run = Program("--headless --frames 3");
+  ASSERT_EQ(run.code, 0) << run.err;
+  auto kept = copies("PlayerData.xml.damaged-");
+  ASSERT_EQ(kept.size(), 1u) << run.err;
+  EXPECT_EQ(kept.begin()->second, unreadable);
+  EXPECT_NE(run.err.find("kept a copy as " + (data_ / kept.begin()->first).string()),
+            std::string::npos)
+      << run.err;
+  Outcome printed = Program("--print-profile");
+  EXPECT_EQ(printed.code, 0) << "a new profile was saved over it";
+
+  // A damaged settings file: the player's save stays and the settings are whole again.
+  ThePlayerData p;
+  p.iCoin = 9090;
+  Write(data_ / "PlayerData.xml",
+        TheEncryptionManager::EncryptData(progression::PlayerDataToXml(p)));
+  Write(data_ / "settings.json", "{\"firsttime\": 1, \"Sound\": ");
+  run = Program("--headless --frames 3");
+  ASSERT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(run.err.find("not a first start"), std::string::npos) << run.err;
+  printed = Program("--print-profile");
+  EXPECT_NE(printed.out.find("<iCoin>9090</iCoin>"), std::string::npos) << printed.out;
+  EXPECT_EQ(copies("settings.json.damaged-").size(), 1u);
+  EXPECT_EQ(copies("settings.json.damaged-").begin()->second, "{\"firsttime\": 1, \"Sound\": ");
+  EXPECT_NE(ReadAll(data_ / "settings.json").find("\"firsttime\": 1"), std::string::npos);
+  run = Program("--headless --frames 1");
+  EXPECT_EQ(copies("settings.json.damaged-").size(), 1u) << "a whole file is not kept again";
+  EXPECT_EQ(run.err.find("damaged"), std::string::npos) << run.err;
+}

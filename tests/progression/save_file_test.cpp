@@ -115,6 +115,60 @@ TEST_F(SaveFileTest, AFileLeftByAnEarlierInstallIsReplaced) {
   EXPECT_NE(SavedXml().find("<iCoin>200</iCoin>"), std::string::npos);
 }
 
+// Only a settings file that is not there, or whose "firsttime" reads 0, makes a first start
+// that drops a save file left behind. A damaged one is rebuilt and the save stays.
+TEST_F(SaveFileTest, ADamagedSettingsFileIsNoFirstStartAndKeepsTheSave) {
+  const std::string save =
+      TheEncryptionManager::EncryptData(progression::PlayerDataToXml(FullProfile()));
+  enum Start { first, again, damaged };  // damaged: not a first start, and kept aside
+  struct Case {
+    const char* what;
+    const char* settings;  // nullptr: no settings file
+    Start start;
+    int firsttime;  // what "firsttime" reads afterwards
+  };
+  for (const Case& c : std::vector<Case>{
+           {"no settings file", nullptr, first, 1},
+           {"firsttime 0", R"({"firsttime": 0, "Sound": "off"})", first, 1},
+           {"no firsttime", R"({"Sound": "off"})", first, 1},
+           {"firsttime 1", R"({"firsttime": 1})", again, 1},
+           {"firsttime 3", R"({"firsttime": 3})", again, 3},
+           {"garbage", "\x7f\x45LF garbage", damaged, 1},
+           {"cut short", R"({"firsttime": 1, "Sou)", damaged, 1},
+           {"not an object", "[]", damaged, 1},
+           {"firsttime as text", R"({"firsttime": "1", "Sound": "off"})", damaged, 1},
+           {"firsttime as text 0", R"({"firsttime": "0"})", damaged, 1},
+           {"firsttime a fraction", R"({"firsttime": 0.5})", damaged, 1},
+           {"firsttime a truth value", R"({"firsttime": false})", damaged, 1},
+       }) {
+    SCOPED_TRACE(c.what);
+    engine::World::Get().Clear();
+    for (auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e);
+    WriteSaveFile(save);
+    if (c.settings) std::ofstream(engine::Settings::filePath()) << c.settings;
+    engine::Settings::Reload();
+    engine::Log::Capture log;
+    TheDataManager* data = MakeDataManager();
+    bool kept = c.start != first;
+    EXPECT_EQ(data->THE_DATA_PLAYER == FullProfile(), kept);
+    EXPECT_EQ(SavedXml().find("<iCoin>4321</iCoin>") != std::string::npos, kept);
+    engine::Settings::Reload();
+    EXPECT_EQ(engine::Settings::fileState(), engine::SettingsFile::ok) << "a whole file now";
+    EXPECT_EQ(engine::Settings::GetInt("firsttime"), c.firsttime);
+    std::vector<std::string> copies;
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with("settings.json.damaged-"))
+        copies.push_back(ReadAll(e.path()));
+    if (c.start == damaged) {
+      EXPECT_EQ(copies, std::vector<std::string>{c.settings}) << "one copy, as it was";
+      EXPECT_TRUE(log.ContainsSubstring("settings file is damaged")) << "the log says so";
+      EXPECT_TRUE(log.ContainsSubstring("not a first start"));
+    } else {
+      EXPECT_TRUE(copies.empty());
+    }
+  }
+}
+
 TEST_F(SaveFileTest, RoundTripRestoresEveryFieldAndListOrder) {
   NotFirstRun();
   TheDataManager* data = MakeDataManager();
@@ -253,6 +307,45 @@ TEST_F(SaveFileTest, BadFilesLeaveTheNewProfile) {
     ASSERT_TRUE(data->SaveDataPlayer());
     EXPECT_NE(SavedXml().find("<iCoin>200</iCoin>"), std::string::npos);
   }
+}
+
+// An unreadable save is copied beside itself before the new profile is written over it.
+TEST_F(SaveFileTest, AnUnreadableSaveIsKeptAsideBeforeItIsReplaced) {
+  std::string valid =
+      TheEncryptionManager::EncryptData(progression::PlayerDataToXml(FullProfile()));
+  for (const std::string& bytes :
+       {std::string("<ThePlayerData><iCoin>9</iCoin></ThePlayerData>"),
+        valid.substr(0, valid.size() - 8) + "AAAAAAA=",
+        TheEncryptionManager::EncryptData("<ThePlayerData><iCoin>lots</iCoin></ThePlayerData>"),
+        std::string("\0\1\2\3", 4)}) {
+    engine::World::Get().Clear();
+    for (auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e);
+    NotFirstRun();
+    WriteSaveFile(bytes);
+    engine::Log::Capture log;
+    TheDataManager* data = MakeDataManager();
+    EXPECT_EQ(data->THE_DATA_PLAYER, ThePlayerData());
+    std::vector<std::filesystem::path> copies;
+    for (auto& e : std::filesystem::directory_iterator(dir_))
+      if (e.path().filename().string().starts_with("PlayerData.xml.damaged-"))
+        copies.push_back(e.path());
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(ReadAll(copies[0]), bytes) << "kept before anything is written";
+    EXPECT_TRUE(log.ContainsSubstring("kept a copy as " + copies[0].string()));
+    // The first frame gives the new profile its supports and saves over the damaged file.
+    engine::World::Get().Step(1.0f / 60.0f);
+    ASSERT_TRUE(data->SaveDataPlayer());
+    EXPECT_NE(SavedXml().find("<iCoin>200</iCoin>"), std::string::npos);
+    EXPECT_EQ(ReadAll(copies[0]), bytes);
+  }
+  // A save that reads keeps nothing aside.
+  engine::World::Get().Clear();
+  for (auto& e : std::filesystem::directory_iterator(dir_)) std::filesystem::remove_all(e);
+  NotFirstRun();
+  WriteSaveFile(valid);
+  MakeDataManager();
+  for (auto& e : std::filesystem::directory_iterator(dir_))
+    EXPECT_FALSE(e.path().filename().string().starts_with("PlayerData.xml.damaged-"));
 }
 
 TEST_F(SaveFileTest, ReadingIgnoresWhatItDoesNotKnowAndKeepsDefaults) {
@@ -416,6 +509,28 @@ TEST_F(SaveFileTest, AFileMadeWithTheOpensslCommandLineLoads) {
   EXPECT_EQ(p.iNightmare_CurrentLevel, 1);
 }
 
+// openssl writes Base64 in lines of 64 characters unless told -A.
+TEST_F(SaveFileTest, AFileOfBase64LinesAsOpensslWritesItLoads) {
+  NotFirstRun();
+  auto plain = dir_ / "plain.xml";
+  std::ofstream(plain, std::ios::binary) << progression::PlayerDataToXml(FullProfile());
+  ASSERT_EQ(Shell("openssl enc -aes-128-ecb -K " + KeyHex() + " -base64 -in " + plain.string() +
+                  " -out " + SaveFile().string()),
+            0);
+  std::string text = ReadAll(SaveFile());
+  ASSERT_GT(std::count(text.begin(), text.end(), '\n'), 10) << "lines of Base64";
+  engine::Log::Capture log;
+  TheDataManager* data = MakeDataManager();
+  EXPECT_EQ(data->THE_DATA_PLAYER, FullProfile());
+  EXPECT_TRUE(log.Contains("SERIALZER: GET PLAYER DATA DONE!"));
+  // The same with Windows line ends.
+  engine::World::Get().Clear();
+  std::string crlf;
+  for (char ch : text) crlf += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  WriteSaveFile(crlf);
+  EXPECT_EQ(MakeDataManager()->THE_DATA_PLAYER, FullProfile());
+}
+
 TEST(EncryptionTest, RoundTripAndKeySetting) {
   std::string secret = "Arrow Duel \xE5\xBC\x93\xE7\xAE\xAD";  // UTF-8 text survives
   std::string text = TheEncryptionManager::EncryptData(secret);
@@ -445,6 +560,8 @@ TEST(EncryptionTest, Base64) {
     EXPECT_EQ(TheEncryptionManager::Base64Decode(c.text), c.bytes);
   }
   EXPECT_EQ(TheEncryptionManager::Base64Decode("  Zm9v\n"), "foo");
+  EXPECT_EQ(TheEncryptionManager::Base64Decode("Zm9v\nYmFy\n"), "foobar") << "lines";
+  EXPECT_EQ(TheEncryptionManager::Base64Decode("Zm9vYm\r\nFy"), "foobar");
   for (const char* bad : {"Zm9", "Zm=v", "Z===", "Zm9v!A==", "Zm 9v", "=Zm9"})
     EXPECT_EQ(TheEncryptionManager::Base64Decode(bad), std::nullopt) << bad;
 }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/platform/keep_aside.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -249,32 +250,61 @@ std::optional<std::string> ReadFileText(const fs::path& path) {
 
 namespace {
 using Value = std::variant<int, std::string>;
+using Values = std::map<std::string, Value, std::less<>>;
 struct Store {
   bool loaded = false;
-  std::map<std::string, Value, std::less<>> values;
+  SettingsFile state = SettingsFile::absent;
+  Values values;
 };
 Store g_store;
+
+// Reads what it can of a settings file's text into values; answers why the file is damaged,
+// or nothing when it is whole.
+std::string ReadSettings(const std::string& text, Values& values) {
+  auto json = nlohmann::json::parse(text, nullptr, false);
+  if (json.is_discarded()) return "not JSON";
+  if (!json.is_object()) return "not a JSON object";
+  std::string damage;
+  for (auto& [key, v] : json.items()) {
+    bool whole = v.is_number_unsigned() ? v.get<std::uint64_t>() <= INT32_MAX
+                 : v.is_number_integer()
+                     ? v.get<std::int64_t>() >= INT32_MIN && v.get<std::int64_t>() <= INT32_MAX
+                     : false;
+    if (whole)
+      values[key] = v.get<int>();
+    else if (v.is_string())
+      values[key] = v.get<std::string>();
+    else if (damage.empty())
+      damage = Str("\"", key, "\" holds neither a 32-bit whole number nor a text");
+  }
+  return damage;
+}
 
 void EnsureLoaded() {
   if (g_store.loaded) return;
   g_store.loaded = true;
   g_store.values.clear();
-  auto text = ReadFileText(Settings::filePath());
-  if (!text) return;
-  auto json = nlohmann::json::parse(*text, nullptr, false);
-  if (json.is_discarded() || !json.is_object()) {
-    Log::Warning(Str("Settings file ", Settings::filePath().string(),
-                     " is damaged; starting from defaults"));
+  g_store.state = SettingsFile::absent;
+  fs::path path = Settings::filePath();
+  FileRead file = ReadWholeFile(path);
+  if (file.missing) return;
+  std::string damage = file.text ? ReadSettings(*file.text, g_store.values) : file.error;
+  if (damage.empty()) {
+    g_store.state = SettingsFile::ok;
     return;
   }
-  for (auto& [key, v] : json.items()) {
-    if (v.is_number_integer())
-      g_store.values[key] = v.get<int>();
-    else if (v.is_string())
-      g_store.values[key] = v.get<std::string>();
-  }
+  g_store.state = SettingsFile::damaged;
+  std::optional<fs::path> kept = KeepAside(path);
+  Log::Warning(Str("Settings file ", path.string(), ": ", damage, "; it is damaged, ",
+                   kept ? "kept a copy as " + kept->string() : std::string("no copy was kept"),
+                   "; starting from what could be read"));
 }
 }  // namespace
+
+SettingsFile Settings::fileState() {
+  EnsureLoaded();
+  return g_store.state;
+}
 
 fs::path Settings::filePath() { return Paths::configFolder() / "settings.json"; }
 

@@ -67,9 +67,17 @@ FileRead ReadWholeFile(const std::filesystem::path& path, ReadFrom from = ReadFr
 // cannot be read (a folder, a FIFO, too large, no permission) also answers none and is logged.
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
 
+// What the settings file was when the store read it: not there, whole, or damaged
+// (unreadable, not a JSON object, or holding a value that is neither a 32-bit whole number
+// nor a text).
+enum class SettingsFile { absent, ok, damaged };
+
 // The key-value store for integers and strings. Changes are kept in memory until Save.
 class Settings {
  public:
+  // A damaged file is kept beside itself (KeepAside) and the store starts from what it could
+  // read; the file stays as it was until the next Save.
+  static SettingsFile fileState();
   static int GetInt(std::string_view key, int defaultValue = 0);
   static void SetInt(std::string_view key, int value);
   static std::string GetString(std::string_view key, std::string_view defaultValue = "");
