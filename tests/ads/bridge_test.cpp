@@ -183,6 +183,38 @@ TEST_F(BridgeTest, OutgoingOperationsCallTheirJavaMethods) {
   EXPECT_EQ(calls[1].args, (std::vector<engine::JavaArg>{1, 2}));
 }
 
+// Records the calls and answers the waterfall settings, as a channel's activity does.
+class AnsweringActivity : public RecordingActivity {
+ public:
+  using RecordingActivity::RecordingActivity;
+  std::optional<std::string> CallString(std::string_view method,
+                                        const std::vector<engine::JavaArg>& args) override {
+    Call(method, args);
+    if (method != "getWaterFallSetting") return std::nullopt;
+    return (std::get<int>(args[0]) == 0 ? "unit-" : "app-") +
+           std::to_string(std::get<int>(args[1]));
+  }
+};
+
+TEST_F(BridgeTest, WaterfallSettingIsWhatTheNativeSideAnswers) {
+  engine::JavaBridge::activity(std::make_unique<AnsweringActivity>(&calls));
+  calls.clear();
+  ZEQBridge::param p = bridge().getWaterFallSetting(2);
+  EXPECT_EQ(p.adid, "unit-2");
+  EXPECT_EQ(p.openid, "app-2");
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[0].args, (std::vector<engine::JavaArg>{0, 2}));
+  EXPECT_EQ(calls[1].args, (std::vector<engine::JavaArg>{1, 2}));
+  // A native side that answers nothing, and no native side at all: empty texts.
+  engine::JavaBridge::activity(std::make_unique<RecordingActivity>(&calls));
+  p = bridge().getWaterFallSetting(2);
+  EXPECT_EQ(p.adid, "");
+  EXPECT_EQ(p.openid, "");
+  engine::JavaBridge::activity(nullptr);
+  p = bridge().getWaterFallSetting(2);
+  EXPECT_EQ(p.adid, "");
+}
+
 TEST_F(BridgeTest, BridgeObjectIsNamedForTheNativeSideAndOutlivesScenes) {
   auto& world = engine::World::Get();
   world.RegisterScene("Other", [] {});

@@ -129,6 +129,15 @@ TEST_F(DesktopChannelTest, QuitIsAskedBeforeQuitting) {
   EXPECT_TRUE(engine::World::Get().quitRequested());
 }
 
+TEST_F(DesktopChannelTest, StandInAnswersTheWaterfallSetting) {
+  StartOn({});
+  ZEQBridge::param p = bridge().getWaterFallSetting(3);
+  EXPECT_EQ(p.adid, "desktop-VIVO-waterfall-3");
+  EXPECT_EQ(p.openid, "desktop-VIVO");
+  EXPECT_EQ(engine::JavaBridge::CallString("getWaterFallSetting", {7, 3}), std::nullopt);
+  EXPECT_EQ(engine::JavaBridge::CallString("showBanner", {1}), std::nullopt);
+}
+
 TEST(DesktopChannelSettingsText, ReadsMembersAndRefusesBadOnes) {
   std::string error;
   auto s =

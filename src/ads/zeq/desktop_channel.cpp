@@ -155,6 +155,23 @@ void DesktopChannel::Call(std::string_view method, const std::vector<engine::Jav
   engine::Log::Debug(engine::Str("Desktop channel: nothing to do for ", method));
 }
 
+std::optional<std::string> DesktopChannel::CallString(std::string_view method,
+                                                      const std::vector<engine::JavaArg>& args) {
+  if (method != "getWaterFallSetting") {
+    Call(method, args);
+    return std::nullopt;
+  }
+  std::string channel(ZEQType::ToString(channel_));
+  switch (IntArg(args, 0)) {
+    case 0:
+      return engine::Str("desktop-", channel, "-waterfall-", IntArg(args, 1));
+    case 1:
+      return "desktop-" + channel;
+    default:
+      return std::nullopt;
+  }
+}
+
 void DesktopChannel::Register(std::string_view method, int param) {
   for (auto& u : kUnits)
     if (method == u.init) {

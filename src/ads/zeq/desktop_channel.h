@@ -60,6 +60,9 @@ class DesktopChannel : public engine::JavaActivity {
   static void Install(ZEQType::Channel channel, const DesktopChannelSettings& settings);
 
   void Call(std::string_view method, const std::vector<engine::JavaArg>& args) override;
+  // Answers "getWaterFallSetting": (0, type) a unit id, (1, type) an app id of this channel.
+  std::optional<std::string> CallString(std::string_view method,
+                                        const std::vector<engine::JavaArg>& args) override;
   void Tick(float realDelta) override;
 
   ZEQType::Channel channel() const { return channel_; }

@@ -121,9 +121,10 @@ void ZEQBridge::MoreGame() { Call("jump", {3}); }
 void ZEQBridge::OnQuitGame() { Call("onQuitGame", {}); }
 
 ZEQBridge::param ZEQBridge::getWaterFallSetting(int type) {
-  Call("getWaterFallSetting", {0, type});
-  Call("getWaterFallSetting", {1, type});
-  return {};
+  param p;
+  p.adid = engine::JavaBridge::CallString("getWaterFallSetting", {0, type}).value_or("");
+  p.openid = engine::JavaBridge::CallString("getWaterFallSetting", {1, type}).value_or("");
+  return p;
 }
 
 std::optional<CallBackInfo> ZEQBridge::Decode(std::string_view text, std::string& error) {

@@ -80,7 +80,7 @@ class ZEQBridge : public engine::Component {
   void CloseFallsPatch(int param);
   void MoreGame();
   void OnQuitGame();
-  // The native side answers text here only on the device; the desktop gets empty texts.
+  // The native side's answers; empty texts where it answers nothing (or there is none).
   param getWaterFallSetting(int type);
 
   // Reports from the native side.

@@ -4,7 +4,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/time.h"
-#include "engine/platform/java_bridge.h"
 
 namespace engine {
 
@@ -426,8 +425,6 @@ void World::Step(float realDelta) {
     for (size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
   };
   eachSystem([](System* s) { s->BeginFrame(); });
-  // The native side's stand-in answers on the main loop, in real time.
-  if (JavaActivity* activity = JavaBridge::activity()) activity->Tick(Time::unscaledDeltaTime());
 
   deliver_.swap(messages_);
   for (auto& m : deliver_) SendMessage(m.object, m.method, m.arg);

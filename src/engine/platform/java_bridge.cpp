@@ -1,30 +1,50 @@
 #include "engine/platform/java_bridge.h"
 
+#include "engine/core/time.h"
 #include "engine/core/trace.h"
-#include "engine/core/world.h"
 
 namespace engine {
 namespace {
 std::unique_ptr<JavaActivity> g_activity;
-}
 
-void JavaBridge::activity(std::unique_ptr<JavaActivity> a) { g_activity = std::move(a); }
+nlohmann::ordered_json TraceFields(std::string_view method, const std::vector<JavaArg>& args) {
+  nlohmann::json list = nlohmann::json::array();
+  for (auto& a : args) {
+    if (auto* i = std::get_if<int>(&a))
+      list.push_back(*i);
+    else
+      list.push_back(std::get<std::string>(a));
+  }
+  return {{"method", method}, {"args", list}};
+}
+}  // namespace
+
+void JavaActivity::BeginFrame() { Tick(Time::unscaledDeltaTime()); }
+
+void JavaBridge::activity(std::unique_ptr<JavaActivity> a) {
+  if (g_activity) World::Get().RemoveSystem(g_activity.get());
+  g_activity = std::move(a);
+  if (g_activity) World::Get().AddSystem(g_activity.get());
+}
 JavaActivity* JavaBridge::activity() { return g_activity.get(); }
 
 bool JavaBridge::Call(std::string_view method, std::vector<JavaArg> args) {
   if (!g_activity) return false;
-  if (Trace::enabled()) {
-    nlohmann::json list = nlohmann::json::array();
-    for (auto& a : args) {
-      if (auto* i = std::get_if<int>(&a))
-        list.push_back(*i);
-      else
-        list.push_back(std::get<std::string>(a));
-    }
-    Trace::Event("java", {{"method", method}, {"args", list}});
-  }
+  if (Trace::enabled()) Trace::Event("java", TraceFields(method, args));
   g_activity->Call(method, args);
   return true;
+}
+
+std::optional<std::string> JavaBridge::CallString(std::string_view method,
+                                                  std::vector<JavaArg> args) {
+  if (!g_activity) return std::nullopt;
+  std::optional<std::string> answer = g_activity->CallString(method, args);
+  if (Trace::enabled()) {
+    auto fields = TraceFields(method, args);
+    fields["answer"] = answer ? nlohmann::json(*answer) : nlohmann::json(nullptr);
+    Trace::Event("java", std::move(fields));
+  }
+  return answer;
 }
 
 void JavaBridge::Report(std::string object, std::string method, std::string text) {
