@@ -121,9 +121,14 @@ TEST_F(BridgeTest, BadReportsAreLoggedAndIgnored) {
   const char* bad[] = {
       "",
       "not json",
-      R"({"type":"40","param":"7"})",                     // no msg
-      R"({"type":40,"param":"7","msg":""})",              // type not text
-      R"({"type":"40","param":7,"msg":""})",              // param not text
+      R"({"type":40,"param":"7","msg":""})",            // type not text
+      R"({"param":"7","msg":""})",                      // no type
+      R"({"type":"40","msg":""})",                      // no param
+      R"({"type":"40","param":null,"msg":""})",         // param null
+      R"({"type":"40","param":7.5,"msg":""})",          // not a whole number
+      R"({"type":"40","param":-7,"msg":""})",           // not a handle
+      R"({"type":"40","param":99999999999,"msg":""})",  // out of range
+      R"({"type":"40","param":true,"msg":""})",
       R"({"type":"40","param":"7a","msg":""})",           // not decimal
       R"({"type":"40","param":"-7","msg":""})",           // not decimal digits
       R"({"type":"40","param":"","msg":""})",             // empty
@@ -139,6 +144,45 @@ TEST_F(BridgeTest, BadReportsAreLoggedAndIgnored) {
       EXPECT_TRUE(raised.events.empty()) << method << " " << text;
       EXPECT_TRUE(log.ContainsSubstring("ignored report")) << method << " " << text;
     }
+}
+
+TEST_F(BridgeTest, ReportsWithoutMsgOrWithANumberAsParamAreTaken) {
+  const char* taken[] = {
+      R"({"type":"40","param":"7"})",                // no msg
+      R"({"type":"40","param":"7","msg":null})",     // msg null
+      R"({"type":"40","param":7,"msg":""})",         // param a number
+      R"({"type":"40","param":7})",                  // both
+      R"({"type":"40","param":"7","msg":{"n":1}})",  // nothing reads msg
+      R"({"type":"40","param":7.0,"msg":""})",       // a whole number written with a point
+  };
+  for (const char* text : taken) {
+    raised.events.clear();
+    engine::JavaBridge::Report("SDKManager", "onAdComplete", text);
+    Frames(1);
+    EXPECT_EQ(raised.events, std::vector<std::string>{"complete:7"}) << text;
+  }
+  std::string error;
+  auto info = ZEQBridge::Decode(R"({"type":"61","param":2147483647})", error);
+  ASSERT_TRUE(info) << error;
+  EXPECT_EQ(info->param, "2147483647");
+  EXPECT_EQ(info->msg, "");
+}
+
+TEST_F(AdsTest, VideoReportedWithANumberParamAndNoMsgIsPaidOnce) {
+  Asset("v", R"({"adType":"initRewardVideo","showKey":"video","adId":"r"})");
+  Start();
+  int paid = 0;
+  ZEQGlobal::StartAds().CallAds("video", [&] { ++paid; });
+  Frames(2);
+  ASSERT_EQ(CallCount("showRewardVideo"), 1);
+  std::string report = R"({"type":"40","param":)" + std::to_string(ParamOf("video")) + "}";
+  engine::JavaBridge::Report("SDKManager", "onAdComplete", report);
+  Frames(1);
+  EXPECT_EQ(paid, 1);
+  // The same completion again, in either form: the video was paid already.
+  engine::JavaBridge::Report("SDKManager", "onAdComplete", report);
+  Report("onAdComplete", "40", ParamOf("video"));
+  EXPECT_EQ(paid, 1);
 }
 
 TEST_F(BridgeTest, OutgoingOperationsCallTheirJavaMethods) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -132,16 +133,28 @@ std::optional<CallBackInfo> ZEQBridge::Decode(std::string_view text, std::string
   if (doc.is_discarded()) return error = "not valid JSON", std::nullopt;
   if (!doc.is_object()) return error = "not a JSON object", std::nullopt;
   CallBackInfo info;
-  for (auto [name, out] : {std::pair{"type", &info.type}, std::pair{"param", &info.param},
-                           std::pair{"msg", &info.msg}}) {
-    auto it = doc.find(name);
-    if (it == doc.end()) return error = std::string("no member '") + name + "'", std::nullopt;
-    if (!it->is_string())
-      return error = std::string("member '") + name + "' is not text", std::nullopt;
-    *out = it->get<std::string>();
+  auto type = doc.find("type");
+  if (type == doc.end()) return error = "no member 'type'", std::nullopt;
+  if (!type->is_string()) return error = "member 'type' is not text", std::nullopt;
+  info.type = type->get<std::string>();
+  auto param = doc.find("param");
+  if (param == doc.end()) return error = "no member 'param'", std::nullopt;
+  if (param->is_string()) {
+    info.param = param->get<std::string>();
+  } else if (param->is_number()) {
+    // Some native sides send the handle as a JSON number: its decimal text is the same handle.
+    double d = param->get<double>();
+    if (!(d >= 0 && d <= INT_MAX && d == std::floor(d)))
+      return error = "param " + param->dump() + " is not a unit handle", std::nullopt;
+    info.param = std::to_string(static_cast<int>(d));
+  } else {
+    return error = "member 'param' is neither text nor a number", std::nullopt;
   }
   if (!IsDecimal(info.param))
     return error = "param '" + info.param + "' is not a decimal number", std::nullopt;
+  // Nothing reads msg: it may be missing, null or of any kind.
+  if (auto msg = doc.find("msg"); msg != doc.end() && msg->is_string())
+    info.msg = msg->get<std::string>();
   return info;
 }
 

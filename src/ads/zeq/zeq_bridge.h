@@ -10,7 +10,7 @@
 
 namespace ZEQAdManager {
 
-// One native report: {"type": ..., "param": ..., "msg": ...}, all JSON strings.
+// One native report: {"type": ..., "param": ..., "msg": ...}.
 struct CallBackInfo {
   std::string type;
   std::string param;
@@ -91,8 +91,9 @@ class ZEQBridge : public engine::Component {
   void onAdShow(const std::string& json);
   void onAdClick(const std::string& json);
 
-  // Decodes a report. Not JSON, a missing or non-text member, or a param that is not a
-  // decimal number: none (and the reason in error).
+  // Decodes a report. type is text; param is decimal text or a whole JSON number (taken as
+  // its decimal text); msg is optional and of any kind. Anything else: none (and the reason
+  // in error).
   static std::optional<CallBackInfo> Decode(std::string_view json, std::string& error);
   // The toast shown when a requested rewarded video fails, in the system's language.
   static std::string RewardFailedText();
