@@ -1,5 +1,8 @@
 // The desktop stand-in of a channel: a rewarded video end to end, failures and cards.
+#include <algorithm>
+
 #include "ads_fixture.h"
+#include "support/program.h"
 
 using namespace ZEQAdManager;
 
@@ -149,6 +152,44 @@ TEST(DesktopChannelSettingsText, ReadsMembersAndRefusesBadOnes) {
   EXPECT_FALSE(ParseDesktopChannelSettings(R"({"loadTime":-1})", error));
   EXPECT_FALSE(ParseDesktopChannelSettings(R"({"autoClose":1})", error));
   EXPECT_FALSE(ParseDesktopChannelSettings("nope", error));
+}
+
+TEST(DesktopChannelSettingsText, OutOfRangeValuesAndUnknownKeysAreErrors) {
+  struct Case {
+    const char* json;
+    const char* named;  // what the error must name
+  };
+  for (Case c :
+       {Case{R"({"fillRate":2})", "fillRate"}, Case{R"({"fillRate":-0.5})", "fillRate"},
+        Case{R"({"loadTime":-1})", "loadTime"}, Case{R"({"videoLength":-3})", "videoLength"},
+        Case{R"({"closeDelay":-0.1})", "closeDelay"}, Case{R"({"loadTime":1e300})", "loadTime"},
+        Case{R"({"fillrate":0.5})", "fillrate"},
+        Case{R"({"videoLength":2,"autoclose":true})", "autoclose"}}) {
+    std::string error;
+    EXPECT_FALSE(ParseDesktopChannelSettings(c.json, error)) << c.json;
+    EXPECT_NE(error.find(c.named), std::string::npos) << c.json << ": " << error;
+  }
+  std::string error;
+  auto edges = ParseDesktopChannelSettings(R"({"fillRate":1,"loadTime":0,"videoLength":0})", error);
+  ASSERT_TRUE(edges) << error;
+  EXPECT_FLOAT_EQ(edges->fillRate, 1);
+  EXPECT_TRUE(ParseDesktopChannelSettings(R"({"fillRate":0})", error)) << error;
+  EXPECT_TRUE(ParseDesktopChannelSettings("{}", error)) << error;
+}
+
+TEST(DesktopChannelSettingsText, TheProgramRefusesThemWithOneLineAndExitTwo) {
+  auto dir = testsupport::FreshTempDir("ad-settings-range");
+  for (const char* json : {R"({"fillRate":2})", R"({"loadTime":0.2,"videolength":3})"}) {
+    std::ofstream(dir / "ad.json") << json;
+    auto r = testsupport::RunProgram("--headless --frames 1 --channel OPPO --data-dir " +
+                                         (dir / "data").string() + " --ad-settings " +
+                                         (dir / "ad.json").string(),
+                                     dir / "err.txt");
+    EXPECT_EQ(r.code, 2) << json << "\n" << r.out << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find("--ad-settings"), std::string::npos) << r.err;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -79,23 +79,39 @@ std::optional<DesktopChannelSettings> ParseDesktopChannelSettings(std::string_vi
   auto doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, false);
   if (!doc.is_object()) return error = "not a JSON object", std::nullopt;
   DesktopChannelSettings s;
-  for (auto [name, out] :
-       {std::pair{"fillRate", &s.fillRate}, std::pair{"loadTime", &s.loadTime},
-        std::pair{"videoLength", &s.videoLength}, std::pair{"closeDelay", &s.closeDelay}}) {
-    auto it = doc.find(name);
-    if (it == doc.end()) continue;
-    if (!it->is_number() || it->get<double>() < 0)
-      return error = std::string("'") + name + "' should be a number of 0 or more", std::nullopt;
-    *out = it->get<float>();
-  }
-  for (auto [name, out] :
-       {std::pair{"autoClose", &s.autoClose}, std::pair{"failLoad", &s.failLoad},
-        std::pair{"neverLoad", &s.neverLoad}, std::pair{"failShow", &s.failShow}}) {
-    auto it = doc.find(name);
-    if (it == doc.end()) continue;
-    if (!it->is_boolean())
-      return error = std::string("'") + name + "' should be true or false", std::nullopt;
-    *out = it->get<bool>();
+  struct Number {
+    const char* name;
+    float* out;
+    float most;  // largest value that makes sense
+  };
+  // A day is longer than any ad; beyond that a time is a typing error.
+  constexpr float kLongest = 86400.0f;
+  const Number numbers[] = {{"fillRate", &s.fillRate, 1.0f},
+                            {"loadTime", &s.loadTime, kLongest},
+                            {"videoLength", &s.videoLength, kLongest},
+                            {"closeDelay", &s.closeDelay, kLongest}};
+  const std::pair<const char*, bool*> flags[] = {{"autoClose", &s.autoClose},
+                                                 {"failLoad", &s.failLoad},
+                                                 {"neverLoad", &s.neverLoad},
+                                                 {"failShow", &s.failShow}};
+  for (auto& [key, value] : doc.items()) {
+    bool known = false;
+    for (const Number& n : numbers) {
+      if (key != n.name) continue;
+      known = true;
+      double d = value.is_number() ? value.get<double>() : -1.0;
+      if (!(d >= 0 && d <= n.most))
+        return error = engine::Str("'", key, "' should be a number from 0 to ", n.most),
+               std::nullopt;
+      *n.out = static_cast<float>(d);
+    }
+    for (auto& [name, out] : flags) {
+      if (key != name) continue;
+      known = true;
+      if (!value.is_boolean()) return error = "'" + key + "' should be true or false", std::nullopt;
+      *out = value.get<bool>();
+    }
+    if (!known) return error = "unknown setting '" + key + "'", std::nullopt;
   }
   return s;
 }

@@ -29,7 +29,8 @@ struct DesktopChannelSettings {
   bool neverLoad = false;    // loads never finish
   bool failShow = false;     // every show fails
 };
-// Reads settings from JSON; a bad member answers none and the reason in error.
+// Reads settings from JSON. A member of the wrong type or out of range (fillRate above 1, a
+// negative time) or an unknown member answers none and the reason in error.
 std::optional<DesktopChannelSettings> ParseDesktopChannelSettings(std::string_view json,
                                                                   std::string& error);
 
