@@ -31,26 +31,18 @@ std::vector<AdButton> Load() {
   }
   std::vector<AdButton> out;
   for (auto& b : doc) {
-    static const std::pair<const char*, BtnType> types[] = {
-        {"AGE", BtnType::AGE},
-        {"PRIVACY", BtnType::PRIVACY},
-        {"AD_CLICK_EVENT", BtnType::AD_CLICK_EVENT},
-        {"ACCOMPANYING", BtnType::ACCOMPANYING},
-        {"MORE_GAME", BtnType::MORE_GAME}};
-    AdButton a;
-    bool known = false;
-    std::string type = b.is_object() ? b.value("btnType", "") : "";
-    for (auto& [n, t] : types)
-      if (type == n) a.type = t, known = true;
     auto text = [&b](const char* k) {
-      auto it = b.find(k);
+      auto it = b.is_object() ? b.find(k) : b.end();
       return it != b.end() && it->is_string() ? it->get<std::string>() : std::string();
     };
+    AdButton a;
+    std::optional<BtnType> type = ZEQType::Parse<BtnType>(text("btnType"));
+    if (type) a.type = *type;
     a.name = text("name");
     a.label = text("label");
     a.key = text("key");
     a.callBack = text("callBack");
-    if (!known || a.name.empty()) {
+    if (!type || a.name.empty()) {
       engine::Log::Error(engine::Str(file, ": skipped a button without a name or a btnType"));
       continue;
     }

@@ -103,6 +103,45 @@ TEST_F(AdsTest, BothKeysGiveACloseRecordThenAShowRecord) {
   EXPECT_TRUE(manager().SearchAdParam("same")->isClose);
 }
 
+TEST_F(AdsTest, EveryRuleOfTheAssetReachesItsRecords) {
+  Asset("all", R"({"adType":"initBanner","showKey":"on","closeKey":"off","adId":"a","param":321,
+                   "isFirst":false,"isInterval":true,"interval":4,"stopInterval":true,
+                   "isPause":true,"isCD":true,"CDTime":12,"stopCDTime":true,"isDealyTime":true,
+                   "delayTime":3,"isRefresh":false,"refreshTime":9,"isRemoveKey":true,
+                   "removeKey":"other","isBannerRefreshForScene":true,"sceneName":"Gameplay"})");
+  Start();
+  ZEQPlacementRules want;
+  want.isFirst = false;
+  want.isInterval = true;
+  want.interval = 4;
+  want.stopInterval = true;
+  want.param = 321;
+  want.isPause = true;
+  want.isCD = true;
+  want.CDTime = 12;
+  want.stopCDTime = true;
+  want.isDealyTime = true;
+  want.delayTime = 3;
+  want.isRefresh = false;
+  want.refreshTime = 9;
+  want.isRemoveKey = true;
+  want.removeKey = "other";
+  want.isBannerRefreshForScene = true;
+  want.sceneName = "Gameplay";
+  ASSERT_EQ(manager().adParam.size(), 1u);
+  const ZEQPlacementRules& asset = *manager().adParam[0];
+  EXPECT_EQ(asset, want);
+  for (const char* key : {"on", "off"}) {
+    auto record = manager().SearchAdParam(key);
+    ASSERT_NE(record, nullptr) << key;
+    EXPECT_EQ(static_cast<const ZEQPlacementRules&>(*record), want) << key;
+  }
+  ZEQPlacementRules defaults;
+  EXPECT_TRUE(defaults.isFirst);
+  EXPECT_EQ(defaults, static_cast<const ZEQPlacementRules&>(ZEQShowAD{}));
+  EXPECT_EQ(defaults, static_cast<const ZEQPlacementRules&>(AdData{}));
+}
+
 TEST_F(AdsTest, ChannelAssetsTakeTheirChannelAndKeepAnEditorParam) {
   std::string error;
   auto a = ParseAdData(Channel::OPPO, R"({"adId":"x"})", error);

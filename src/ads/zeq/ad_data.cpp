@@ -91,6 +91,27 @@ std::optional<json> ParseObject(std::string_view text, std::string& error) {
   return doc;
 }
 
+// The rules, by the names of their fields; counts and times are never negative.
+void ReadRules(Reader& r, ZEQPlacementRules& rules) {
+  r.Int("param", rules.param, true);
+  r.Bool("isFirst", rules.isFirst);
+  r.Bool("isInterval", rules.isInterval);
+  r.Int("interval", rules.interval, true);
+  r.Bool("stopInterval", rules.stopInterval);
+  r.Bool("isPause", rules.isPause);
+  r.Bool("isCD", rules.isCD);
+  r.Int("CDTime", rules.CDTime, true);
+  r.Bool("stopCDTime", rules.stopCDTime);
+  r.Bool("isDealyTime", rules.isDealyTime);
+  r.Int("delayTime", rules.delayTime, true);
+  r.Bool("isRefresh", rules.isRefresh);
+  r.Int("refreshTime", rules.refreshTime, true);
+  r.Bool("isRemoveKey", rules.isRemoveKey);
+  r.Text("removeKey", rules.removeKey);
+  r.Bool("isBannerRefreshForScene", rules.isBannerRefreshForScene);
+  r.Text("sceneName", rules.sceneName);
+}
+
 int g_nextIdentity = 10000;
 
 }  // namespace
@@ -130,34 +151,18 @@ std::unique_ptr<AdData> ParseAdData(Channel folder, std::string_view text, std::
   if (!doc) return nullptr;
   auto a = MakeAdData(folder);
   Reader r(*doc, error);
-  r.Enum("adType", a->adType, ZEQType::ParseInitAdType);
+  r.Enum("adType", a->adType, ZEQType::Parse<InitAdType>);
   r.Text("showKey", a->showKey);
   r.Text("closeKey", a->closeKey);
   r.Text("openId", a->openId);
-  r.Int("param", a->param, true);
   r.Int("limit", a->limit);
   r.Text("style", a->style);
   r.Text("adId", a->adId);
   r.Text("testAdId", a->testAdId);
-  r.Bool("isFirst", a->isFirst);
-  r.Bool("isInterval", a->isInterval);
-  r.Int("interval", a->interval, true);
-  r.Bool("stopInterval", a->stopInterval);
-  r.Bool("isPause", a->isPause);
-  r.Bool("isCD", a->isCD);
-  r.Int("CDTime", a->CDTime, true);
-  r.Bool("stopCDTime", a->stopCDTime);
-  r.Bool("isDealyTime", a->isDealyTime);
-  r.Int("delayTime", a->delayTime, true);
-  r.Bool("isRefresh", a->isRefresh);
-  r.Int("refreshTime", a->refreshTime, true);
-  r.Bool("isRemoveKey", a->isRemoveKey);
-  r.Text("removeKey", a->removeKey);
-  r.Bool("isBannerRefreshForScene", a->isBannerRefreshForScene);
-  r.Text("sceneName", a->sceneName);
+  ReadRules(r, *a);
   r.Text("height", a->height);
   r.Text("width", a->width);
-  r.Enum("alignAdType", a->alignAdType, ZEQType::ParseAlignAdType);
+  r.Enum("alignAdType", a->alignAdType, ZEQType::Parse<ZEQType::AlignAdType>);
   r.Text("top", a->top);
   r.Text("left", a->left);
   r.Text("bottom", a->bottom);
@@ -198,7 +203,7 @@ std::optional<ZEQOrbelAdEditor> ParseAdEditor(std::string_view text, std::string
   if (!doc) return std::nullopt;
   ZEQOrbelAdEditor e;
   Reader r(*doc, error);
-  r.Enum("channel", e.channel, ZEQType::ParseChannel);
+  r.Enum("channel", e.channel, ZEQType::Parse<Channel>);
   r.Bool("isTest", e.isTest);
   r.Bool("isRefresh", e.isRefresh);
   r.Float("setBannerIntervalTime", e.setBannerIntervalTime);

@@ -15,25 +15,14 @@ using ZEQType::Channel;
 using ZEQType::InitAdType;
 using ZEQType::ShowAdType;
 
-// One ad unit and the rules of its placements, as shipped in Ad/Init/<CHANNEL>/.
-class AdData {
- public:
-  virtual ~AdData() = default;
-
-  Channel channel = Channel::NONE;
-  InitAdType adType = InitAdType::initNativeBanner;
-  std::string showKey;
-  std::string closeKey;
-  std::string openId;
-  int param = 0;
-  int limit = -1;
-  std::string style;
-  std::string adId;
-  std::string testAdId;
+// The rules of a placement, as the asset states them and as each record built from it carries
+// them (the unit handle included).
+struct ZEQPlacementRules {
   bool isFirst = true;
   bool isInterval = false;
   int interval = 0;
   bool stopInterval = false;
+  int param = 0;
   bool isPause = false;
   bool isCD = false;
   int CDTime = 0;
@@ -46,6 +35,24 @@ class AdData {
   std::string removeKey;
   bool isBannerRefreshForScene = false;
   std::string sceneName;
+
+  bool operator==(const ZEQPlacementRules&) const = default;
+};
+
+// One ad unit and the rules of its placements, as shipped in Ad/Init/<CHANNEL>/.
+class AdData : public ZEQPlacementRules {
+ public:
+  virtual ~AdData() = default;
+
+  Channel channel = Channel::NONE;
+  InitAdType adType = InitAdType::initNativeBanner;
+  std::string showKey;
+  std::string closeKey;
+  std::string openId;
+  int limit = -1;
+  std::string style;
+  std::string adId;
+  std::string testAdId;
   std::string height, width;
   ZEQType::AlignAdType alignAdType = ZEQType::AlignAdType::TOP_LEFT;
   std::string top, left, bottom, right;
@@ -119,28 +126,11 @@ struct ZEQOrbelAdEditor {
 ZEQOrbelAdEditor LoadAdEditor();
 std::optional<ZEQOrbelAdEditor> ParseAdEditor(std::string_view json, std::string& error);
 
-// The run-time record of one placement key.
-class ZEQShowAD {
+// The run-time record of one placement key: the asset's rules and what the key does.
+class ZEQShowAD : public ZEQPlacementRules {
  public:
   ShowAdType showAdType = ShowAdType::showBanner;
   std::string key;
-  bool isFirst = true;
-  bool isInterval = false;
-  int interval = 0;
-  bool stopInterval = false;
-  int param = 0;
-  bool isPause = false;
-  bool isCD = false;
-  int CDTime = 0;
-  bool stopCDTime = false;
-  bool isDealyTime = false;
-  int delayTime = 0;
-  bool isRefresh = false;
-  int refreshTime = 0;
-  bool isRemoveKey = false;
-  std::string removeKey;
-  bool isBannerRefreshForScene = false;
-  std::string sceneName;
   bool isClose = false;
 };
 

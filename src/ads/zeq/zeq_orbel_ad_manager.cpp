@@ -543,23 +543,7 @@ void ZEQOrbelAdManager::CreateZEQShowAD(const AdData& a, int direction) {
   r->isClose = direction != 1;
   r->key = direction == 1 ? a.showKey : a.closeKey;
   r->showAdType = ZEQEditorTools::GetTyep(a.adType, direction);
-  r->isFirst = a.isFirst;
-  r->isInterval = a.isInterval;
-  r->interval = a.interval;
-  r->stopInterval = a.stopInterval;
-  r->param = a.param;
-  r->isPause = a.isPause;
-  r->isCD = a.isCD;
-  r->CDTime = a.CDTime;
-  r->stopCDTime = a.stopCDTime;
-  r->isDealyTime = a.isDealyTime;
-  r->delayTime = a.delayTime;
-  r->isRefresh = a.isRefresh;
-  r->refreshTime = a.refreshTime;
-  r->isRemoveKey = a.isRemoveKey;
-  r->removeKey = a.removeKey;
-  r->isBannerRefreshForScene = a.isBannerRefreshForScene;
-  r->sceneName = a.sceneName;
+  static_cast<ZEQPlacementRules&>(*r) = a;
   if (!r->isClose) {
     if (r->isBannerRefreshForScene) sceneBanners.push_back(r);
   } else if (a.isRefresh) {

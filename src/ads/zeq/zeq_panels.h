@@ -7,13 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "ads/zeq/zeq_enum.h"
 #include "ads/zeq/zeq_type.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
 namespace ZEQAdManager {
 
-enum class ZEQWordColor { BLACK, WHITE };
+#define ZEQ_WORD_COLORS(X) X(BLACK) X(WHITE)
+ZEQ_ENUM(ZEQWordColor, ZEQ_WORD_COLORS)
 
 // A picture drawn by code, by name, with its natural size in pixels.
 struct Picture {
@@ -77,8 +79,10 @@ class ZEQAgeAppropriate : public ZEQPanel {
   void Awake() override;
 };
 
-enum class BtnType { AGE, PRIVACY, AD_CLICK_EVENT, ACCOMPANYING, MORE_GAME };
-enum class UseType { OGUI, COLLISION };
+#define ZEQ_BTN_TYPES(X) X(AGE) X(PRIVACY) X(AD_CLICK_EVENT) X(ACCOMPANYING) X(MORE_GAME)
+ZEQ_ENUM(BtnType, ZEQ_BTN_TYPES)
+#define ZEQ_USE_TYPES(X) X(OGUI) X(COLLISION)
+ZEQ_ENUM(UseType, ZEQ_USE_TYPES)
 
 class ZEQBtn : public engine::Component {
  public:

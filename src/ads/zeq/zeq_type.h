@@ -4,72 +4,44 @@
 #include <string>
 #include <string_view>
 
+#include "ads/zeq/zeq_enum.h"
+
 namespace ZEQAdManager {
 class ZEQShowAD;
 }
 
 namespace ZEQType {
 
-enum class Channel { NONE, OPPO, VIVO, XIAOMI, HUAWEI, TOPON, P_233, P_4399 };
+#define ZEQ_CHANNELS(X) X(NONE) X(OPPO) X(VIVO) X(XIAOMI) X(HUAWEI) X(TOPON) X(P_233) X(P_4399)
+ZEQ_ENUM(Channel, ZEQ_CHANNELS)
 
-enum class InitAdType {
-  initBanner,
-  initInterstitialAd,
-  initNativeBanner,
-  initNativeInterstitialAd,
-  initRewardVideo,
-  initNativePatch,
-  initNativeInterstitialTemplate,
-  initNativeBannerTemplate,
-  initIcon,
-  initFullVideo,
-  initInterstitialVideoAd,
-  initFallsBanner,
-  initFallsInterstitial,
-  initFallsRewardVideo,
-  initFallsFloat,
-  initFallsPatch,
-};
+// clang-format off
+#define ZEQ_INIT_AD_TYPES(X)                                                                  \
+  X(initBanner) X(initInterstitialAd) X(initNativeBanner) X(initNativeInterstitialAd)         \
+  X(initRewardVideo) X(initNativePatch) X(initNativeInterstitialTemplate)                     \
+  X(initNativeBannerTemplate) X(initIcon) X(initFullVideo) X(initInterstitialVideoAd)         \
+  X(initFallsBanner) X(initFallsInterstitial) X(initFallsRewardVideo) X(initFallsFloat)       \
+  X(initFallsPatch)
+ZEQ_ENUM(InitAdType, ZEQ_INIT_AD_TYPES)
 
-enum class ShowAdType {
-  showBanner,
-  closeBanner,
-  showNativeBanner,
-  showNativeBannerTemplate,
-  closeNativeBanner,
-  closeNativeBannerTemplate,
-  showInterstitialAd,
-  showRewardVideo,
-  showNativeInterstitialAd,
-  showInterstitialVideoAd,
-  showSplashAd,
-  showNativePatch,
-  closeNativePatch,
-  showNativeInterstitialTemplate,
-  showIcon,
-  showFullVideo,
-  showFallsBanner,
-  closeFallsBanner,
-  showFallsInterstitial,
-  showFallsRewardVideo,
-  closeIcon,
-  showFallsFloat,
-  closeFallsFloat,
-  showFallsPatch,
-  closeFallsPatch,
-};
+#define ZEQ_SHOW_AD_TYPES(X)                                                                  \
+  X(showBanner) X(closeBanner) X(showNativeBanner) X(showNativeBannerTemplate)                \
+  X(closeNativeBanner) X(closeNativeBannerTemplate) X(showInterstitialAd) X(showRewardVideo)  \
+  X(showNativeInterstitialAd) X(showInterstitialVideoAd) X(showSplashAd) X(showNativePatch)   \
+  X(closeNativePatch) X(showNativeInterstitialTemplate) X(showIcon) X(showFullVideo)          \
+  X(showFallsBanner) X(closeFallsBanner) X(showFallsInterstitial) X(showFallsRewardVideo)     \
+  X(closeIcon) X(showFallsFloat) X(closeFallsFloat) X(showFallsPatch) X(closeFallsPatch)
+// clang-format on
+ZEQ_ENUM(ShowAdType, ZEQ_SHOW_AD_TYPES)
 
 // Editor vocabulary; nothing acts on these.
-enum class AlignAdType {
-  TOP_LEFT,
-  TOP_RIGHT,
-  TOP_CENTER,
-  BOTTOM_LEFT,
-  BOTTOM_RIGHT,
-  BOTTOM_CENTER
-};
-enum class BannerType { NORMAL, NATIVE };
-enum class EditorAdType { BANNER, NATIVEBANNER, NATIVEPATCH };
+#define ZEQ_ALIGN_AD_TYPES(X) \
+  X(TOP_LEFT) X(TOP_RIGHT) X(TOP_CENTER) X(BOTTOM_LEFT) X(BOTTOM_RIGHT) X(BOTTOM_CENTER)
+ZEQ_ENUM(AlignAdType, ZEQ_ALIGN_AD_TYPES)
+#define ZEQ_BANNER_TYPES(X) X(NORMAL) X(NATIVE)
+ZEQ_ENUM(BannerType, ZEQ_BANNER_TYPES)
+#define ZEQ_EDITOR_AD_TYPES(X) X(BANNER) X(NATIVEBANNER) X(NATIVEPATCH)
+ZEQ_ENUM(EditorAdType, ZEQ_EDITOR_AD_TYPES)
 
 struct CallType {
   std::string key;
@@ -92,14 +64,9 @@ struct Ads {
   std::string openId;
 };
 
-// Text forms are the member names.
-std::string_view ToString(Channel c);
-std::string_view ToString(InitAdType t);
-std::string_view ToString(ShowAdType t);
-std::string_view ToString(AlignAdType t);
-std::optional<Channel> ParseChannel(std::string_view name);
-std::optional<InitAdType> ParseInitAdType(std::string_view name);
-std::optional<AlignAdType> ParseAlignAdType(std::string_view name);
+// The channel of that member name (the text form of every enumeration here is its member name:
+// ToString and Parse of zeq_enum.h).
+inline std::optional<Channel> ParseChannel(std::string_view name) { return Parse<Channel>(name); }
 
 }  // namespace ZEQType
 
