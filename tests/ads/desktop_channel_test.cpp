@@ -108,6 +108,28 @@ TEST_F(DesktopChannelTest, PausingInterstitialCardResumesOnClose) {
   EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
+TEST_F(DesktopChannelTest, ReplacedCardReportsItsCloseAndTheGameRunsAfterTheLast) {
+  DesktopChannelSettings s;
+  s.closeDelay = 0.5f;
+  DesktopChannel& ch = StartOn(s);
+  int closed = 0;
+  for (int i = 0; i < 2; ++i) {
+    ZEQGlobal::StartAds().CallAds("ins2", [&] { ++closed; });
+    Frames(3);
+    EXPECT_EQ(engine::Time::timeScale(), 0);
+  }
+  // The second card took the first one's place: its close was reported, the game stays paused.
+  ASSERT_TRUE(ch.card());
+  EXPECT_EQ(closed, 1);  // the later request's action (both are filed under the one unit)
+  Seconds(1);
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  engine::World::Get().SendMessage("ZEQTestCard", "Close", "");
+  Frames(3);
+  EXPECT_FALSE(ch.card());
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
 TEST_F(DesktopChannelTest, BannerShowsAndCloses) {
   DesktopChannel& ch = StartOn({});
   ZEQGlobal::StartAds().CallRefreshBanner("bs", true);

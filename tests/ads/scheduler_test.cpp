@@ -162,6 +162,45 @@ TEST_F(AdsTest, PausingInterstitialHoldsTimeScaleUntilItsCloseReport) {
   EXPECT_EQ(CallCount("showNativeInterstitialAd"), 1);
 }
 
+TEST_F(AdsTest, OverlappingPausingInterstitialsResumeToTheScaleBeforeTheFirst) {
+  Asset("a", R"({"adType":"initInterstitialAd","showKey":"a","adId":"a","isPause":true})");
+  Asset("b", R"({"adType":"initNativeInterstitialAd","showKey":"b","adId":"b","isPause":true})");
+  Start();
+  struct Case {
+    const char* name;
+    std::vector<const char*> requests;
+    std::vector<const char*> closes;  // in order; the game runs again after the last only
+  };
+  const Case cases[] = {
+      {"second while the first is up", {"a", "b"}, {"a", "b"}},
+      {"closed in the other order", {"a", "b"}, {"b", "a"}},
+      {"the same one twice", {"a", "a"}, {"a", "a"}},
+      {"the same one three times", {"b", "b", "b"}, {"b", "b", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::Time::timeScale(0.5f);
+    for (const char* key : c.requests) {
+      ZEQGlobal::StartAds().CallAds(key);
+      Frames(2);
+      EXPECT_EQ(engine::Time::timeScale(), 0);
+    }
+    for (size_t i = 0; i < c.closes.size(); ++i) {
+      bool native = std::string(c.closes[i]) == "b";
+      Report("onAdClose", native ? "61" : "30", ParamOf(c.closes[i]));
+      Frames(1);
+      if (i + 1 < c.closes.size()) {
+        EXPECT_EQ(engine::Time::timeScale(), 0) << "after close " << i + 1;
+        EXPECT_TRUE(manager().isPause);
+      }
+    }
+    EXPECT_FALSE(manager().isPause);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+    Frames(2);
+    EXPECT_FLOAT_EQ(engine::Time::timeScale(), 0.5f);
+  }
+}
+
 TEST_F(AdsTest, FailedInterstitialResumesTheGameLikeAClose) {
   Asset("i", R"({"adType":"initInterstitialAd","showKey":"ins","adId":"i","isPause":true})");
   Start();

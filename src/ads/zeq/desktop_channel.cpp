@@ -234,6 +234,11 @@ void DesktopChannel::Show(std::string_view method, int param) {
 }
 
 void DesktopChannel::ShowCard(Card card) {
+  // A card that takes another's place closes that one, and says so as a native side does.
+  if (card_) {
+    if (card_->kind == "quit") quitAsked_ = card.kind == "quit";
+    if (!card_->type.empty()) Report("onAdClose", card_->type, card_->param, "replaced");
+  }
   card_ = std::move(card);
   SyncObjects();
 }

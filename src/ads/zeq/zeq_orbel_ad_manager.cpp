@@ -216,16 +216,8 @@ void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param, 
   if (record->isRemoveKey) adRefreshPool.erase(record->removeKey);
 
   Action resume;
-  if (!record->isClose && record->isPause && IsInterstitialKind(record->showAdType)) {
-    float scale = engine::Time::timeScale();
-    isPause = true;
-    ShowLog("game pause");
-    resume = [this, scale] {
-      isPause = false;
-      engine::Time::timeScale(scale);
-      ShowLog(engine::Str("game resum : timeScale = ", scale));
-    };
-  }
+  if (!record->isClose && record->isPause && IsInterstitialKind(record->showAdType))
+    resume = Pause(param);
 
   ShowAdType type = record->showAdType;
   if (record->isClose && !AlsoOnClose(type)) return;
@@ -249,7 +241,7 @@ void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param, 
     case ShowAdType::showInterstitialAd:
     case ShowAdType::showInterstitialVideoAd:
       interstitialCloseDict[param] = std::move(completion);
-      interstitialClosePauseDict[param] = std::move(resume);
+      FileResume(interstitialClosePauseDict, param, std::move(resume));
       b->ShowInterstitialAd(param);
       break;
     case ShowAdType::showRewardVideo:
@@ -258,7 +250,7 @@ void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param, 
     case ShowAdType::showNativeInterstitialAd:
     case ShowAdType::showNativeInterstitialTemplate:
       nativeInterstitialCloseDict[param] = std::move(completion);
-      nativeInterstitialClosePauseDict[param] = std::move(resume);
+      FileResume(nativeInterstitialClosePauseDict, param, std::move(resume));
       b->ShowNativeInterstitialAd(param);
       break;
     case ShowAdType::showFullVideo:
@@ -272,7 +264,7 @@ void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param, 
       break;
     case ShowAdType::showFallsInterstitial:
       nativeInterstitialCloseDict[param] = std::move(completion);
-      nativeInterstitialClosePauseDict[param] = std::move(resume);
+      FileResume(nativeInterstitialClosePauseDict, param, std::move(resume));
       b->ShowFallsInterstitial(param);
       break;
     case ShowAdType::showFallsRewardVideo:
@@ -297,6 +289,39 @@ void ZEQOrbelAdManager::RequestAd(std::shared_ptr<ZEQShowAD> record, int param, 
     case ShowAdType::closeIcon:
       break;
   }
+}
+
+Action ZEQOrbelAdManager::Pause(int param) {
+  // The scale to come back to is the one before the first of the pausing ads on screen.
+  if (pausedBy_.empty()) scaleBeforePause_ = engine::Time::timeScale();
+  ++pausedBy_[param];
+  isPause = true;
+  ShowLog("game pause");
+  return [this, param] {
+    auto it = pausedBy_.find(param);
+    if (it == pausedBy_.end()) return;
+    if (--it->second > 0) return;
+    pausedBy_.erase(it);
+    if (!pausedBy_.empty()) return;
+    isPause = false;
+    engine::Time::timeScale(scaleBeforePause_);
+    ShowLog(engine::Str("game resum : timeScale = ", scaleBeforePause_));
+  };
+}
+
+void ZEQOrbelAdManager::FileResume(std::map<int, Action>& pauses, int param, Action resume) {
+  // A show that does not pause keeps the resume of a pausing show of the unit still up.
+  if (resume || !pausedBy_.count(param)) pauses[param] = std::move(resume);
+}
+
+void ZEQOrbelAdManager::ResumeAfterClose(std::map<int, Action>& pauses, int param) {
+  auto it = pauses.find(param);
+  if (it == pauses.end()) return;
+  Action resume = it->second;
+  // One close ends one pausing show; the resume stays filed while another show of it is up.
+  auto open = pausedBy_.find(param);
+  if (open == pausedBy_.end() || open->second <= 1) pauses.erase(it);
+  if (resume) resume();
 }
 
 void ZEQOrbelAdManager::ShowRewardVideo(int param, Action completion, bool waterfall) {
@@ -429,14 +454,14 @@ void ZEQOrbelAdManager::InterstitialClose(const std::string& text) {
   auto p = ParamOf(text);
   if (!p) return;
   RunOnce(interstitialCloseDict, *p);
-  RunOnce(interstitialClosePauseDict, *p);
+  ResumeAfterClose(interstitialClosePauseDict, *p);
 }
 
 void ZEQOrbelAdManager::NativeInterstitialClose(const std::string& text) {
   auto p = ParamOf(text);
   if (!p) return;
   RunOnce(nativeInterstitialCloseDict, *p);
-  RunOnce(nativeInterstitialClosePauseDict, *p);
+  ResumeAfterClose(nativeInterstitialClosePauseDict, *p);
 }
 
 void ZEQOrbelAdManager::NativeBannerClose(const std::string&) {}

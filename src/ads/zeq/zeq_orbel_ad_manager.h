@@ -101,11 +101,17 @@ class ZEQOrbelAdManager : public engine::Component {
   static std::shared_ptr<ZEQShowAD> GetZEQShowAd(const ZEQShowAD& record);
 
  private:
+  // Pausing ads: Pause counts a pausing show of the unit and answers its resume action.
+  Action Pause(int param);
+  void FileResume(std::map<int, Action>& pauses, int param, Action resume);
+  void ResumeAfterClose(std::map<int, Action>& pauses, int param);
   void CloseBannerOf(const ZEQShowAD& banner);
   void OnSceneLoaded(const std::string& scene);
   static std::optional<int> ParamOf(const std::string& text);
 
   static inline ZEQOrbelAdManager* instance_ = nullptr;
+  std::map<int, int> pausedBy_;  // pausing shows on screen, by unit
+  float scaleBeforePause_ = 1.0f;
   int sceneLoadedConnection_ = 0;
   engine::Ref<ZEQBridge> bridgeRef_;
   std::vector<std::pair<engine::Signal<const std::string&>*, int>> bridgeConnections_;
