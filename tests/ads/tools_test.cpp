@@ -1,5 +1,6 @@
 // The tools object: timers on real time, toasts and the screen scaler.
 #include "ads_fixture.h"
+#include "screen_fixture.h"
 
 using namespace ZEQAdManager;
 
@@ -88,6 +89,32 @@ TEST_F(AdsTest, ToastsShowUnderTheToolsAndEndByThemselves) {
   EXPECT_FLOAT_EQ(toast->lineSpacing, 70);
   Seconds(ZEQToast::kShowSeconds + 0.1f);
   EXPECT_EQ(engine::World::Get().Find("ZEQToast"), nullptr);
+}
+
+using ToastScreenTest = AdsScreenTest;
+
+TEST_F(ToastScreenTest, ToastTextHasTheRecordsSizeAndLineSpacingAndFitsItsBox) {
+  Screen(1920, 1080);
+  Start();
+  ZEQGlobal::ShowToast("第一行 first line\n第二行 second line");
+  Frames(1);
+  auto* obj = engine::World::Get().Find("ZEQToast");
+  ASSERT_NE(obj, nullptr);
+  auto* text = obj->GetComponentInChildren<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  EXPECT_FLOAT_EQ(text->fontSize(), 70);
+  EXPECT_FLOAT_EQ(text->lineSpacing(), 70);
+  Draw();
+  Frames(1);
+  Draw();
+  // Two lines 70 apart (the canvas is at its reference size here: a unit is a pixel).
+  int h = text->image().height();
+  EXPECT_GE(h, 140);
+  EXPECT_LT(h, 70 + 2 * 70);
+  auto box = engine::ui::ScreenRectOf(*obj);
+  ASSERT_TRUE(box);
+  EXPECT_GE(box->h, h);
+  EXPECT_GE(box->w, text->image().width());
 }
 
 TEST_F(AdsTest, ToastsBeforeTheToolsWaitInTheQueue) {

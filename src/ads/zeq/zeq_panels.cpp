@@ -1,5 +1,8 @@
 #include "ads/zeq/zeq_panels.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_tools.h"
 #include "engine/core/log.h"
@@ -207,11 +210,28 @@ void ZEQBtn::Press() {
 void ZEQToast::Start() {
   for (auto* t : gameObject().GetComponentsInChildren<engine::Text>(true)) {
     t->text(text);
-    t->fontSize(static_cast<float>(fontSize) * 0.6f);  // the toast's 70 is a phone's size
+    t->fontSize(static_cast<float>(fontSize));
+    t->lineSpacing(lineSpacing);
   }
 }
 
+void ZEQToast::FitText() {
+  // The box grows with the lines the text was laid out in (known once it has been drawn).
+  auto* rt = GetComponent<engine::RectTransform>();
+  auto* t = gameObject().GetComponentInChildren<engine::Text>();
+  auto* canvas = rt ? rt->canvas() : nullptr;
+  if (!t || !canvas || t->image().height() <= 0) return;
+  float sf = canvas->scaleFactor();
+  engine::Vec2 size = rt->sizeDelta();
+  // A little slack in the width, so the text keeps the lines it was laid out in.
+  engine::Vec2 want{
+      std::min(kMaxWidth, t->image().width() / sf + 2 * kSide + 4),
+      std::max(static_cast<float>(fontSize), t->image().height() / sf) + 2 * kPadding};
+  if (std::fabs(size.x - want.x) > 0.5f || std::fabs(size.y - want.y) > 0.5f) rt->sizeDelta(want);
+}
+
 void ZEQToast::Update() {
+  FitText();
   shown += engine::Time::unscaledDeltaTime();
   // Fades out over its last half second.
   float alpha = engine::mathf::Clamp01((kShowSeconds - shown) / 0.5f);

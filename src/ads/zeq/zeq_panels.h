@@ -111,6 +111,8 @@ class ZEQBtn : public engine::Component {
 class ZEQToast : public engine::Component {
  public:
   static constexpr float kShowSeconds = 2.0f;
+  // Around the text, canvas units; the text wraps at the widest box.
+  static constexpr float kPadding = 16.0f, kSide = 32.0f, kMaxWidth = 1400.0f;
   std::string text;
   int fontSize = 70;
   float lineSpacing = 70.0f;
@@ -121,6 +123,7 @@ class ZEQToast : public engine::Component {
 
   void Start() override;
   void Update() override;
+  void FitText();
   void DestroySelf();
 };
 

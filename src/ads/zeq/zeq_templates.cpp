@@ -108,13 +108,16 @@ void RegisterZEQPanelTemplates() {
     world.RegisterTemplate("ZEQToast", [](engine::GameObject& root) {
       using namespace engine;
       root.name("ZEQToast");
-      root.AddComponent<RectTransform>()->Place({0.5f, 0}, {0, 190}, {900, 96});
+      // One line of the scheduler's size 70 fits; the toast grows for more.
+      float pad = ZEQToast::kPadding, side = ZEQToast::kSide;
+      root.AddComponent<RectTransform>()->Place({0.5f, 0}, {0, 190},
+                                                {ZEQToast::kMaxWidth, 70 + 2 * pad});
       Image* bg = root.AddComponent<Image>(Sprites::Find("rounded"));
       bg->color(Color{0.08f, 0.08f, 0.1f, 0.82f});
       bg->type(ImageType::Sliced);
       bg->raycastTarget(false);
-      Text* t = ui::MakeText("Text", &root.transform(), "", 42);
-      t->GetComponent<RectTransform>()->Stretch(24, 8, 24, 8);
+      Text* t = ui::MakeText("Text", &root.transform(), "", 70);
+      t->GetComponent<RectTransform>()->Stretch(side, pad, side, pad);
       root.AddComponent<ZEQToast>();
     });
   if (!world.LoadTemplate("ZEQTestAds"))

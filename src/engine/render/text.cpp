@@ -157,11 +157,31 @@ void TextImage::Release() {
 }
 
 namespace {
-SDL_Texture* Render(Graphics& g, TTF_Font* font, const std::string& text, int wrap, int& w,
-                    int& h) {
+// The wrapped lines of a surface the font laid out, moved to lineSkip pixels apart: SDL_ttf
+// puts line i at i * its own line skip, each a font height high.
+SDL_Surface* Respace(SDL_Surface* surf, TTF_Font* font, int lineSkip) {
+  int own = TTF_FontLineSkip(font), height = TTF_FontHeight(font);
+  if (lineSkip <= 0 || lineSkip == own || own <= 0 || surf->h <= height) return surf;
+  int lines = (surf->h - height + own / 2) / own + 1;
+  SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, surf->w, (lines - 1) * lineSkip + height, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+  if (!out) return surf;
+  SDL_FillRect(out, nullptr, 0);
+  SDL_SetSurfaceBlendMode(surf, SDL_BLENDMODE_BLEND);  // white over clear: overlaps add up
+  for (int i = 0; i < lines; ++i) {
+    SDL_Rect from{0, i * own, surf->w, height}, to{0, i * lineSkip, surf->w, height};
+    SDL_BlitSurface(surf, &from, out, &to);
+  }
+  SDL_FreeSurface(surf);
+  return out;
+}
+
+SDL_Texture* Render(Graphics& g, TTF_Font* font, const std::string& text, int wrap, int lineSkip,
+                    int& w, int& h) {
   SDL_Color white{255, 255, 255, 255};
   SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(wrap));
   if (!surf) return nullptr;
+  surf = Respace(surf, font, lineSkip);
   SDL_Texture* tex = SDL_CreateTextureFromSurface(g.sdl(), surf);
   w = surf->w;
   h = surf->h;
@@ -172,10 +192,10 @@ SDL_Texture* Render(Graphics& g, TTF_Font* font, const std::string& text, int wr
 }  // namespace
 
 bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wrapWidth,
-                       int outline) {
+                       int outline, int lineSkip) {
   if (text.empty()) return false;
   if (texture_ && generation_ == g.generation() && text == text_ && pixelSize == size_ &&
-      wrapWidth == wrap_ && outline == outline_)
+      wrapWidth == wrap_ && outline == outline_ && lineSkip == lineSkip_)
     return true;
   Release();
   TTF_Font* font = Fonts::Get(pixelSize);
@@ -184,12 +204,13 @@ bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wr
   size_ = pixelSize;
   wrap_ = wrapWidth;
   outline_ = outline;
+  lineSkip_ = lineSkip;
   generation_ = g.generation();
-  texture_ = Render(g, font, text_, std::max(0, wrapWidth), w_, h_);
+  texture_ = Render(g, font, text_, std::max(0, wrapWidth), lineSkip, w_, h_);
   if (outline > 0) {
     if (TTF_Font* of = Fonts::Get(pixelSize, outline)) {
       int ow, oh;
-      outlineTexture_ = Render(g, of, text_, std::max(0, wrapWidth), ow, oh);
+      outlineTexture_ = Render(g, of, text_, std::max(0, wrapWidth), lineSkip, ow, oh);
     }
   }
   ++renders_;

@@ -36,7 +36,7 @@ class Fonts {
 };
 
 // A piece of text drawn once into textures (white, tinted when drawn), redrawn only when the
-// text, the size, the wrap width or the outline change.
+// text, the size, the wrap width, the outline or the line spacing change.
 class TextImage {
  public:
   TextImage() = default;
@@ -44,8 +44,10 @@ class TextImage {
   TextImage(const TextImage&) = delete;
   TextImage& operator=(const TextImage&) = delete;
 
-  // Answers false when nothing can be drawn (empty text, no font).
-  bool Update(Graphics& g, std::string_view text, int pixelSize, int wrapWidth, int outline);
+  // Answers false when nothing can be drawn (empty text, no font). lineSkip: pixels from one
+  // line to the next, 0 for the font's own.
+  bool Update(Graphics& g, std::string_view text, int pixelSize, int wrapWidth, int outline,
+              int lineSkip = 0);
   SDL_Texture* texture() const { return texture_; }
   SDL_Texture* outlineTexture() const { return outlineTexture_; }
   int width() const { return w_; }
@@ -56,7 +58,7 @@ class TextImage {
 
  private:
   std::string text_;
-  int size_ = 0, wrap_ = -1, outline_ = 0, generation_ = 0;
+  int size_ = 0, wrap_ = -1, outline_ = 0, lineSkip_ = 0, generation_ = 0;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* outlineTexture_ = nullptr;
   int w_ = 0, h_ = 0;

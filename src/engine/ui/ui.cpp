@@ -311,7 +311,9 @@ void Text::DrawUi(Graphics& g, const ScreenRect& r, Color tint) {
   if (px < 4) return;
   int outline = outlineWidth_ > 0 ? std::max(1, int(std::lround(outlineWidth_ * sf))) : 0;
   int wrapPx = wrap_ ? std::max(1, int(r.w)) : 0;
-  if (!image_.Update(g, text_, px, wrapPx, outline)) return;
+  int lineSkip =
+      lineSpacing_ > 0 ? std::max(1, int(std::lround(lineSpacing_ * sf * std::fabs(k.y)))) : 0;
+  if (!image_.Update(g, text_, px, wrapPx, outline, lineSkip)) return;
   Vec2 f = AnchorFraction(alignment_);
   float w = float(image_.width()), h = float(image_.height());
   ScreenRect dst{std::round(r.x + f.x * (r.w - w)), std::round(r.y + f.y * (r.h - h)), w, h};

@@ -164,6 +164,9 @@ class Text : public Graphic {
   // Long lines wrap at the rectangle's width.
   bool wrap() const { return wrap_; }
   void wrap(bool w) { wrap_ = w; }
+  // From one line to the next in canvas units; 0: the font's own spacing.
+  float lineSpacing() const { return lineSpacing_; }
+  void lineSpacing(float s) { lineSpacing_ = s > 0 ? s : 0; }
   const TextImage& image() const { return image_; }
 
   void DrawUi(Graphics& g, const ScreenRect& rect, Color tint) override;
@@ -176,6 +179,7 @@ class Text : public Graphic {
   float outlineWidth_ = 0;
   Color outlineColor_{0, 0, 0, 0.85f};
   bool wrap_ = true;
+  float lineSpacing_ = 0;
   TextImage image_;
 };
 

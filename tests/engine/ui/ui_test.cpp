@@ -238,6 +238,24 @@ TEST_F(UiTest, TextIsDrawnAndOnlyRedrawnWhenItChanges) {
   EXPECT_GT(t->image().width(), 50);
 }
 
+TEST_F(UiTest, LinesOfTextAreTheirLineSpacingApart) {
+  MakeCamera();
+  Text* t = ui::MakeText("Lines", root(), "一行\n两行\n三行", 40);
+  t->GetComponent<RectTransform>()->Stretch();
+  EXPECT_EQ(t->lineSpacing(), 0);  // the font's own
+  float sf = canvas_->GetComponent<Canvas>()->scaleFactor();
+  auto heightAt = [&](float spacing) {
+    t->lineSpacing(spacing);
+    ui::DrawCanvases(platform_->graphics());
+    return t->image().height();
+  };
+  int natural = heightAt(0);
+  int wide = heightAt(100), narrow = heightAt(50);
+  EXPECT_NEAR(wide - narrow, 2 * 50 * sf, 2);  // three lines: two steps of spacing
+  EXPECT_GT(wide, natural);
+  EXPECT_EQ(heightAt(0), natural);
+}
+
 TEST_F(UiTest, ACanvasGroupFadesItsPartAndCanLetPressesThrough) {
   MakeCamera();
   Button* under = ui::MakeButton("Under", root(), "");
