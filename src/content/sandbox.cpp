@@ -5,6 +5,7 @@
 
 #include "content/sandbox_ads.h"
 #include "content/sandbox_art.h"
+#include "content/sandbox_quit.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/synth_presets.h"
 #include "engine/core/log.h"
@@ -462,6 +463,7 @@ void BuildInterface(SandboxScene& scene) {
     World::Get().LoadScene("Sandbox");
   });
   BuildSandboxAdButtons(root);
+  BuildSandboxQuitOffer();
 }
 
 void BuildSandbox() {

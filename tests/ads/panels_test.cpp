@@ -19,6 +19,8 @@ class PanelsTest : public AdsTest {
   void TearDown() override {
     ZEQTools::screenWidth = oldW_;
     ZEQTools::screenHeight = oldH_;
+    engine::Screen::letterbox(true);
+    if (auto* platform = engine::Platform::Get()) platform->Resize(1280, 720);
     AdsTest::TearDown();
   }
   void On(const char* channel) {
@@ -67,8 +69,11 @@ TEST_F(PanelsTest, EachChannelTakesItsLookAndOthersStayUnadapted) {
 }
 
 TEST_F(PanelsTest, BackgroundGrowsToFillTheScreen) {
-  ZEQTools::screenWidth = 2400;
-  ZEQTools::screenHeight = 1080;
+  engine::PlatformConfig config;
+  config.headless = true;
+  engine::Platform* platform = engine::Platform::Open(config);
+  ASSERT_NE(platform, nullptr);
+  platform->Resize(2400, 1080);  // the picture is 16:9 inside: a canvas 1080 high
   On("VIVO");
   auto* p = Privacy();
   ASSERT_TRUE(p && p->config);
@@ -79,11 +84,14 @@ TEST_F(PanelsTest, BackgroundGrowsToFillTheScreen) {
   p->configs[2].panel.size = {900, 1000};  // already large enough
   p->Adapt();
   EXPECT_FLOAT_EQ(p->panel.scale.x, 1.0f);
-  ZEQTools::screenWidth = 1080;  // portrait: the width decides
-  ZEQTools::screenHeight = 2400;
+  // A portrait canvas (the picture fills a tall screen): the width decides.
+  engine::Screen::letterbox(false);
+  platform->Resize(1080, 2400);
+  engine::Vec2 canvas = p->CanvasSize();
+  ASSERT_LT(canvas.x, canvas.y);
   p->configs[2].panel.size = {432, 600};
   p->Adapt();
-  EXPECT_NEAR(p->panel.scale.x, 864.0f / 432.0f, 1e-4);
+  EXPECT_NEAR(p->panel.scale.x, 0.8f * canvas.x / 432.0f, 1e-3);
 }
 
 TEST_F(PanelsTest, PanelsOpenOnceAndCloseAndOpenAgain) {

@@ -23,11 +23,13 @@ struct Look {
   bool dark;  // dark body, white words
   int w, h;
 };
-constexpr std::array<Look, 5> kLooks = {{{"huawei", 0xcf0a2c, false, 900, 600},
+// The channels' looks, and the plain one of channels without a look of their own.
+constexpr std::array<Look, 6> kLooks = {{{"huawei", 0xcf0a2c, false, 900, 600},
                                          {"xiaomi", 0xff6900, false, 860, 580},
                                          {"vivo", 0x415fff, true, 920, 620},
                                          {"oppo", 0x1ba784, false, 880, 600},
-                                         {"p_4399", 0xf0a020, true, 840, 560}}};
+                                         {"p_4399", 0xf0a020, true, 840, 560},
+                                         {"plain", 0x4a5060, false, 900, 600}}};
 
 Bitmap Panel(const Look& l) {
   Bitmap b(l.w, l.h);
@@ -49,9 +51,9 @@ Bitmap Panel(const Look& l) {
   return b;
 }
 
-Bitmap Close(const Look& l) {
+Bitmap Close(uint32_t rgb) {
   Bitmap b(64, 64);
-  Color accent = Color::Rgb(l.accent);
+  Color accent = Color::Rgb(rgb);
   b.FillCircle({32, 33}, 29, Color{0, 0, 0, 0.25f});
   b.FillCircle({32, 31}, 28,
                Paint::Radial({26, 24}, 34, Color::Lerp(accent, {1, 1, 1, 1}, 0.35f), accent));
@@ -114,7 +116,7 @@ void MakeZEQArt() {
   if (engine::Sprites::Has("zeq/card")) return;
   for (const Look& l : kLooks) {
     engine::Sprites::Add(std::string("zeq/panel_") + l.tag, Panel(l));
-    engine::Sprites::Add(std::string("zeq/close_") + l.tag, Close(l));
+    engine::Sprites::Add(std::string("zeq/close_") + l.tag, Close(l.accent));
   }
   for (int i = 0; i < 4; ++i) engine::Sprites::Add("zeq/test_ad_" + std::to_string(i), TestAd(i));
   engine::Sprites::Add("zeq/card", Card());

@@ -58,6 +58,11 @@ void ZEQGlobal::CancelSchedule(const std::string& key) {
   if (auto* t = Tools()) t->RemoveKey(key);
 }
 
+engine::Signal<>& ZEQGlobal::BackKeyWithoutNative() {
+  static engine::Signal<> signal;
+  return signal;
+}
+
 std::optional<HttpRes> ZEQGlobal::GetServeData(const std::string& openId, std::string* error) {
   if (auto* t = Tools()) return t->Request(openId, error);
   if (error) *error = "the ad tools are not there";

@@ -6,6 +6,7 @@
 
 #include "ads/zeq/zeq_tools.h"
 #include "ads/zeq/zeq_type.h"
+#include "engine/core/signal.h"
 
 namespace ZEQAdManager {
 
@@ -28,6 +29,9 @@ class ZEQGlobal {
   static void ScheduleOnce(const std::string& key, std::function<void()> action, float intervalTime,
                            float dealyTime);
   static void CancelSchedule(const std::string& key);
+  // The back key went down with no panel to close and no native side to ask about quitting:
+  // the game may ask the player itself.
+  static engine::Signal<>& BackKeyWithoutNative();
   // Blocking fetch of the switch configuration; none without the tools object or on failure.
   static std::optional<HttpRes> GetServeData(const std::string& openId,
                                              std::string* error = nullptr);

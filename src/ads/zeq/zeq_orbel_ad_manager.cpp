@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "ads/zeq/zeq_bridge.h"
+#include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_tools.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -360,14 +361,24 @@ void ZEQOrbelAdManager::Update() {
   bool back = backKeyDown ? backKeyDown()
                           : engine::Input::GetKeyDown(engine::KeyCode::Backspace) ||
                                 engine::Input::GetKeyDown(engine::KeyCode::Escape);
-  if (back)
-    if (ZEQBridge* b = bridgeRef_.get()) b->OnQuitGame();
+  if (back) OnBackKey();
 
   timer += real;
   if (isRefresh && timer >= setBannerIntervalTime) {
     timer = 0;
     if (showBannerAble.second && bannerParam) RequestAd(bannerParam, bannerParam->param, {});
   }
+}
+
+void ZEQOrbelAdManager::OnBackKey() {
+  // An open panel takes the key first, as a dialog on the device does.
+  ZEQTools* tools = zeqToolsObj ? zeqToolsObj->GetComponent<ZEQTools>() : nullptr;
+  if (tools && tools->CloseTopPanel()) return;
+  ZEQBridge* b = bridgeRef_.get();
+  if (b && engine::JavaBridge::activity())
+    b->OnQuitGame();
+  else
+    ZEQGlobal::BackKeyWithoutNative().Emit();
 }
 
 // ---- banners -------------------------------------------------------------------

@@ -106,6 +106,8 @@ class ZEQOrbelAdManager : public engine::Component {
   void FileResume(std::map<int, Action>& pauses, int param, Action resume);
   void ResumeAfterClose(std::map<int, Action>& pauses, int param);
   void CloseBannerOf(const ZEQShowAD& banner);
+  // Escape or Backspace: closes the top panel, or asks about quitting.
+  void OnBackKey();
   void OnSceneLoaded(const std::string& scene);
   static std::optional<int> ParamOf(const std::string& text);
 

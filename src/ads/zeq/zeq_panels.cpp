@@ -24,9 +24,22 @@ using ZEQType::Channel;
 
 // ---- panels --------------------------------------------------------------------
 
-engine::Vec2 ZEQPanel::CanvasSize() {
-  auto [w, h] = ZEQTools::ScreenSize();
-  return {static_cast<float>(w), static_cast<float>(h)};
+engine::Vec2 ZEQPanel::CanvasSize() const {
+  if (auto* rt = GetComponent<engine::RectTransform>())
+    if (engine::Canvas* c = rt->canvas()) return c->size();
+  return {1920, 1080};  // on no canvas: the reference size
+}
+
+engine::Vec2 ZEQPanel::FitScale(engine::Vec2 size) const {
+  // The canvas, not the screen's pixels: the panel is drawn on it, scaled with it.
+  engine::Vec2 canvas = CanvasSize();
+  float s = 1.0f;
+  if (canvas.y < canvas.x) {
+    if (size.y > 0 && size.y < 0.85f * canvas.y) s = 0.85f * canvas.y / size.y;
+  } else {
+    if (size.x > 0 && size.x < 0.8f * canvas.x) s = 0.8f * canvas.x / size.x;
+  }
+  return {s, s};
 }
 
 void ZEQPanel::Adapt() {
@@ -55,16 +68,7 @@ void ZEQPanel::Adapt() {
   engine::World::Get().DontDestroyOnLoad(&gameObject());
 
   panel.picture = config->panel;
-  panel.scale = {1, 1};
-  engine::Vec2 canvas = CanvasSize();
-  engine::Vec2 size = panel.picture.size;
-  float s = 1.0f;
-  if (canvas.y < canvas.x) {
-    if (size.y > 0 && size.y < 0.85f * canvas.y) s = 0.85f * canvas.y / size.y;
-  } else {
-    if (size.x > 0 && size.x < 0.8f * canvas.x) s = 0.8f * canvas.x / size.x;
-  }
-  panel.scale = {s, s};
+  panel.scale = FitScale(panel.picture.size);
   content.color =
       config->color == ZEQWordColor::WHITE ? engine::Color(1, 1, 1, 1) : engine::Color(0, 0, 0, 1);
   close.picture = config->close;
@@ -97,6 +101,8 @@ void ZEQPanel::Apply() {
   if (engine::GameObject* x = Child(gameObject(), "Panel/Close")) {
     if (auto* img = x->GetComponent<engine::Image>())
       if (engine::Sprite* sp = engine::Sprites::Find(close.picture.name)) img->sprite(sp);
+    if (auto* rt = x->GetComponent<engine::RectTransform>())
+      if (close.picture.size.x > 0) rt->sizeDelta(close.picture.size);
   }
   for (auto* t : gameObject().GetComponentsInChildren<engine::Text>(true))
     if (t->gameObject().name() == "Content") {
@@ -117,10 +123,20 @@ void ZEQPanel::RegisterClose() {
       b->onClick.AddListener([this] { ClosePanel(); });
 }
 
+void ZEQPanel::FitUnadapted() {
+  // Without a channel look the template's own page is fitted the same way, so it is as
+  // readable on every screen.
+  engine::GameObject* bg = Child(gameObject(), "Panel");
+  auto* rt = bg ? bg->GetComponent<engine::RectTransform>() : nullptr;
+  if (!rt) return;
+  panel.scale = FitScale(rt->sizeDelta());
+  bg->transform().localScale(panel.scale);
+}
+
 void ZEQPrivacyPolicy::Awake() {
   RegisterClose();
   Adapt();
-  if (!config) return;
+  if (!config) return FitUnadapted();
   maskView.offsetMax = {static_cast<float>(-config->right), static_cast<float>(-config->top)};
   maskView.offsetMin = {static_cast<float>(config->left), static_cast<float>(config->bottom)};
   Margins(InnerArea(), maskView);
@@ -129,7 +145,7 @@ void ZEQPrivacyPolicy::Awake() {
 void ZEQAgeAppropriate::Awake() {
   RegisterClose();
   Adapt();
-  if (!config) return;
+  if (!config) return FitUnadapted();
   content.offsetMax = {static_cast<float>(-config->right), static_cast<float>(-config->top)};
   content.offsetMin = {static_cast<float>(config->left), static_cast<float>(config->bottom)};
   Margins(InnerArea(), content);

@@ -51,16 +51,20 @@ class ZEQPanel : public engine::Component {
   PanelElement panel;
   PanelElement close;
 
-  // The canvas the panel fills (the tools object's size), pixels.
-  static engine::Vec2 CanvasSize();
+  // The canvas the panel fills (the tools object's), in its own units.
+  engine::Vec2 CanvasSize() const;
 
   void Adapt();
   void ClosePanel();
   // Shows the state above on the panel's interface elements.
   void Apply();
+  // The background's scale on this canvas: grown to 85% of a landscape canvas's height (80% of
+  // a portrait one's width) when it is smaller.
+  engine::Vec2 FitScale(engine::Vec2 backgroundSize) const;
 
  protected:
   void RegisterClose();
+  void FitUnadapted();
   // Where the text sits: the inner area whose margins the look sets.
   virtual engine::GameObject* InnerArea();
 };
@@ -178,6 +182,9 @@ class ZEQTestAds : public engine::Component {
 
 // The panel, toast and imitation templates (and the channel looks), registered once.
 void RegisterZEQPanelTemplates();
+// A panel's words from the content folder: Ad/<name>.<zh|en>.txt in the system's language (the
+// other language when that file is missing; a short note when both are).
+std::string PanelText(const std::string& name);
 // The looks of the panels, one per channel in the order HUAWEI, XIAOMI, VIVO, OPPO, P_4399.
 std::vector<ZEQPanelConfig> PrivacyLooks();
 std::vector<ZEQPanelConfig> AgeLooks();

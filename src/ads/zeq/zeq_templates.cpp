@@ -1,22 +1,20 @@
 // The ad layer's stored templates and the channel looks of its panels.
+#include <array>
 #include "ads/zeq/zeq_art.h"
 #include "ads/zeq/zeq_bridge.h"
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "ads/zeq/zeq_panels.h"
 #include "ads/zeq/zeq_tools.h"
+
+#include "engine/core/content.h"
+#include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/services.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 
 namespace ZEQAdManager {
 namespace {
-
-const char* kPrivacyText =
-    "我们重视您的隐私。本游戏仅在您同意后使用必要的设备信息来提供广告与统计服务，"
-    "不会出售您的个人信息。您可以随时在设置中撤回同意。";
-const char* kAgeText =
-    "本游戏适合8周岁以上的用户。游戏中包含轻度卡通暴力内容，"
-    "请合理安排游戏时间，注意休息。";
 
 ZEQPanelConfig Look(const char* channel, const std::string& text, int w, int h, ZEQWordColor color,
                     int margin) {
@@ -41,34 +39,47 @@ std::vector<ZEQPanelConfig> Looks(const std::string& text) {
 }
 
 // A full-screen notice: a dimmed screen, the panel with its title, text and close button.
-void BuildPanel(engine::GameObject& root, const char* title, bool withMask) {
+void BuildPanel(engine::GameObject& root, const char* title, const std::string& text,
+                bool withMask) {
   using namespace engine;
   MakeZEQArt();
   root.AddComponent<RectTransform>()->Stretch();
   Image* dim = ui::MakeImage("Dim", &root.transform(), nullptr, Color{0, 0, 0, 0.55f});
   dim->GetComponent<RectTransform>()->Stretch();
-  Image* panel =
-      ui::MakeImage("Panel", &root.transform(), Sprites::Find("rounded"), Color::Rgb(0xf4f5f8));
+  // The plain look, until a channel's look replaces it.
+  Image* panel = ui::MakeImage("Panel", &root.transform(), Sprites::Find("zeq/panel_plain"));
   panel->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 600});
   Text* t = ui::MakeText("Title", &panel->transform(), title, 46);
   t->GetComponent<RectTransform>()->Place({0.5f, 1}, {0, -50}, {700, 80});
   t->outlineWidth(2);
   Transform* area = &panel->transform();
-  if (withMask) area = &ui::MakeRect("MaskView", area)->Stretch(60, 60, 60, 100).transform();
-  Text* content = ui::MakeText("Content", area, "", 34, Color{0, 0, 0, 1});
-  content->GetComponent<RectTransform>()->Stretch(withMask ? 0 : 60, withMask ? 0 : 60,
-                                                  withMask ? 0 : 60, withMask ? 0 : 100);
+  if (withMask) area = &ui::MakeRect("MaskView", area)->Stretch(60, 56, 60, 124).transform();
+  Text* content = ui::MakeText("Content", area, text, 24, Color{0, 0, 0, 1});
+  content->GetComponent<RectTransform>()->Stretch(withMask ? 0 : 60, withMask ? 0 : 56,
+                                                  withMask ? 0 : 60, withMask ? 0 : 124);
   content->alignment(TextAnchor::UpperLeft);
-  Image* close =
-      ui::MakeImage("Close", &panel->transform(), Sprites::Find("circle"), Color{1, 1, 1, 1});
-  close->GetComponent<RectTransform>()->Place({1, 1}, {-18, -18}, {72, 72}, {1, 1});
+  Image* close = ui::MakeImage("Close", &panel->transform(), Sprites::Find("zeq/close_plain"),
+                               Color{1, 1, 1, 1});
+  close->GetComponent<RectTransform>()->Place({1, 1}, {-18, -18}, {64, 64}, {1, 1});
   close->gameObject().AddComponent<Button>();
 }
 
 }  // namespace
 
-std::vector<ZEQPanelConfig> PrivacyLooks() { return Looks(kPrivacyText); }
-std::vector<ZEQPanelConfig> AgeLooks() { return Looks(kAgeText); }
+std::string PanelText(const std::string& name) {
+  bool english = engine::Application::systemLanguage() == engine::SystemLanguage::English;
+  for (const char* lang : english ? std::array{"en", "zh"} : std::array{"zh", "en"})
+    if (auto text = engine::Content::ReadText("Ad/" + name + "." + lang + ".txt")) {
+      std::string t = *text;
+      while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+      if (!t.empty()) return t;
+    }
+  engine::Log::Warning(engine::Str("Ad/", name, ".zh.txt and .en.txt are missing"));
+  return english ? "The full text is on the game's web site." : "完整内容请见游戏官网。";
+}
+
+std::vector<ZEQPanelConfig> PrivacyLooks() { return Looks(PanelText("PrivacyPolicy")); }
+std::vector<ZEQPanelConfig> AgeLooks() { return Looks(PanelText("AgeAppropriate")); }
 
 void RegisterZEQTemplates() {
   engine::World& world = engine::World::Get();
@@ -95,14 +106,16 @@ void RegisterZEQPanelTemplates() {
   if (!world.LoadTemplate("ZEQPrivacyPolicy"))
     world.RegisterTemplate("ZEQPrivacyPolicy", [](engine::GameObject& root) {
       root.name("ZEQPrivacyPolicy");
-      BuildPanel(root, "隐私政策  Privacy Policy", true);
-      root.AddComponent<ZEQPrivacyPolicy>()->configs = PrivacyLooks();
+      std::vector<ZEQPanelConfig> looks = PrivacyLooks();
+      BuildPanel(root, "隐私政策  Privacy Policy", looks[0].content, true);
+      root.AddComponent<ZEQPrivacyPolicy>()->configs = std::move(looks);
     });
   if (!world.LoadTemplate("ZEQAgeAppropriate"))
     world.RegisterTemplate("ZEQAgeAppropriate", [](engine::GameObject& root) {
       root.name("ZEQAgeAppropriate");
-      BuildPanel(root, "适龄提示  Age Rating", false);
-      root.AddComponent<ZEQAgeAppropriate>()->configs = AgeLooks();
+      std::vector<ZEQPanelConfig> looks = AgeLooks();
+      BuildPanel(root, "适龄提示  Age Rating", looks[0].content, false);
+      root.AddComponent<ZEQAgeAppropriate>()->configs = std::move(looks);
     });
   if (!world.LoadTemplate("ZEQToast"))
     world.RegisterTemplate("ZEQToast", [](engine::GameObject& root) {

@@ -256,28 +256,33 @@ std::optional<HttpRes> ZEQTools::Request(const std::string& openId, std::string*
   return ParseSwitchAnswer(body, error);
 }
 
-void ZEQTools::ShowPrivacyPolicy() {
+void ZEQTools::ShowPanel(engine::Ref<engine::GameObject>& panel, const char* templatePath) {
   RegisterZEQPanelTemplates();
-  if (!privacyPolicyObj) {
-    if (auto* t = engine::LoadTemplate("ZEQPrivacyPolicy"))
-      privacyPolicyObj = engine::Instantiate(*t, &transform());
+  if (!panel) {
+    if (auto* t = engine::LoadTemplate(templatePath)) panel = engine::Instantiate(*t, &transform());
   }
-  if (engine::GameObject* p = privacyPolicyObj.get()) {
+  if (engine::GameObject* p = panel.get()) {
     p->transform().localScale({1, 1});
+    p->transform().SetAsLastSibling();  // the one opened last is on top
     p->SetActive(true);
   }
 }
 
-void ZEQTools::ShowAgeAppropriateTips() {
-  RegisterZEQPanelTemplates();
-  if (!AgeAppropriateTipsObj) {
-    if (auto* t = engine::LoadTemplate("ZEQAgeAppropriate"))
-      AgeAppropriateTipsObj = engine::Instantiate(*t, &transform());
+void ZEQTools::ShowPrivacyPolicy() { ShowPanel(privacyPolicyObj, "ZEQPrivacyPolicy"); }
+void ZEQTools::ShowAgeAppropriateTips() { ShowPanel(AgeAppropriateTipsObj, "ZEQAgeAppropriate"); }
+
+bool ZEQTools::CloseTopPanel() {
+  ZEQPanel* top = nullptr;
+  size_t topIndex = 0;
+  for (engine::GameObject* p : {privacyPolicyObj.get(), AgeAppropriateTipsObj.get()}) {
+    if (!p || !p->activeInHierarchy()) continue;
+    size_t index = p->transform().GetSiblingIndex();
+    if (auto* panel = p->GetComponent<ZEQPanel>(); panel && (!top || index > topIndex))
+      top = panel, topIndex = index;
   }
-  if (engine::GameObject* p = AgeAppropriateTipsObj.get()) {
-    p->transform().localScale({1, 1});
-    p->SetActive(true);
-  }
+  if (!top) return false;
+  top->ClosePanel();
+  return true;
 }
 
 }  // namespace ZEQAdManager

@@ -81,9 +81,14 @@ class ZEQTools : public engine::Component {
   std::optional<HttpRes> Request(const std::string& openId, std::string* error = nullptr);
   void ShowPrivacyPolicy();
   void ShowAgeAppropriateTips();
+  // Closes the panel on top (the one opened last of those showing); false when none shows.
+  bool CloseTopPanel();
 
   // The address asked for an openId (percent-encoded, so it stays in the query).
   static std::optional<std::string> SwitchUrl(const std::string& server, const std::string& openId);
+
+ private:
+  void ShowPanel(engine::Ref<engine::GameObject>& panel, const char* templatePath);
 };
 
 }  // namespace ZEQAdManager
