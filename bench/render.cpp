@@ -1,9 +1,16 @@
-// A heavy battle frame drawn by the software renderer at 1280 x 720: the sandbox's scenery
-// and interface, 10 fighters of several parts, 40 turning arrows with trails and world text.
+// Drawing costs. A steady Sandbox frame headless (logic only, nothing to draw) and drawn by the
+// software renderer at 1920 x 1080, with the heap allocations of each frame; a heavy battle frame
+// (the sandbox's scenery and interface, 10 fighters of several parts, 40 turning arrows with
+// trails and world text) drawn by the software renderer at 1280 x 720 and 1920 x 1080; and, when
+// a display is there (DISPLAY, for example under Xvfb), a Sandbox frame in a real 1920 x 1080
+// window drawn and presented by SDL's software renderer. That last one must stay under 16.7 ms.
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 
+#include "alloc_count.h"
 #include "content/sandbox.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
@@ -17,6 +24,66 @@
 using namespace engine;
 
 namespace {
+constexpr float kFrame = 1.0f / 60.0f;
+
+Platform* OpenHeadless(benchmark::State& state, int w, int h) {
+  PlatformConfig config;
+  config.headless = true;
+  Platform* platform = Platform::Open(config);
+  if (!platform || !platform->headless()) {
+    state.SkipWithError("no headless platform");
+    return nullptr;
+  }
+  platform->Resize(w, h);
+  return platform;
+}
+
+void LoadSandbox() {
+  World& world = World::Get();
+  world.Clear();
+  content::RegisterSandbox();
+  world.LoadSceneNow("Sandbox");
+  // Past the first frames: art uploaded, text drawn, caches and buffers grown.
+  for (int i = 0; i < 120; ++i) world.Step(kFrame);
+}
+
+// One frame stepped, and drawn when the step itself did not draw it.
+void StepAndDraw(Graphics& g) {
+  long drawn = g.framesDrawn();
+  World::Get().Step(kFrame);
+  if (g.framesDrawn() == drawn) g.DrawFrame();
+}
+
+void ReportAllocations(benchmark::State& state, long allocations) {
+  state.counters["allocs/frame"] =
+      benchmark::Counter(double(allocations) / double(std::max<int64_t>(1, state.iterations())));
+}
+
+void BM_SandboxFrameHeadless(benchmark::State& state) {
+  if (!OpenHeadless(state, 1280, 720)) return;
+  LoadSandbox();
+  long before = alloc_count::allocations();
+  for (auto _ : state) World::Get().Step(kFrame);
+  ReportAllocations(state, alloc_count::allocations() - before);
+  World::Get().Clear();
+}
+BENCHMARK(BM_SandboxFrameHeadless)->Unit(benchmark::kMicrosecond);
+
+void BM_SandboxFrameDrawnSoftware1920x1080(benchmark::State& state) {
+  Platform* platform = OpenHeadless(state, 1920, 1080);
+  if (!platform) return;
+  LoadSandbox();
+  Graphics& g = platform->graphics();
+  // Past the frames the still background takes to settle.
+  for (int i = 0; i < 90; ++i) StepAndDraw(g);
+  long before = alloc_count::allocations();
+  for (auto _ : state) StepAndDraw(g);
+  ReportAllocations(state, alloc_count::allocations() - before);
+  World::Get().Clear();
+  platform->Resize(1280, 720);
+}
+BENCHMARK(BM_SandboxFrameDrawnSoftware1920x1080)->Unit(benchmark::kMillisecond);
+
 void BuildHeavyFrame() {
   World& world = World::Get();
   world.Clear();
@@ -55,29 +122,79 @@ void BuildHeavyFrame() {
   for (int i = 0; i < 12; ++i) {
     for (auto* r : world.FindObjectsOfType<TrailRenderer>())
       r->transform().Translate(Vec2::FromAngleDeg(r->transform().rotation()) * 0.12f);
-    world.Step(1.0f / 60);
+    world.Step(kFrame);
   }
 }
 
-void BM_HeavyFrameSoftware1280x720(benchmark::State& state) {
-  PlatformConfig config;
-  config.headless = true;
-  Platform* platform = Platform::Open(config);
-  if (!platform) {
-    state.SkipWithError("no platform");
-    return;
-  }
-  platform->Resize(1280, 720);
+void HeavyFrame(benchmark::State& state, int w, int h) {
+  Platform* platform = OpenHeadless(state, w, h);
+  if (!platform) return;
   BuildHeavyFrame();
   Graphics& g = platform->graphics();
-  g.DrawFrame();  // textures and text images are made on the first frame
+  // Textures and text images are made on the first frame; then the still background settles.
+  for (int i = 0; i < 90; ++i) g.DrawFrame();
+  long before = alloc_count::allocations();
   for (auto _ : state) g.DrawFrame();
+  ReportAllocations(state, alloc_count::allocations() - before);
   state.counters["renderers"] = double(Renderer::all().size());
   World::Get().Clear();
+  platform->Resize(1280, 720);
 }
+
+void BM_HeavyFrameSoftware1280x720(benchmark::State& state) { HeavyFrame(state, 1280, 720); }
 BENCHMARK(BM_HeavyFrameSoftware1280x720)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(7)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+void BM_HeavyFrameSoftware1920x1080(benchmark::State& state) { HeavyFrame(state, 1920, 1080); }
+BENCHMARK(BM_HeavyFrameSoftware1920x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// The window is opened last: the headless platform goes first.
+void BM_SandboxFrameWindowSoftware1920x1080(benchmark::State& state) {
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    state.SkipWithError("no display (run under xvfb-run -s '-screen 0 1920x1080x24')");
+    return;
+  }
+  Platform::Close();
+  PlatformConfig config;
+  config.width = 1920;
+  config.height = 1080;
+  config.vsync = false;
+  config.renderer = RendererChoice::Software;
+  Platform* platform = Platform::Open(config);
+  if (!platform || platform->headless()) {
+    state.SkipWithError("no window");
+    return;
+  }
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(platform->graphics().sdl(), &info) != 0 ||
+      std::string(info.name) != "software") {
+    state.SkipWithError("the software renderer did not open");
+    Platform::Close();
+    return;
+  }
+  LoadSandbox();
+  if (platform->width() != 1920 || platform->height() != 1080) {
+    state.SkipWithError("the window is not 1920 x 1080 (is the screen smaller?)");
+    Platform::Close();
+    return;
+  }
+  Graphics& g = platform->graphics();
+  for (int i = 0; i < 90; ++i) StepAndDraw(g);
+  long before = alloc_count::allocations();
+  for (auto _ : state) StepAndDraw(g);
+  ReportAllocations(state, alloc_count::allocations() - before);
+  World::Get().Clear();
+  Platform::Close();
+}
+BENCHMARK(BM_SandboxFrameWindowSoftware1920x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 }  // namespace
 
@@ -88,6 +205,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  World::Get().Clear();
   Platform::Close();
   std::filesystem::remove_all(dir);
   return 0;

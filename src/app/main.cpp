@@ -95,6 +95,7 @@ int main(int argc, char** argv) {
 
   engine::PlatformConfig platformConfig;
   platformConfig.headless = options.headless;
+  if (options.renderer) platformConfig.renderer = *engine::ParseRendererChoice(*options.renderer);
   engine::Platform* platform = engine::Platform::Open(platformConfig);
   if (!platform) {
     std::fprintf(stderr, "arrowduel: cannot open the game window%s\n",

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ads/zeq/zeq_type.h"
+#include "engine/platform/platform.h"
 
 namespace app {
 namespace {
@@ -74,6 +75,15 @@ const std::vector<OptionRow>& Rows() {
        [](Options& o, const std::string& v, std::string& e) {
          if (v.empty()) return e = "--screenshot needs a file name", false;
          o.screenshot = v;
+         return true;
+       }},
+      {"--renderer", "NAME",
+       "auto (the default: accelerated when there is one), accelerated or software; "
+       "the setting Renderer does the same",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (!engine::ParseRendererChoice(v))
+           return e = "--renderer must be auto, accelerated or software, got '" + v + "'", false;
+         o.renderer = v;
          return true;
        }},
       {"--print-profile", nullptr,

@@ -20,6 +20,7 @@ struct Options {
   std::optional<std::string> adSettings;  // its fill, timing and failure settings (JSON)
   std::optional<std::string> script;
   std::optional<std::string> screenshot;
+  std::optional<std::string> renderer;  // auto, accelerated or software
 };
 
 struct ParseResult {

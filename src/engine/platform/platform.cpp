@@ -8,6 +8,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/trace.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/storage.h"
 #include "engine/render/camera.h"
@@ -16,6 +17,26 @@
 #include "engine/ui/ui.h"
 
 namespace engine {
+
+std::optional<RendererChoice> ParseRendererChoice(std::string_view text) {
+  for (RendererChoice c :
+       {RendererChoice::Auto, RendererChoice::Accelerated, RendererChoice::Software})
+    if (text == ToString(c)) return c;
+  return std::nullopt;
+}
+
+const char* ToString(RendererChoice choice) {
+  switch (choice) {
+    case RendererChoice::Auto:
+      return "auto";
+    case RendererChoice::Accelerated:
+      return "accelerated";
+    case RendererChoice::Software:
+      return "software";
+  }
+  return "auto";
+}
+
 namespace {
 std::unique_ptr<Platform> g_platform;
 constexpr const char* kPauseSetting = "PauseOnFocusLoss";
@@ -151,11 +172,39 @@ bool Platform::Start() {
     Log::Error(Str("Platform: cannot open a window: ", SDL_GetError()));
     return false;
   }
-  Uint32 flags = SDL_RENDERER_ACCELERATED | (config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-  renderer_ = SDL_CreateRenderer(window_, -1, flags);
+  if (!MakeWindowRenderer()) return false;
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    refreshRate_ = mode.refresh_rate;
+  graphics_ = std::make_unique<Graphics>(renderer_);
+  Graphics::current(graphics_.get());
+  UpdateSize();
+  Runtime::frameClock([this] { return FrameClock(); });
+  return true;
+}
+
+bool Platform::MakeWindowRenderer() {
+  RendererChoice choice = config_.renderer;
+  if (choice == RendererChoice::Auto && Settings::HasKey(kRendererSetting)) {
+    std::string text = Settings::GetString(kRendererSetting);
+    if (auto c = ParseRendererChoice(text))
+      choice = *c;
+    else
+      Log::Warning(Str("Platform: the setting ", kRendererSetting, " is '", text,
+                       "', not auto, accelerated or software; choosing by itself"));
+  }
+  Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+  if (choice != RendererChoice::Software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
+    if (!renderer_)
+      Log::Warning(Str("Platform: no accelerated renderer (", SDL_GetError(), "); ",
+                       choice == RendererChoice::Accelerated ? "asked for one, but " : "",
+                       "drawing in software"));
+  }
   if (!renderer_) {
-    Log::Warning(
-        Str("Platform: no accelerated renderer (", SDL_GetError(), "); drawing in software"));
+    // A software renderer that shows its frames through OpenGL is no software renderer: the
+    // window's own pixels take them.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   }
   if (!renderer_) {
@@ -165,15 +214,10 @@ bool Platform::Start() {
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) == 0) {
     vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    rendererName_ = info.name;
     Log::Debug(Str("Platform: renderer ", info.name, vsync_ ? " with vsync" : ""));
   }
-  SDL_DisplayMode mode;
-  if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
-    refreshRate_ = mode.refresh_rate;
-  graphics_ = std::make_unique<Graphics>(renderer_);
-  Graphics::current(graphics_.get());
-  UpdateSize();
-  Runtime::frameClock([this] { return FrameClock(); });
+  Trace::Event("renderer", {{"name", rendererName_}, {"vsync", vsync_}});
   return true;
 }
 
@@ -189,6 +233,7 @@ bool Platform::MakeHeadlessTarget(int w, int h) {
     Log::Error(Str("Platform: cannot make the off-screen surface: ", SDL_GetError()));
     return false;
   }
+  rendererName_ = "software";
   graphics_ = std::make_unique<Graphics>(renderer_);
   Graphics::current(graphics_.get());
   Screen::Set(surface_->w, surface_->h);
@@ -450,9 +495,10 @@ void Platform::PointerToColliders() {
 }
 
 void Platform::Render() {
-  if (!graphics_) return;
+  // Headless, nobody sees the frames: a screenshot draws the one it needs (CaptureFrame).
+  if (!graphics_ || !window_) return;
   graphics_->DrawFrame();
-  if (window_) SDL_RenderPresent(renderer_);
+  SDL_RenderPresent(renderer_);
 }
 
 float Platform::FrameClock() {

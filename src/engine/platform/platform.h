@@ -4,7 +4,9 @@
 // Input at the start of each frame, routes the pointer to the interface, draws and presents.
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/world.h"
@@ -20,11 +22,20 @@ namespace engine {
 
 class Graphics;
 
+// Which of SDL's renderers draws the window: the accelerated one when there is one (falling
+// back to the software one), or either by force. Written on the command line and in the
+// setting "Renderer" as auto, accelerated or software.
+enum class RendererChoice { Auto, Accelerated, Software };
+std::optional<RendererChoice> ParseRendererChoice(std::string_view text);
+const char* ToString(RendererChoice choice);
+
 struct PlatformConfig {
   bool headless = false;
   int width = 1280, height = 720;
   std::string title = "Arrow Duel";
   bool vsync = true;
+  // Auto: the setting "Renderer" decides, then the machine.
+  RendererChoice renderer = RendererChoice::Auto;
 };
 
 // Windowed, it is also the display's services (full screen, resolutions) for the game.
@@ -39,6 +50,8 @@ class Platform : public System, public DisplayServices {
 
   bool headless() const { return config_.headless; }
   Graphics& graphics() { return *graphics_; }
+  // The SDL renderer drawing the window ("opengl", "software", ...).
+  const std::string& rendererName() const { return rendererName_; }
   // Drawable size in pixels.
   int width() const;
   int height() const;
@@ -60,6 +73,9 @@ class Platform : public System, public DisplayServices {
   void Script(std::vector<ScriptEvent> events);
   long frameIndex() const { return frame_; }
 
+  // The setting that picks the renderer when the command line does not.
+  static constexpr const char* kRendererSetting = "Renderer";
+
   // Draws the current state and writes it as a PNG. Answers false, with a logged error, when
   // the file cannot be written.
   bool SaveScreenshot(const std::filesystem::path& file);
@@ -71,6 +87,7 @@ class Platform : public System, public DisplayServices {
   explicit Platform(const PlatformConfig& config);
   bool Start();
   bool MakeHeadlessTarget(int w, int h);
+  bool MakeWindowRenderer();
   void PumpEvents();
   void PlayScript();
   void PointerToColliders();
@@ -88,6 +105,7 @@ class Platform : public System, public DisplayServices {
   int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
   bool focused_ = true;
   bool vsync_ = false;
+  std::string rendererName_;
   int refreshRate_ = 60;
   long frame_ = 0;
   std::vector<ScriptEvent> script_;

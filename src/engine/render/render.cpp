@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -36,11 +37,78 @@ void Screen::letterbox(bool on) {
   Set(width_, height_);
 }
 
-Graphics::Graphics(SDL_Renderer* r) : renderer_(r), generation_(nextGeneration_++) {
+namespace {
+// Frames a renderer's look must stay the same before it joins the still background, and the
+// least number of frames between two compositions (a scene that keeps changing is drawn
+// plainly instead of being composed over and over).
+constexpr int kSettleFrames = 30;
+constexpr long kComposeEvery = 15;
+
+bool Overlap(const ScreenRect& a, const ScreenRect& b) {
+  // A pixel of margin: drawn rectangles are rounded to whole pixels.
+  return a.x - 1 < b.x + b.w && b.x - 1 < a.x + a.w && a.y - 1 < b.y + b.h && b.y - 1 < a.y + a.h;
+}
+
+struct IntRect {
+  int x, y, w, h;
+};
+IntRect Pixels(const ScreenRect& r) {
+  int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
+  return {x0, y0, int(std::lround(r.x + r.w)) - x0, int(std::lround(r.y + r.h)) - y0};
+}
+
+// The nine pieces of a sliced sprite: source edges in sprite pixels and destination edges in
+// whole pixels from the destination's corner, so the pieces meet without seams or overlaps.
+struct Slices {
+  float sx[4], sy[4];
+  int dx[4], dy[4];
+  Slices(const Sprite& sprite, int w, int h, float k) {
+    Sprite::Border b = sprite.border();
+    float bw = float(sprite.bitmap().width()), bh = float(sprite.bitmap().height());
+    sx[0] = 0, sx[1] = b.left, sx[2] = bw - b.right, sx[3] = bw;
+    sy[0] = 0, sy[1] = b.top, sy[2] = bh - b.bottom, sy[3] = bh;
+    dx[0] = 0, dx[1] = int(std::lround(b.left * k)), dx[2] = w - int(std::lround(b.right * k));
+    dx[3] = w;
+    dy[0] = 0, dy[1] = int(std::lround(b.top * k)), dy[2] = h - int(std::lround(b.bottom * k));
+    dy[3] = h;
+  }
+  template <class F>
+  void Each(F&& piece) const {
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        ScreenRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
+        IntRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
+        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
+        piece(src, dst);
+      }
+  }
+};
+
+// An image bigger than this many screens is scaled as it is drawn rather than kept.
+constexpr long kMaxScreensCached = 2;
+bool Cacheable(int w, int h) {
+  return long(w) * long(h) <= kMaxScreensCached * long(Screen::width()) * long(Screen::height());
+}
+}  // namespace
+
+uint64_t HashMix(uint64_t h, float v) {
+  uint32_t bits;
+  std::memcpy(&bits, &v, sizeof bits);
+  return HashMix(h, uint64_t(bits));
+}
+
+Graphics::Graphics(SDL_Renderer* r) : renderer_(r), generation_(nextGeneration_++), images_(r) {
+  SDL_RendererInfo info;
+  if (r && SDL_GetRendererInfo(r, &info) == 0)
+    software_ =
+        (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::strcmp(info.name, "software") == 0;
   order_.reserve(256);
+  inBackground_.reserve(256);
+  moving_.reserve(256);
 }
 
 Graphics::~Graphics() {
+  if (background_) SDL_DestroyTexture(background_);
   if (current_ == this) current_ = nullptr;
 }
 
@@ -55,10 +123,7 @@ SDL_Texture* Graphics::TextureOf(const Sprite& s) {
   SDL_UpdateTexture(tex, nullptr, bmp.data(), bmp.width() * 4);
   // Opaque images (the sky, plain fills) are copied without blending: much cheaper in the
   // software renderer. DrawRect blends them when their colour is see-through.
-  bool opaque = true;
-  for (size_t i = 0, n = size_t(bmp.width()) * bmp.height(); i < n && opaque; ++i)
-    opaque = (bmp.data()[i] >> 24) == 0xff;
-  SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(tex, bmp.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   sprite.texture_ = tex;
   sprite.generation_ = generation_;
   ++Sprites::uploads_;
@@ -75,12 +140,7 @@ void Graphics::DrawQuad(SDL_Texture* tex, const Vec2 c[4], Color color, Vec2 uv0
       {{c[3].x, c[3].y}, col, {uv0.x, uv1.y}},
   };
   static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-  if (tex) SDL_GetTextureBlendMode(tex, &mode);
-  bool blendNow = mode == SDL_BLENDMODE_NONE && k.a < 255;
-  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
-  SDL_RenderGeometry(renderer_, tex, v, 4, kIndices, 6);
-  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+  DrawTriangles(tex, v, kIndices);
 }
 
 void Graphics::DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRect& dst, Color color,
@@ -107,6 +167,80 @@ void Graphics::DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRec
   if (mode == SDL_BLENDMODE_NONE && k.a < 255) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
 }
 
+void Graphics::CopyWhole(SDL_Texture* tex, int x, int y, Color color) {
+  int w = 0, h = 0;
+  if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return;
+  Rgba8 k = ToRgba8(color);
+  SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
+  SDL_SetTextureAlphaMod(tex, k.a);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  bool blendNow = mode == SDL_BLENDMODE_NONE && k.a < 255;
+  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+  SDL_Rect d{x, y, w, h};
+  SDL_RenderCopy(renderer_, tex, nullptr, &d);
+  SDL_SetTextureColorMod(tex, 255, 255, 255);
+  SDL_SetTextureAlphaMod(tex, 255);
+  if (blendNow) SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_NONE);
+}
+
+void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color color, bool flipX,
+                          bool flipY) {
+  if (dst.w <= 0 || dst.h <= 0) return;
+  IntRect px = Pixels(dst);
+  const Bitmap& bmp = sprite.bitmap();
+  bool asIs = px.w == bmp.width() && px.h == bmp.height() && !flipX && !flipY;
+  if (!software_ || (!asIs && !Cacheable(px.w, px.h))) {
+    if (SDL_Texture* tex = TextureOf(sprite)) DrawRect(tex, nullptr, dst, color, flipX, flipY);
+    return;
+  }
+  if (px.w <= 0 || px.h <= 0) return;
+  SDL_Texture* tex = nullptr;
+  if (asIs) {
+    tex = TextureOf(sprite);
+  } else {
+    ImageCache::Key key{sprite.serial(), px.w, px.h, uint64_t(flipX) | uint64_t(flipY) << 1};
+    tex = images_.Find(key);
+    if (!tex) {
+      Bitmap image(px.w, px.h);
+      image.CopyScaled(bmp, {0, 0, bmp.width(), bmp.height()}, {0, 0, px.w, px.h}, flipX, flipY);
+      tex = images_.Add(key, image);
+    }
+  }
+  if (tex) CopyWhole(tex, px.x, px.y, color);
+}
+
+void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale,
+                          Color color) {
+  IntRect px = Pixels(dst);
+  if (px.w <= 0 || px.h <= 0) return;
+  Slices slices(sprite, px.w, px.h, borderScale);
+  if (!software_ || !Cacheable(px.w, px.h)) {
+    SDL_Texture* tex = TextureOf(sprite);
+    if (!tex) return;
+    slices.Each([&](const ScreenRect& src, const IntRect& d) {
+      DrawRect(tex, &src, ScreenRect{float(px.x + d.x), float(px.y + d.y), float(d.w), float(d.h)},
+               color);
+    });
+    return;
+  }
+  Sprite::Border b = sprite.border();
+  uint64_t variant =
+      HashMix(HashMix(HashMix(HashMix(HashMix(7, b.left), b.bottom), b.right), b.top), borderScale);
+  ImageCache::Key key{sprite.serial(), px.w, px.h, variant};
+  SDL_Texture* tex = images_.Find(key);
+  if (!tex) {
+    Bitmap image(px.w, px.h);
+    slices.Each([&](const ScreenRect& src, const IntRect& d) {
+      Bitmap::Rect from{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
+                        int(std::lround(src.h))};
+      image.CopyScaled(sprite.bitmap(), from, {d.x, d.y, d.w, d.h});
+    });
+    tex = images_.Add(key, image);
+  }
+  if (tex) CopyWhole(tex, px.x, px.y, color);
+}
+
 void Graphics::FillRect(const ScreenRect& r, Color color) {
   Rgba8 k = ToRgba8(color);
   SDL_SetRenderDrawBlendMode(renderer_, k.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
@@ -118,6 +252,10 @@ void Graphics::FillRect(const ScreenRect& r, Color color) {
 void Graphics::DrawTriangles(SDL_Texture* tex, std::span<const SDL_Vertex> v,
                              std::span<const int> indices) {
   if (v.empty()) return;
+  // The software renderer fills untextured see-through triangles through a temporary image
+  // each; a white texture tinted by the vertex colours draws the same without one.
+  if (!tex && software_)
+    if (Sprite* white = Sprites::Find("white")) tex = TextureOf(*white);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   if (tex) SDL_GetTextureBlendMode(tex, &mode);
   bool blendNow = false;
@@ -139,20 +277,105 @@ void Graphics::Clip(const ScreenRect* r) {
   SDL_RenderSetClipRect(renderer_, &c);
 }
 
-void Graphics::DrawFrame() {
+void Graphics::SortRenderers() {
+  // The list is in creation order; sorting by (order, serial) keeps that order among equals
+  // without the buffer a stable sort takes.
+  order_.assign(Renderer::all().begin(), Renderer::all().end());
+  std::sort(order_.begin(), order_.end(), [](const Renderer* a, const Renderer* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() < b->sortingOrder();
+    return a->serial() < b->serial();
+  });
+}
+
+bool Graphics::UpdateBackground(const Camera& cam) {
+  ScreenRect vp = Screen::viewport();
+  const ScreenRect everywhere{-1e9f, -1e9f, 2e9f, 2e9f};
+  inBackground_.assign(order_.size(), 0);
+  moving_.clear();
+  uint64_t key = HashMix(HashMix(uint64_t(Screen::width()), uint64_t(Screen::height())), vp.x);
+  key = HashMix(HashMix(HashMix(key, vp.y), vp.w), vp.h);
+  Color bg = cam.backgroundColor();
+  for (float v : {bg.r, bg.g, bg.b}) key = HashMix(key, v);
+  size_t count = 0;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    Renderer* r = order_[i];
+    Renderer::Look look;
+    bool known = r->LookOf(cam, look);
+    if (known && look.key == r->lastLook_) {
+      r->stillFrames_ = std::min(r->stillFrames_ + 1, kSettleFrames);
+    } else {
+      r->lastLook_ = look.key;
+      r->stillFrames_ = 0;
+    }
+    // Below no moving renderer drawn before it, it may as well be drawn first.
+    bool still = known && r->stillFrames_ >= kSettleFrames;
+    if (still)
+      for (const ScreenRect& m : moving_)
+        if (Overlap(m, look.bounds)) {
+          still = false;
+          break;
+        }
+    if (still) {
+      inBackground_[i] = 1;
+      key = HashMix(HashMix(key, uint64_t(r->serial())), look.key);
+      ++count;
+    } else {
+      moving_.push_back(known ? look.bounds : everywhere);
+    }
+  }
+  backgroundCount_ = count;
+  if (count < 2) return false;  // one copy for one sprite gains nothing
+  int w = Screen::width(), h = Screen::height();
+  if (background_ && key == backgroundKey_ && w == backgroundW_ && h == backgroundH_) return true;
+  if (framesDrawn_ - lastComposed_ < kComposeEvery) return false;
+  if (!background_ || w != backgroundW_ || h != backgroundH_) {
+    if (background_) SDL_DestroyTexture(background_);
+    background_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+    backgroundW_ = w;
+    backgroundH_ = h;
+    if (!background_) return false;
+    SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
+  }
+  if (SDL_SetRenderTarget(renderer_, background_) != 0) return false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  Camera* cam = Camera::main();
+  FillRect(vp, bg.WithAlpha(1.0f));
+  Clip(&vp);
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (inBackground_[i]) order_[i]->Draw(*this, cam);
+  Clip(nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  backgroundKey_ = key;
+  lastComposed_ = framesDrawn_;
+  ++backgroundsComposed_;
+  return true;
+}
+
+void Graphics::DrawWorld(const Camera& cam, bool withBackground) {
   ScreenRect vp = Screen::viewport();
-  if (cam) {
-    FillRect(vp, cam->backgroundColor().WithAlpha(1.0f));
-    Clip(&vp);
-    order_.assign(Renderer::all().begin(), Renderer::all().end());
-    std::stable_sort(order_.begin(), order_.end(), [](Renderer* a, Renderer* b) {
-      return a->sortingOrder() < b->sortingOrder();
-    });
-    for (Renderer* r : order_) r->Draw(*this, *cam);
-    Clip(nullptr);
+  if (withBackground) {
+    CopyWhole(background_, 0, 0, Color{1, 1, 1, 1});
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    FillRect(vp, cam.backgroundColor().WithAlpha(1.0f));
+  }
+  Clip(&vp);
+  for (size_t i = 0; i < order_.size(); ++i)
+    if (!withBackground || !inBackground_[i]) order_[i]->Draw(*this, cam);
+  Clip(nullptr);
+}
+
+void Graphics::DrawFrame() {
+  images_.NextFrame();
+  if (Camera* cam = Camera::main()) {
+    SortRenderers();
+    bool withBackground = software_ && UpdateBackground(*cam);
+    DrawWorld(*cam, withBackground);
+  } else {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
   }
   ui::DrawCanvases(*this);
   ++framesDrawn_;

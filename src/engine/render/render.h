@@ -1,11 +1,13 @@
 #pragma once
 // The drawing target of a frame, the screen's size and letterbox, and the base of every
 // component that draws in the world (sprites, world text, trails).
+#include <cstdint>
 #include <span>
 #include <vector>
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/image_cache.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -43,6 +45,9 @@ class Screen {
 };
 
 // Drawing operations over the SDL renderer, used by the world renderers and the interface.
+// On SDL's software renderer, sprites and sliced panels are drawn from images made at the
+// size they are drawn at, and the part of the world that stands still is composed once into
+// a background image: a steady frame then copies pixels one to one and allocates nothing.
 class Graphics {
  public:
   explicit Graphics(SDL_Renderer* r);
@@ -55,6 +60,8 @@ class Graphics {
   static void current(Graphics* g) { current_ = g; }
 
   SDL_Renderer* sdl() const { return renderer_; }
+  // SDL's software renderer (headless runs, or chosen): scaled copies are slow there.
+  bool software() const { return software_; }
   // The sprite's texture on this renderer; uploaded on first use only.
   SDL_Texture* TextureOf(const Sprite& sprite);
   int generation() const { return generation_; }
@@ -66,7 +73,14 @@ class Graphics {
   // Axis-aligned copy of a part of a texture (texture pixels) into a screen rectangle.
   void DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRect& dst, Color color,
                 bool flipX = false, bool flipY = false);
+  // A whole sprite into a screen rectangle, upright.
+  void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color color, bool flipX = false,
+                  bool flipY = false);
+  // A sprite sliced in nine by its border: corners keep their shape, edges and middle
+  // stretch. borderScale is screen pixels per sprite pixel of the border.
+  void DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale, Color color);
   void FillRect(const ScreenRect& r, Color color);
+  // Untextured triangles take their vertex colours.
   void DrawTriangles(SDL_Texture* tex, std::span<const SDL_Vertex> vertices,
                      std::span<const int> indices = {});
   // Clips drawing to a screen rectangle (none: no clip).
@@ -77,13 +91,38 @@ class Graphics {
   void DrawFrame();
   long framesDrawn() const { return framesDrawn_; }
 
+  // The images made at drawn size (software renderer only).
+  ImageCache& images() { return images_; }
+  // How often the still background was composed, and how many renderers it holds now.
+  long backgroundsComposed() const { return backgroundsComposed_; }
+  size_t backgroundRenderers() const { return backgroundCount_; }
+
  private:
+  void SortRenderers();
+  // Picks the renderers that stand still and lie under no moving one drawn before them, and
+  // composes them into the background image when they changed. False: draw everything.
+  bool UpdateBackground(const Camera& cam);
+  void DrawWorld(const Camera& cam, bool withBackground);
+  void CopyWhole(SDL_Texture* tex, int x, int y, Color color);
+
   static inline Graphics* current_ = nullptr;
   static inline int nextGeneration_ = 1;
   SDL_Renderer* renderer_;
   int generation_;
+  bool software_ = false;
   long framesDrawn_ = 0;
   std::vector<class Renderer*> order_;
+  ImageCache images_;
+
+  // The still background: which renderers of order_ are in it, its image and what it shows.
+  std::vector<unsigned char> inBackground_;
+  std::vector<ScreenRect> moving_;
+  SDL_Texture* background_ = nullptr;
+  int backgroundW_ = 0, backgroundH_ = 0;
+  uint64_t backgroundKey_ = 0;
+  size_t backgroundCount_ = 0;
+  long backgroundsComposed_ = 0;
+  long lastComposed_ = -1000;
 };
 
 // Base of the components that draw in the world. Drawn by sorting order (then creation).
@@ -98,15 +137,32 @@ class Renderer : public Component {
   static const std::vector<Renderer*>& all() { return all_; }
   long serial() const { return serial_; }
 
+  // For the still background: a fingerprint of everything that decides what it draws and
+  // where (none when it cannot tell: it is drawn every frame), and the screen rectangle it
+  // covers.
+  struct Look {
+    uint64_t key = 0;
+    ScreenRect bounds;
+  };
+  virtual bool LookOf(const Camera& camera, Look& out) const {
+    (void)camera;
+    (void)out;
+    return false;
+  }
+
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  friend class Graphics;
   static inline std::vector<Renderer*> all_;
   static inline long nextSerial_ = 0;
   int sortingOrder_ = 0;
   long serial_;
   bool listed_ = false;
+  // Frames its look has stayed the same, and that look.
+  uint64_t lastLook_ = 0;
+  int stillFrames_ = 0;
 };
 
 // Packs a colour for SDL (0..255 per channel).
@@ -114,5 +170,12 @@ struct Rgba8 {
   unsigned char r, g, b, a;
 };
 Rgba8 ToRgba8(Color c);
+
+// Mixes values into a running 64-bit fingerprint.
+inline uint64_t HashMix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  return h * 0xBF58476D1CE4E5B9ull;
+}
+uint64_t HashMix(uint64_t h, float v);
 
 }  // namespace engine

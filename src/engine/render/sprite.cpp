@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/camera.h"
@@ -83,26 +84,50 @@ void SpriteRenderer::WorldCorners(Vec2 out[4]) const {
   out[3] = t.TransformPoint({lo.x, hi.y});
 }
 
+namespace {
+void ScreenCorners(const SpriteRenderer& r, const Camera& camera, Vec2 screen[4]) {
+  Vec2 world[4];
+  r.WorldCorners(world);
+  for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreenPoint(world[i]);
+}
+}  // namespace
+
 void SpriteRenderer::Draw(Graphics& g, const Camera& camera) {
   if (!sprite_ || color_.a <= 0.0f) return;
-  SDL_Texture* tex = g.TextureOf(*sprite_);
-  if (!tex) return;
-  Vec2 world[4];
-  WorldCorners(world);
   Vec2 screen[4];
-  for (int i = 0; i < 4; ++i) screen[i] = camera.WorldToScreenPoint(world[i]);
+  ScreenCorners(*this, camera, screen);
   // Upright sprites take the plain copy, which is much cheaper in the software renderer.
   bool upright = std::fabs(screen[0].y - screen[1].y) < 0.01f &&
                  std::fabs(screen[0].x - screen[3].x) < 0.01f && screen[1].x > screen[0].x &&
                  screen[3].y < screen[0].y;
   if (upright) {
     ScreenRect dst{screen[3].x, screen[3].y, screen[1].x - screen[0].x, screen[0].y - screen[3].y};
-    g.DrawRect(tex, nullptr, dst, color_, flipX_, flipY_);
+    g.DrawSprite(*sprite_, dst, color_, flipX_, flipY_);
     return;
   }
+  SDL_Texture* tex = g.TextureOf(*sprite_);
+  if (!tex) return;
   Vec2 uv0{flipX_ ? 1.0f : 0.0f, flipY_ ? 0.0f : 1.0f};
   Vec2 uv1{flipX_ ? 0.0f : 1.0f, flipY_ ? 1.0f : 0.0f};
   g.DrawQuad(tex, screen, color_, uv0, uv1);
+}
+
+bool SpriteRenderer::LookOf(const Camera& camera, Look& out) const {
+  if (!sprite_) return false;
+  Vec2 screen[4];
+  ScreenCorners(*this, camera, screen);
+  uint64_t h = HashMix(uint64_t(sprite_->serial()), uint64_t(sortingOrder()));
+  h = HashMix(h, uint64_t(flipX_) | uint64_t(flipY_) << 1);
+  for (float v : {color_.r, color_.g, color_.b, color_.a}) h = HashMix(h, v);
+  Vec2 lo = screen[0], hi = screen[0];
+  for (Vec2 p : screen) {
+    h = HashMix(HashMix(h, p.x), p.y);
+    lo = {std::min(lo.x, p.x), std::min(lo.y, p.y)};
+    hi = {std::max(hi.x, p.x), std::max(hi.y, p.y)};
+  }
+  out.key = h;
+  out.bounds = {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+  return true;
 }
 
 }  // namespace engine

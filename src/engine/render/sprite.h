@@ -18,6 +18,8 @@ class Sprite {
   Sprite& operator=(const Sprite&) = delete;
 
   const std::string& name() const { return name_; }
+  // Unique to this sprite over the run, also after a sprite of the same name replaced it.
+  long serial() const { return serial_; }
   const Bitmap& bitmap() const { return bitmap_; }
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   // Pivot in 0..1 of the image, from its bottom-left corner.
@@ -36,7 +38,9 @@ class Sprite {
 
  private:
   friend class Graphics;
+  static inline long nextSerial_ = 1;
   std::string name_;
+  long serial_ = nextSerial_++;
   Bitmap bitmap_;
   float pixelsPerUnit_;
   Vec2 pivot_;
@@ -85,6 +89,7 @@ class SpriteRenderer : public Renderer {
   // The four corners in world units: bottom-left, bottom-right, top-right, top-left.
   void WorldCorners(Vec2 out[4]) const;
   void Draw(Graphics& g, const Camera& camera) override;
+  bool LookOf(const Camera& camera, Look& out) const override;
 
  private:
   Sprite* sprite_ = nullptr;

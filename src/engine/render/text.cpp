@@ -152,6 +152,7 @@ void TextImage::Release() {
     if (outlineTexture_) SDL_DestroyTexture(outlineTexture_);
   }
   texture_ = outlineTexture_ = nullptr;
+  ow_ = oh_ = 0;
   text_.clear();
   size_ = 0;
 }
@@ -209,8 +210,7 @@ bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wr
   texture_ = Render(g, font, text_, std::max(0, wrapWidth), lineSkip, w_, h_);
   if (outline > 0) {
     if (TTF_Font* of = Fonts::Get(pixelSize, outline)) {
-      int ow, oh;
-      outlineTexture_ = Render(g, of, text_, std::max(0, wrapWidth), lineSkip, ow, oh);
+      outlineTexture_ = Render(g, of, text_, std::max(0, wrapWidth), lineSkip, ow_, oh_);
     }
   }
   ++renders_;
@@ -230,15 +230,39 @@ void TextMesh::Draw(Graphics& g, const Camera& camera) {
   Vec2 size{image_.width() * unitsPerPx, image_.height() * unitsPerPx};
   Vec2 f = AnchorFraction(anchor_);
   Vec2 lo{-f.x * size.x, -(1.0f - f.y) * size.y};
-  auto quad = [&](SDL_Texture* tex, float growPx, Color c) {
+  auto corners = [&](float growPx, Vec2 out[4]) {
     float e = growPx * unitsPerPx;
     Vec2 a = lo - Vec2{e, e}, b = lo + size + Vec2{e, e};
-    Vec2 corners[4] = {a, {b.x, a.y}, b, {a.x, b.y}};
-    for (Vec2& v : corners) v = camera.WorldToScreenPoint(transform().TransformPoint(v));
-    g.DrawQuad(tex, corners, c);
+    out[0] = a, out[1] = {b.x, a.y}, out[2] = b, out[3] = {a.x, b.y};
+    for (int i = 0; i < 4; ++i)
+      out[i] = camera.WorldToScreenPoint(transform().TransformPoint(out[i]));
   };
-  if (image_.outlineTexture()) quad(image_.outlineTexture(), float(outline), outlineColor_);
-  quad(image_.texture(), 0.0f, color_);
+  Vec2 c[4];
+  corners(0.0f, c);
+  // Upright text at the size of its image (the image is made at the size it shows) is copied
+  // pixel for pixel.
+  bool upright = std::fabs(c[0].y - c[1].y) < 0.01f && std::fabs(c[0].x - c[3].x) < 0.01f &&
+                 std::fabs(c[1].x - c[0].x - float(image_.width())) < 1.5f &&
+                 std::fabs(c[0].y - c[3].y - float(image_.height())) < 1.5f;
+  if (upright) {
+    Vec2 mid = (c[0] + c[2]) * 0.5f;
+    auto copy = [&](SDL_Texture* tex, int w, int h, Color col) {
+      ScreenRect dst{std::round(mid.x - w * 0.5f), std::round(mid.y - h * 0.5f), float(w),
+                     float(h)};
+      g.DrawRect(tex, nullptr, dst, col);
+    };
+    if (image_.outlineTexture())
+      copy(image_.outlineTexture(), image_.outlineWidthPx(), image_.outlineHeightPx(),
+           outlineColor_);
+    copy(image_.texture(), image_.width(), image_.height(), color_);
+    return;
+  }
+  if (image_.outlineTexture()) {
+    Vec2 o[4];
+    corners(float(outline), o);
+    g.DrawQuad(image_.outlineTexture(), o, outlineColor_);
+  }
+  g.DrawQuad(image_.texture(), c, color_);
 }
 
 }  // namespace engine

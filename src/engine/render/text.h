@@ -52,6 +52,9 @@ class TextImage {
   SDL_Texture* outlineTexture() const { return outlineTexture_; }
   int width() const { return w_; }
   int height() const { return h_; }
+  // Size of the outline image (larger than the text by the outline on each side).
+  int outlineWidthPx() const { return ow_; }
+  int outlineHeightPx() const { return oh_; }
   int outline() const { return outline_; }
   long renders() const { return renders_; }
   void Release();
@@ -61,7 +64,7 @@ class TextImage {
   int size_ = 0, wrap_ = -1, outline_ = 0, lineSkip_ = 0, generation_ = 0;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* outlineTexture_ = nullptr;
-  int w_ = 0, h_ = 0;
+  int w_ = 0, h_ = 0, ow_ = 0, oh_ = 0;
   long renders_ = 0;
 };
 

@@ -188,6 +188,103 @@ void Bitmap::StrokePolygon(std::span<const Vec2> pts, float width, const Paint& 
       lo - e, hi + e, paint, [&](Vec2 p) { return sdf::Polygon(p, pts); }, width * 0.5f);
 }
 
+bool Bitmap::Opaque() const {
+  for (uint32_t p : px_)
+    if ((p >> 24) != 0xff) return false;
+  return true;
+}
+
+namespace {
+struct Tap {
+  int index;
+  float weight;
+};
+// For each of n output pixels, the source pixels (0..sn-1) it takes and their weights: a tent
+// one source pixel wide when growing (bilinear), one output pixel wide when shrinking.
+void Taps(int sn, int n, bool mirror, std::vector<Tap>& taps, std::vector<int>& first) {
+  taps.clear();
+  first.assign(size_t(n) + 1, 0);
+  float scale = float(sn) / float(n);
+  float radius = std::max(1.0f, scale);
+  for (int i = 0; i < n; ++i) {
+    first[size_t(i)] = int(taps.size());
+    int o = mirror ? n - 1 - i : i;
+    float centre = (float(o) + 0.5f) * scale - 0.5f;
+    int lo = int(std::floor(centre - radius)) + 1, hi = int(std::ceil(centre + radius)) - 1;
+    float sum = 0.0f;
+    size_t start = taps.size();
+    for (int j = lo; j <= hi; ++j) {
+      float w = 1.0f - std::fabs(float(j) - centre) / radius;
+      if (w <= 0.0f) continue;
+      taps.push_back({std::clamp(j, 0, sn - 1), w});
+      sum += w;
+    }
+    if (sum <= 0.0f) {
+      taps.push_back({std::clamp(int(std::lround(centre)), 0, sn - 1), 1.0f});
+      sum = 1.0f;
+    }
+    for (size_t t = start; t < taps.size(); ++t) taps[t].weight /= sum;
+  }
+  first[size_t(n)] = int(taps.size());
+}
+}  // namespace
+
+void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool flipY) {
+  // Keep both rectangles inside their images.
+  from.w = std::min(from.w, src.w_ - from.x);
+  from.h = std::min(from.h, src.h_ - from.y);
+  if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
+  std::vector<Tap> xt, yt;
+  std::vector<int> xf, yf;
+  Taps(from.w, to.w, flipX, xt, xf);
+  Taps(from.h, to.h, flipY, yt, yf);
+  // Rows of the source scaled across, premultiplied: r, g, b, a per pixel.
+  std::vector<float> rows(size_t(to.w) * size_t(from.h) * 4);
+  for (int y = 0; y < from.h; ++y) {
+    const uint32_t* line = &src.px_[size_t(from.y + y) * src.w_ + from.x];
+    float* out = &rows[size_t(y) * to.w * 4];
+    for (int x = 0; x < to.w; ++x) {
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int t = xf[size_t(x)]; t < xf[size_t(x) + 1]; ++t) {
+        uint32_t p = line[xt[size_t(t)].index];
+        float wa = xt[size_t(t)].weight * float(p >> 24);
+        r += wa * float((p >> 16) & 0xff);
+        g += wa * float((p >> 8) & 0xff);
+        b += wa * float(p & 0xff);
+        a += wa;
+      }
+      out[x * 4 + 0] = r;
+      out[x * 4 + 1] = g;
+      out[x * 4 + 2] = b;
+      out[x * 4 + 3] = a;
+    }
+  }
+  for (int y = 0; y < to.h; ++y) {
+    int dy = to.y + y;
+    if (dy < 0 || dy >= h_) continue;
+    for (int x = 0; x < to.w; ++x) {
+      int dx = to.x + x;
+      if (dx < 0 || dx >= w_) continue;
+      float r = 0, g = 0, b = 0, a = 0;
+      for (int t = yf[size_t(y)]; t < yf[size_t(y) + 1]; ++t) {
+        const float* p = &rows[(size_t(yt[size_t(t)].index) * to.w + x) * 4];
+        float w = yt[size_t(t)].weight;
+        r += w * p[0];
+        g += w * p[1];
+        b += w * p[2];
+        a += w * p[3];
+      }
+      uint32_t out = 0;
+      if (a > 0.5f) {
+        auto channel = [a](float v) { return uint32_t(std::clamp(std::lround(v / a), 0L, 255L)); };
+        out = (uint32_t(std::clamp(std::lround(a), 0L, 255L)) << 24) | (channel(r) << 16) |
+              (channel(g) << 8) | channel(b);
+      }
+      px_[size_t(dy) * w_ + dx] = out;
+    }
+  }
+}
+
 void Bitmap::Clear(Color c) { std::fill(px_.begin(), px_.end(), Pack(c)); }
 
 void Bitmap::BleedEdges() {

@@ -55,6 +55,16 @@ class Bitmap {
   // Gives fully transparent pixels the colour of a visible neighbour, so that filtered
   // scaling does not pull dark fringes into soft edges.
   void BleedEdges();
+  // True when no pixel lets anything through.
+  bool Opaque() const;
+
+  // Replaces the pixels of the rectangle (dx, dy, dw, dh) with the rectangle (sx, sy, sw, sh)
+  // of src, scaled to fit (bilinear when growing, averaged over the covered pixels when
+  // shrinking, mirrored on request) with premultiplied alpha, so soft edges stay clean.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  void CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX = false, bool flipY = false);
 
  private:
   // Calls cover(p) for each pixel centre in the box and blends paint with the coverage.

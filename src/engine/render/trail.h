@@ -1,6 +1,6 @@
 #pragma once
 // A fading ribbon behind a moving object (arrows in flight).
-#include <deque>
+#include <vector>
 
 #include "engine/render/render.h"
 
@@ -24,8 +24,8 @@ class TrailRenderer : public Renderer {
   bool emitting() const { return emitting_; }
   void emitting(bool e) { emitting_ = e; }
   // Forgets every point (for pooled objects that jump to a new place).
-  void Clear() { points_.clear(); }
-  size_t positionCount() const { return points_.size(); }
+  void Clear() { head_ = count_ = 0; }
+  size_t positionCount() const { return count_; }
 
   void OnEnable() override;
   void LateUpdate() override;
@@ -36,7 +36,11 @@ class TrailRenderer : public Renderer {
     Vec2 pos;
     double born;
   };
-  std::deque<Point> points_;
+  // The points, oldest first, in a ring that only grows (no allocation in a steady flight).
+  Point& At(size_t i) { return points_[(head_ + i) % points_.size()]; }
+  void PushBack(Point p);
+  std::vector<Point> points_;
+  size_t head_ = 0, count_ = 0;
   float time_ = 0.3f;
   float startWidth_ = 0.12f, endWidth_ = 0.0f;
   Color startColor_{1, 1, 1, 0.7f}, endColor_{1, 1, 1, 0.0f};

@@ -86,8 +86,10 @@ ScreenRect ToScreen(const Frame& f, const Canvas& c) {
 std::vector<Canvas*>& SortedCanvases() {
   static std::vector<Canvas*> sorted;
   sorted.assign(Canvases().begin(), Canvases().end());
-  std::stable_sort(sorted.begin(), sorted.end(),
-                   [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  // Few canvases: an insertion sort keeps equals in order and needs no buffer.
+  for (size_t i = 1; i < sorted.size(); ++i)
+    for (size_t j = i; j > 0 && sorted[j]->sortingOrder() < sorted[j - 1]->sortingOrder(); --j)
+      std::swap(sorted[j], sorted[j - 1]);
   return sorted;
 }
 
@@ -196,9 +198,13 @@ Canvas::~Canvas() {
 void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
   Color c = Mul(color_, tint);
   if (c.a <= 0.0f || r0.w <= 0 || r0.h <= 0) return;
+  bool whole = type_ != ImageType::Filled || fillAmount_ >= 1.0f;
+  if (!sprite_ && whole) {
+    g.FillRect(r0, c);  // a plain rectangle of the colour
+    return;
+  }
   Sprite* sprite = sprite_ ? sprite_ : Sprites::Find("white");
-  SDL_Texture* tex = sprite ? g.TextureOf(*sprite) : nullptr;
-  if (!tex) return;
+  if (!sprite) return;
   ScreenRect r = r0;
   if (preserveAspect_ && sprite_) {
     float aspect = float(sprite->bitmap().width()) / float(sprite->bitmap().height());
@@ -214,7 +220,6 @@ void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
   }
   if (type_ == ImageType::Sliced && sprite_) {
     Sprite::Border b = sprite->border();
-    float bw = float(sprite->bitmap().width()), bh = float(sprite->bitmap().height());
     // One sprite pixel is one canvas unit.
     float sf = r.h > 0 ? std::min(1.0f, std::min(r.w / std::max(1.0f, b.left + b.right),
                                                  r.h / std::max(1.0f, b.top + b.bottom)))
@@ -222,26 +227,15 @@ void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
     float k = (canvas ? canvas->scaleFactor() : 1.0f);
     k = std::min(k, sf * k);
-    float sx[4] = {0, b.left, bw - b.right, bw};
-    float sy[4] = {0, b.top, bh - b.bottom, bh};
-    // Whole pixels, so the nine pieces meet without seams or overlaps.
-    float dx[4] = {std::round(r.x), std::round(r.x + b.left * k),
-                   std::round(r.x + r.w - b.right * k), std::round(r.x + r.w)};
-    float dy[4] = {std::round(r.y), std::round(r.y + b.top * k),
-                   std::round(r.y + r.h - b.bottom * k), std::round(r.y + r.h)};
-    for (int j = 0; j < 3; ++j)
-      for (int i = 0; i < 3; ++i) {
-        ScreenRect src{sx[i], sy[j], sx[i + 1] - sx[i], sy[j + 1] - sy[j]};
-        ScreenRect dst{dx[i], dy[j], dx[i + 1] - dx[i], dy[j + 1] - dy[j]};
-        if (src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0) continue;
-        g.DrawRect(tex, &src, dst, c);
-      }
+    g.DrawSliced(*sprite, r, k, c);
     return;
   }
-  if (type_ != ImageType::Filled || fillAmount_ >= 1.0f) {
-    g.DrawRect(tex, nullptr, r, c);
+  if (whole) {
+    g.DrawSprite(*sprite, r, c);
     return;
   }
+  SDL_Texture* tex = g.TextureOf(*sprite);
+  if (!tex) return;
   if (fillAmount_ <= 0.0f) return;
   if (fillMethod_ == FillMethod::Horizontal || fillMethod_ == FillMethod::Vertical) {
     // Part of the rectangle in 0..1, from the bottom-left.
@@ -318,7 +312,9 @@ void Text::DrawUi(Graphics& g, const ScreenRect& r, Color tint) {
   float w = float(image_.width()), h = float(image_.height());
   ScreenRect dst{std::round(r.x + f.x * (r.w - w)), std::round(r.y + f.y * (r.h - h)), w, h};
   if (image_.outlineTexture()) {
-    ScreenRect o{dst.x - outline, dst.y - outline, w + 2 * outline, h + 2 * outline};
+    // Centred on the text, at its own size: copied, not scaled.
+    float ow = float(image_.outlineWidthPx()), oh = float(image_.outlineHeightPx());
+    ScreenRect o{dst.x - std::round((ow - w) * 0.5f), dst.y - std::round((oh - h) * 0.5f), ow, oh};
     g.DrawRect(image_.outlineTexture(), nullptr, o, Mul(outlineColor_, {1, 1, 1, c.a}));
   }
   g.DrawRect(image_.texture(), nullptr, dst, c);

@@ -225,15 +225,22 @@ TEST_F(UiTest, TextIsDrawnAndOnlyRedrawnWhenItChanges) {
   t->GetComponent<RectTransform>()->Stretch();
   EXPECT_FALSE(Fonts::path().empty());
   EXPECT_TRUE(Fonts::hasChinese()) << "fonts-wqy-microhei is installed by scripts/setup";
-  Frames(3);
+  // Headless frames draw nothing; each capture draws one.
+  auto drawn = [&](int frames) {
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      Capture();
+    }
+  };
+  drawn(3);
   EXPECT_EQ(t->image().renders(), 1);
   Bitmap f = Capture();
   EXPECT_GT(Count(f, 0xffffff), 500);
   t->color(Color{1, 0, 0, 1});  // a colour change is a tint, not a redraw
-  Frames(2);
+  drawn(2);
   EXPECT_EQ(t->image().renders(), 1);
   t->text("重置 Reset");
-  Frames(2);
+  drawn(2);
   EXPECT_EQ(t->image().renders(), 2);
   EXPECT_GT(t->image().width(), 50);
 }
