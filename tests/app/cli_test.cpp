@@ -45,7 +45,8 @@ TEST(CliTest, HeadlessRunOfAFixedNumberOfFramesExitsCleanly) {
 TEST(CliTest, HelpListsTheOptions) {
   Outcome r = Start("--help");
   EXPECT_EQ(r.code, 0);
-  for (const char* opt : {"--data-dir", "--seed", "--headless", "--frames", "--scene", "--trace"})
+  for (const char* opt :
+       {"--data-dir", "--seed", "--headless", "--frames", "--scene", "--trace", "--renderer"})
     EXPECT_NE(r.out.find(opt), std::string::npos) << opt;
 }
 
@@ -59,7 +60,8 @@ TEST(CliTest, BadOptionsPrintOneLineAndExitTwo) {
         Case{"--frames ten", "--frames needs a whole number"},
         Case{"--frames -3", "--frames needs a whole number"},
         Case{"--seed", "--seed needs a value"}, Case{"--scene Shop", "--scene must be"},
-        Case{"--headless=1", "--headless takes no value"}}) {
+        Case{"--headless=1", "--headless takes no value"},
+        Case{"--renderer opengl", "--renderer must be auto, accelerated or software"}}) {
     Outcome r = Start(c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;

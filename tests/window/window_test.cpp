@@ -371,3 +371,64 @@ TEST_F(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
   std::string trace = ReadAll(dir_ / "card.jsonl");
   EXPECT_NE(trace.find(R"("method":"showRewardVideo")"), std::string::npos) << trace;
 }
+
+TEST_F(WindowTest, FrameTimesReachTheTraceEverySecondOnTheChosenRenderer) {
+  // One run of about three seconds; answers the renderer it drew with and its frame lines.
+  auto run = [&](const std::vector<std::string>& extra, const std::string& name,
+                 std::vector<nlohmann::json>& frames) {
+    fs::path trace = dir_ / (name + ".jsonl");
+    std::vector<std::string> argv{ARROWDUEL_BINARY, "--scene",     "Sandbox",
+                                  "--data-dir",     dir_.string(), "--trace",
+                                  trace.string(),   "--frames",    "200"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    pid_t game = Spawn(argv, env_, log_);
+    int code = -1;
+    if (!WaitExit(game, std::chrono::seconds(60), &code)) {
+      ::kill(game, SIGKILL);
+      ::waitpid(game, nullptr, 0);
+    }
+    EXPECT_EQ(code, 0) << ReadAll(log_);
+    std::string renderer;
+    std::ifstream in(trace);
+    for (std::string line; std::getline(in, line);) {
+      auto e = nlohmann::json::parse(line, nullptr, false);
+      if (e.is_discarded()) continue;
+      if (e["event"] == "renderer") renderer = e.value("name", "");
+      if (e["event"] == "frames") frames.push_back(e);
+    }
+    return renderer;
+  };
+
+  std::vector<nlohmann::json> frames;
+  EXPECT_EQ(run({"--renderer", "software"}, "software", frames), "software");
+  // 200 frames at 60 a second: three whole seconds, each told once.
+  ASSERT_GE(frames.size(), 2u) << ReadAll(log_);
+  EXPECT_LE(frames.size(), 4u);
+  long total = 0;
+  for (const auto& f : frames) {
+    ASSERT_TRUE(f["frames"].is_number_integer()) << f.dump();
+    ASSERT_TRUE(f["median_ms"].is_number()) << f.dump();
+    ASSERT_TRUE(f["worst_ms"].is_number()) << f.dump();
+    EXPECT_GT(f["frames"].get<long>(), 20) << f.dump();
+    EXPECT_GT(f["median_ms"].get<double>(), 0.0) << f.dump();
+    EXPECT_LE(f["median_ms"].get<double>(), f["worst_ms"].get<double>()) << f.dump();
+    total += f["frames"].get<long>();
+  }
+  EXPECT_LE(total, 200);
+
+  // The setting picks the renderer when the command line does not; the command line wins.
+  engine::Paths::dataDir(dir_);
+  engine::Settings::Reload();
+  engine::Settings::SetString("Renderer", "software");
+  ASSERT_TRUE(engine::Settings::Save());
+  engine::Paths::ResetToDefaults();
+  frames.clear();
+  EXPECT_EQ(run({}, "setting", frames), "software");
+  std::size_t logged = ReadAll(log_).size();
+  std::string accelerated = run({"--renderer", "accelerated"}, "accelerated", frames);
+  ASSERT_FALSE(accelerated.empty());
+  // A machine without an accelerated renderer says so and draws in software.
+  if (accelerated == "software") {
+    EXPECT_NE(ReadAll(log_).substr(logged).find("no accelerated renderer"), std::string::npos);
+  }
+}

@@ -52,9 +52,10 @@ bool Overlap(const ScreenRect& a, const ScreenRect& b) {
 struct IntRect {
   int x, y, w, h;
 };
+// Whole pixels; the size is rounded by itself, so that a moving image keeps its size.
 IntRect Pixels(const ScreenRect& r) {
-  int x0 = int(std::lround(r.x)), y0 = int(std::lround(r.y));
-  return {x0, y0, int(std::lround(r.x + r.w)) - x0, int(std::lround(r.y + r.h)) - y0};
+  return {int(std::lround(r.x)), int(std::lround(r.y)), int(std::lround(r.w)),
+          int(std::lround(r.h))};
 }
 
 // The nine pieces of a sliced sprite: source edges in sprite pixels and destination edges in

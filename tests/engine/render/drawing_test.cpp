@@ -1,0 +1,200 @@
+// How frames are drawn: headless frames draw nothing until a capture asks for one; the software
+// renderer draws from images made at the drawn size and from a composed still background, and
+// the picture stays what the scene shows.
+#include <cmath>
+
+#include "engine/platform_fixture.h"
+#include "engine/render/text.h"
+#include "engine/render/texture.h"
+
+using namespace engine;
+
+namespace {
+// A sprite of two halves, red on the left and blue on the right, one world unit wide.
+Sprite* HalvesSprite(const char* name, int px = 16) {
+  Bitmap b(px, px);
+  for (int y = 0; y < px; ++y)
+    for (int x = 0; x < px; ++x) b.Set(x, y, x < px / 2 ? 0xffff0000u : 0xff0000ffu);
+  return Sprites::Add(name, std::move(b), float(px));
+}
+
+Sprite* SolidSprite(const char* name, Color c, int px = 8) {
+  Bitmap b(px, px);
+  b.Clear(c);
+  return Sprites::Add(name, std::move(b), float(px));
+}
+}  // namespace
+
+class DrawingTest : public PlatformTest {
+ protected:
+  Graphics& g() { return platform_->graphics(); }
+  // Steps and draws frames as a window does.
+  Bitmap DrawnFrames(int n) {
+    Bitmap last;
+    for (int i = 0; i < n; ++i) {
+      Frames(1);
+      last = Capture();
+    }
+    return last;
+  }
+};
+
+TEST_F(DrawingTest, HeadlessFramesDrawNothingAndACaptureDrawsTheCurrentOne) {
+  MakeCamera(Color::Rgb(0x336699));
+  GameObject* obj = world().CreateObject("Ball");
+  obj->AddComponent<SpriteRenderer>(Sprites::Find("circle"))->color(Color{1, 0, 0, 1});
+  obj->transform().localScale({3, 3});
+  long before = g().framesDrawn();
+  Frames(30);
+  EXPECT_EQ(g().framesDrawn(), before);
+  // The capture shows where things are now, text and sprites made on the spot.
+  obj->transform().position({-6, 0});
+  auto* label = world().CreateObject("Label")->AddComponent<TextMesh>();
+  label->text("Hits 3");
+  label->transform().position({5, 3});
+  Bitmap f = Capture();
+  EXPECT_EQ(g().framesDrawn(), before + 1);
+  Vec2 at = Camera::main()->WorldToScreenPoint({-6, 0});
+  EXPECT_EQ(Rgb(f, int(at.x), int(at.y)), 0xff0000u);
+  EXPECT_EQ(Rgb(f, 640, 360), 0x336699u);
+  EXPECT_GT(Count(f, 0xffffff), 30);  // the label
+}
+
+TEST_F(DrawingTest, ScaledAndFlippedSpritesAreMadeOnceAtTheirSizeAndLookTheSame) {
+  ASSERT_TRUE(g().software());
+  MakeCamera();
+  Sprite* s = HalvesSprite("test/halves");
+  auto* r = world().CreateObject("S")->AddComponent<SpriteRenderer>(s);
+  r->transform().localScale({5, 3});  // 16 x 16 drawn as about 257 x 154 pixels
+  Bitmap f = DrawnFrames(3);
+  EXPECT_EQ(g().images().made(), 1);
+  EXPECT_EQ(Rgb(f, 640 - 60, 360), 0xff0000u);
+  EXPECT_EQ(Rgb(f, 640 + 60, 360), 0x0000ffu);
+  r->flipX(true);
+  f = DrawnFrames(3);
+  EXPECT_EQ(g().images().made(), 2);
+  EXPECT_EQ(Rgb(f, 640 - 60, 360), 0x0000ffu);
+  EXPECT_EQ(Rgb(f, 640 + 60, 360), 0xff0000u);
+  // Moving does not make a new one; neither does a tint.
+  r->transform().position({1.25f, 0.5f});
+  r->color(Color{1, 1, 1, 0.5f});
+  DrawnFrames(3);
+  EXPECT_EQ(g().images().made(), 2);
+}
+
+TEST_F(DrawingTest, TheImageCacheKeepsToItsLimitsDroppingTheLeastRecentlyDrawn) {
+  MakeCamera();
+  Sprite* s = HalvesSprite("test/sizes");
+  auto* r = world().CreateObject("S")->AddComponent<SpriteRenderer>(s);
+  g().images().limits(3, size_t(1) << 30);
+  for (int i = 1; i <= 10; ++i) {
+    r->transform().localScale({float(i), float(i)});
+    DrawnFrames(1);
+    EXPECT_LE(g().images().size(), 3u);
+  }
+  EXPECT_EQ(g().images().made(), 10);
+  EXPECT_EQ(g().images().dropped(), 7);
+  // The newest are the ones kept: drawing the last size again makes nothing.
+  DrawnFrames(1);
+  EXPECT_EQ(g().images().made(), 10);
+  // A limit on pixels holds too, but never drops what the frame draws.
+  g().images().limits(100, 1);
+  EXPECT_EQ(g().images().size(), 1u);
+  Bitmap f = DrawnFrames(1);
+  EXPECT_EQ(Rgb(f, 640 - 60, 360), 0xff0000u);
+}
+
+TEST_F(DrawingTest, TheStillBackgroundIsComposedOnceAndFollowsWhatChanges) {
+  ASSERT_TRUE(g().software());
+  MakeCamera(Color::Rgb(0x102030));
+  auto make = [&](const char* name, Sprite* s, Vec2 pos, int order) {
+    GameObject* obj = world().CreateObject(name);
+    obj->transform().position(pos);
+    obj->transform().localScale({2, 2});
+    obj->AddComponent<SpriteRenderer>(s)->sortingOrder(order);
+    return obj;
+  };
+  Sprite* green = SolidSprite("test/green", Color{0, 1, 0, 1});
+  Sprite* blue = SolidSprite("test/blue", Color{0, 0, 1, 1});
+  Sprite* red = SolidSprite("test/red", Color{1, 0, 0, 1});
+  GameObject* hill = make("Hill", green, {-6, -3}, -10);
+  make("Sign", blue, {6, -3}, 5);
+  // Drawn before the sign and moving under it: the sign cannot go into the background.
+  GameObject* bird = make("Bird", red, {2, -3}, 0);
+  make("Post", blue, {-6, 3}, 6);
+  Camera* cam = Camera::main();
+  auto pixel = [&](const Bitmap& f, Vec2 world) {
+    Vec2 p = cam->WorldToScreenPoint(world);
+    return Rgb(f, int(p.x), int(p.y));
+  };
+  // The bird flies to and fro under the sign all along.
+  int frame = 0;
+  auto fly = [&](int frames) {
+    Bitmap last;
+    for (int i = 0; i < frames; ++i, ++frame) {
+      bird->transform().position({5.0f + std::sin(frame * 0.2f), -3});
+      last = DrawnFrames(1);
+    }
+    return last;
+  };
+  fly(60);
+  EXPECT_EQ(g().backgroundsComposed(), 1);
+  EXPECT_EQ(g().backgroundRenderers(), 2u);  // the hill and the post; the bird runs under the sign
+  // The bird is under the sign, as the sorting orders say.
+  Bitmap f = Capture();
+  EXPECT_EQ(pixel(f, {6, -3}), 0x0000ffu);
+  EXPECT_EQ(pixel(f, {-6, -3}), 0x00ff00u);
+  EXPECT_EQ(pixel(f, {-6, 3}), 0x0000ffu);
+  EXPECT_EQ(pixel(f, {0, 0}), 0x102030u);
+
+  // Still frames compose nothing more.
+  fly(30);
+  EXPECT_EQ(g().backgroundsComposed(), 1);
+
+  // Something of the background that moves shows at once where it is now.
+  hill->transform().position({-2, -3});
+  f = fly(1);
+  EXPECT_EQ(pixel(f, {-2, -3}), 0x00ff00u);
+  EXPECT_EQ(pixel(f, {-6, -3}), 0x102030u);
+  fly(60);
+  EXPECT_EQ(g().backgroundsComposed(), 2);
+  EXPECT_EQ(g().backgroundRenderers(), 2u);
+
+  // Once the bird settles on the sign, all four are the background.
+  f = DrawnFrames(60);
+  EXPECT_EQ(g().backgroundsComposed(), 3);
+  EXPECT_EQ(g().backgroundRenderers(), 4u);
+  EXPECT_EQ(pixel(f, {6.9f, -3}), 0x0000ffu);
+
+  // A new size of the screen: composed again for it, once.
+  platform_->Resize(1920, 1080);
+  f = fly(60);
+  EXPECT_EQ(g().backgroundsComposed(), 1);  // a new target has its own count
+  EXPECT_EQ(f.width(), 1920);
+  EXPECT_EQ(pixel(f, {-2, -3}), 0x00ff00u);
+  EXPECT_EQ(pixel(f, {6, -3}), 0x0000ffu);
+}
+
+TEST_F(DrawingTest, SlicedPanelsAreComposedOncePerSize) {
+  ASSERT_TRUE(g().software());
+  MakeCamera();
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  Image* panel =
+      ui::MakeImage("Panel", &canvas->transform(), Sprites::Find("rounded"), Color{1, 1, 1, 1});
+  ASSERT_EQ(panel->type(), ImageType::Sliced);
+  auto* rt = panel->GetComponent<RectTransform>();
+  rt->Place({0.5f, 0.5f}, {0, 0}, {600, 300});
+  Bitmap f = DrawnFrames(5);
+  EXPECT_EQ(g().images().made(), 1);
+  // 600 x 300 canvas units are 400 x 200 pixels at 1280 x 720; the corners stay round.
+  EXPECT_EQ(Rgb(f, 640, 360), 0xffffffu);
+  EXPECT_EQ(Rgb(f, 640 - 190, 360), 0xffffffu);
+  EXPECT_EQ(Rgb(f, 640 - 199, 360 - 99), 0x000000u);  // the very corner is clear
+  panel->color(Color{1, 0, 0, 0.5f});                 // a tint is not a new image
+  DrawnFrames(2);
+  EXPECT_EQ(g().images().made(), 1);
+  rt->sizeDelta({900, 300});
+  f = DrawnFrames(2);
+  EXPECT_EQ(g().images().made(), 2);
+  EXPECT_EQ(Rgb(f, 640 - 290, 360), 0x800000u);
+}
