@@ -7,8 +7,11 @@
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "alloc_count.h"
 #include "content/sandbox.h"
@@ -186,9 +189,21 @@ void BM_SandboxFrameWindowSoftware1920x1080(benchmark::State& state) {
   }
   Graphics& g = platform->graphics();
   for (int i = 0; i < 90; ++i) StepAndDraw(g);
+  std::vector<double> ms;
+  ms.reserve(100000);
   long before = alloc_count::allocations();
-  for (auto _ : state) StepAndDraw(g);
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    StepAndDraw(g);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
   ReportAllocations(state, alloc_count::allocations() - before);
+  if (!ms.empty()) {
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["worst_ms"] = ms.back();
+  }
   World::Get().Clear();
   Platform::Close();
 }
