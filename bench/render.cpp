@@ -3,7 +3,8 @@
 // (the sandbox's scenery and interface, 10 fighters of several parts, 40 turning arrows with
 // trails and world text) drawn by the software renderer at 1280 x 720 and 1920 x 1080; and, when
 // a display is there (DISPLAY, for example under Xvfb), a Sandbox frame in a real 1920 x 1080
-// window drawn and presented by SDL's software renderer. That last one must stay under 16.7 ms.
+// window drawn and presented by SDL's software renderer, which must stay under 16.7 ms, and by
+// its accelerated one.
 #include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -157,7 +158,7 @@ BENCHMARK(BM_HeavyFrameSoftware1920x1080)
     ->ReportAggregatesOnly(true);
 
 // The window is opened last: the headless platform goes first.
-void BM_SandboxFrameWindowSoftware1920x1080(benchmark::State& state) {
+void WindowFrame(benchmark::State& state, RendererChoice choice) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     state.SkipWithError("no display (run under xvfb-run -s '-screen 0 1920x1080x24')");
@@ -168,19 +169,18 @@ void BM_SandboxFrameWindowSoftware1920x1080(benchmark::State& state) {
   config.width = 1920;
   config.height = 1080;
   config.vsync = false;
-  config.renderer = RendererChoice::Software;
+  config.renderer = choice;
   Platform* platform = Platform::Open(config);
   if (!platform || platform->headless()) {
     state.SkipWithError("no window");
     return;
   }
-  SDL_RendererInfo info;
-  if (SDL_GetRendererInfo(platform->graphics().sdl(), &info) != 0 ||
-      std::string(info.name) != "software") {
-    state.SkipWithError("the software renderer did not open");
+  if ((platform->rendererName() == "software") != (choice == RendererChoice::Software)) {
+    state.SkipWithError(("the renderer is " + platform->rendererName()).c_str());
     Platform::Close();
     return;
   }
+  state.SetLabel(platform->rendererName());
   LoadSandbox();
   if (platform->width() != 1920 || platform->height() != 1080) {
     state.SkipWithError("the window is not 1920 x 1080 (is the screen smaller?)");
@@ -207,9 +207,22 @@ void BM_SandboxFrameWindowSoftware1920x1080(benchmark::State& state) {
   World::Get().Clear();
   Platform::Close();
 }
+
+void BM_SandboxFrameWindowSoftware1920x1080(benchmark::State& state) {
+  WindowFrame(state, RendererChoice::Software);
+}
 BENCHMARK(BM_SandboxFrameWindowSoftware1920x1080)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+
+// For comparison: SDL's accelerated renderer (under Xvfb, OpenGL drawn by the CPU).
+void BM_SandboxFrameWindowAccelerated1920x1080(benchmark::State& state) {
+  WindowFrame(state, RendererChoice::Accelerated);
+}
+BENCHMARK(BM_SandboxFrameWindowAccelerated1920x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
     ->ReportAggregatesOnly(true);
 }  // namespace
 

@@ -373,6 +373,7 @@ TEST_F(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
 }
 
 TEST_F(WindowTest, FrameTimesReachTheTraceEverySecondOnTheChosenRenderer) {
+  env_.push_back("ARROWDUEL_LOG=info");  // the choice of renderer is told at that level
   // One run of about three seconds; answers the renderer it drew with and its frame lines.
   auto run = [&](const std::vector<std::string>& extra, const std::string& name,
                  std::vector<nlohmann::json>& frames) {
@@ -415,6 +416,18 @@ TEST_F(WindowTest, FrameTimesReachTheTraceEverySecondOnTheChosenRenderer) {
   }
   EXPECT_LE(total, 200);
 
+  // By itself it takes the accelerated renderer, unless that is OpenGL drawn by the processor
+  // (Mesa's llvmpipe, as under Xvfb): SDL's software renderer is faster then.
+  std::size_t logged = ReadAll(log_).size();
+  std::string plain = run({}, "plain", frames);
+  bool cpuGl =
+      ReadAll(log_).substr(logged).find("OpenGL is drawn by the processor") != std::string::npos;
+  if (cpuGl) {
+    EXPECT_EQ(plain, "software");
+  } else {
+    EXPECT_NE(plain, "software");
+  }
+
   // The setting picks the renderer when the command line does not; the command line wins.
   engine::Paths::dataDir(dir_);
   engine::Settings::Reload();
@@ -423,7 +436,7 @@ TEST_F(WindowTest, FrameTimesReachTheTraceEverySecondOnTheChosenRenderer) {
   engine::Paths::ResetToDefaults();
   frames.clear();
   EXPECT_EQ(run({}, "setting", frames), "software");
-  std::size_t logged = ReadAll(log_).size();
+  logged = ReadAll(log_).size();
   std::string accelerated = run({"--renderer", "accelerated"}, "accelerated", frames);
   ASSERT_FALSE(accelerated.empty());
   // A machine without an accelerated renderer says so and draws in software.

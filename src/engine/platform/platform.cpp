@@ -39,6 +39,16 @@ const char* ToString(RendererChoice choice) {
 
 namespace {
 std::unique_ptr<Platform> g_platform;
+
+// The OpenGL driver's name for what draws (GL_RENDERER), when the current renderer is OpenGL.
+std::string OpenGlRendererName() {
+  if (!SDL_GL_GetCurrentContext()) return "";
+  using GetString = const unsigned char* (*)(unsigned int);
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  const unsigned char* name = getString ? getString(kGlRenderer) : nullptr;
+  return name ? reinterpret_cast<const char*>(name) : "";
+}
 constexpr const char* kPauseSetting = "PauseOnFocusLoss";
 
 std::optional<KeyCode> MapKey(SDL_Keycode k) {
@@ -196,10 +206,22 @@ bool Platform::MakeWindowRenderer() {
   Uint32 vsync = config_.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
   if (choice != RendererChoice::Software) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
-    if (!renderer_)
+    if (!renderer_) {
       Log::Warning(Str("Platform: no accelerated renderer (", SDL_GetError(), "); ",
                        choice == RendererChoice::Accelerated ? "asked for one, but " : "",
                        "drawing in software"));
+    } else if (choice == RendererChoice::Auto) {
+      // OpenGL drawn by the processor (Mesa's llvmpipe, on machines without a graphics
+      // driver) is several times slower than SDL's own software renderer.
+      std::string gl = OpenGlRendererName();
+      if (gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos ||
+          gl.find("Software Rasterizer") != std::string::npos) {
+        Log::Info(Str("Platform: OpenGL is drawn by the processor (", gl,
+                      "); drawing with SDL's software renderer instead"));
+        SDL_DestroyRenderer(renderer_);
+        renderer_ = nullptr;
+      }
+    }
   }
   if (!renderer_) {
     // A software renderer that shows its frames through OpenGL is no software renderer: the

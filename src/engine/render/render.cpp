@@ -353,6 +353,8 @@ bool Graphics::UpdateBackground(const Camera& cam) {
   return true;
 }
 
+// Everything drawn in the world is a Renderer of order_ (new kinds join as renderers that tell
+// no look of their own: drawn every frame): the still background relies on seeing it all.
 void Graphics::DrawWorld(const Camera& cam, bool withBackground) {
   ScreenRect vp = Screen::viewport();
   if (withBackground) {
