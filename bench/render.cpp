@@ -83,6 +83,8 @@ void BM_SandboxFrameDrawnSoftware1920x1080(benchmark::State& state) {
   long before = alloc_count::allocations();
   for (auto _ : state) StepAndDraw(g);
   ReportAllocations(state, alloc_count::allocations() - before);
+  state.counters["renderers"] = double(Renderer::all().size());
+  state.counters["in_background"] = double(g.backgroundRenderers());
   World::Get().Clear();
   platform->Resize(1280, 720);
 }
