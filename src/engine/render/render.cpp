@@ -191,7 +191,9 @@ void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color col
   IntRect px = Pixels(dst);
   const Bitmap& bmp = sprite.bitmap();
   bool asIs = px.w == bmp.width() && px.h == bmp.height() && !flipX && !flipY;
-  if (!software_ || (!asIs && !Cacheable(px.w, px.h))) {
+  ImageCache::Key key{sprite.serial(), px.w, px.h, uint64_t(flipX) | uint64_t(flipY) << 1};
+  if (!software_ || (!asIs && (!Cacheable(px.w, px.h) ||
+                               (!images_.Find(key) && !MayMake(long(px.w) * long(px.h)))))) {
     if (SDL_Texture* tex = TextureOf(sprite)) DrawRect(tex, nullptr, dst, color, flipX, flipY);
     return;
   }
@@ -200,7 +202,6 @@ void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color col
   if (asIs) {
     tex = TextureOf(sprite);
   } else {
-    ImageCache::Key key{sprite.serial(), px.w, px.h, uint64_t(flipX) | uint64_t(flipY) << 1};
     tex = images_.Find(key);
     if (!tex) {
       Bitmap image(px.w, px.h);
@@ -216,7 +217,12 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
   IntRect px = Pixels(dst);
   if (px.w <= 0 || px.h <= 0) return;
   Slices slices(sprite, px.w, px.h, borderScale);
-  if (!software_ || !Cacheable(px.w, px.h)) {
+  Sprite::Border b = sprite.border();
+  uint64_t variant =
+      HashMix(HashMix(HashMix(HashMix(HashMix(7, b.left), b.bottom), b.right), b.top), borderScale);
+  ImageCache::Key key{sprite.serial(), px.w, px.h, variant};
+  if (!software_ || !Cacheable(px.w, px.h) ||
+      (!images_.Find(key) && !MayMake(long(px.w) * long(px.h)))) {
     SDL_Texture* tex = TextureOf(sprite);
     if (!tex) return;
     slices.Each([&](const ScreenRect& src, const IntRect& d) {
@@ -225,10 +231,6 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
     });
     return;
   }
-  Sprite::Border b = sprite.border();
-  uint64_t variant =
-      HashMix(HashMix(HashMix(HashMix(HashMix(7, b.left), b.bottom), b.right), b.top), borderScale);
-  ImageCache::Key key{sprite.serial(), px.w, px.h, variant};
   SDL_Texture* tex = images_.Find(key);
   if (!tex) {
     Bitmap image(px.w, px.h);
@@ -240,6 +242,14 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
     tex = images_.Add(key, image);
   }
   if (tex) CopyWhole(tex, px.x, px.y, color);
+}
+
+bool Graphics::MayMake(long pixels) {
+  // About 3 ms of scaling a frame.
+  constexpr long kBudget = 512 * 1024;
+  if (madeThisFrame_ > 0 && madeThisFrame_ + pixels > kBudget) return false;
+  madeThisFrame_ += pixels;
+  return true;
 }
 
 void Graphics::FillRect(const ScreenRect& r, Color color) {
@@ -372,6 +382,7 @@ void Graphics::DrawWorld(const Camera& cam, bool withBackground) {
 
 void Graphics::DrawFrame() {
   images_.NextFrame();
+  madeThisFrame_ = 0;
   if (Camera* cam = Camera::main()) {
     SortRenderers();
     bool withBackground = software_ && UpdateBackground(*cam);

@@ -104,6 +104,10 @@ class Graphics {
   bool UpdateBackground(const Camera& cam);
   void DrawWorld(const Camera& cam, bool withBackground);
   void CopyWhole(SDL_Texture* tex, int x, int y, Color color);
+  // Whether an image of that many pixels may be made in this frame: a frame makes one and
+  // then up to a budget, so a new screen size does not stall one frame (the rest are drawn
+  // scaled, as they are, until their turn).
+  bool MayMake(long pixels);
 
   static inline Graphics* current_ = nullptr;
   static inline int nextGeneration_ = 1;
@@ -113,6 +117,7 @@ class Graphics {
   long framesDrawn_ = 0;
   std::vector<class Renderer*> order_;
   ImageCache images_;
+  long madeThisFrame_ = 0;
 
   // The still background: which renderers of order_ are in it, its image and what it shows.
   std::vector<unsigned char> inBackground_;
