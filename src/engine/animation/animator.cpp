@@ -352,6 +352,9 @@ void Animator::Start() {
   if (!bound_) Rebind();
 }
 
-void Animator::LateUpdate() { Advance(Time::deltaTime()); }
+void Animator::LateUpdate() {
+  Advance(updateMode_ == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
+                                                          : Time::deltaTime());
+}
 
 }  // namespace engine

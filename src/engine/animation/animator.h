@@ -99,6 +99,10 @@ class AnimatorController {
   float fade_ = 0.08f;
 };
 
+// Normal animators count game time and stand still while the battle is frozen (time scale
+// 0); unscaled ones count real time, for popups that animate over a frozen battle.
+enum class AnimatorUpdateMode { Normal, UnscaledTime };
+
 class Animator : public Component {
  public:
   void controller(std::shared_ptr<const AnimatorController> c);
@@ -117,6 +121,9 @@ class Animator : public Component {
   float speed() const { return speed_; }
   void speed(float s) { speed_ = s < 0.0f ? 0.0f : s; }
 
+  AnimatorUpdateMode updateMode() const { return updateMode_; }
+  void updateMode(AnimatorUpdateMode m) { updateMode_ = m; }
+
   // Starts the named clip now, as a trigger would.
   void Play(std::string_view clip);
   const std::string& currentClip() const;  // "" before anything plays
@@ -127,7 +134,7 @@ class Animator : public Component {
   // Called with the clip's event name each time the playing clip passes one of its events.
   void onEvent(std::function<void(const std::string& name)> cb) { onEvent_ = std::move(cb); }
 
-  // Advances by a game-time step; LateUpdate calls it with the frame time.
+  // Advances by a step of its own time; LateUpdate calls it with the frame time of its mode.
   void Advance(float dt);
   // Finds the animated children again and takes their present pose as the rest pose.
   void Rebind();
@@ -162,6 +169,7 @@ class Animator : public Component {
   float time_ = 0.0f;
   float fadeTime_ = 0.0f;
   float speed_ = 1.0f;
+  AnimatorUpdateMode updateMode_ = AnimatorUpdateMode::Normal;
   bool bound_ = false;
   bool playing_ = false;    // a clip (or the rest pose) has been chosen
   bool justBegan_ = false;  // events at the clip's very start are still due

@@ -274,3 +274,50 @@ TEST_F(AnimatorTest, ClipEventsArriveAsTheClipPassesThem) {
   EXPECT_EQ(heard, std::vector<std::string>{"release"});
   EXPECT_EQ(animator_->currentClip(), "attack");
 }
+
+TEST_F(AnimatorTest, UnscaledAnimatorPlaysOnWhileTheBattleIsFrozen) {
+  // A popup's animator counts real time; a fighter's counts game time.
+  auto popupController = std::make_shared<AnimatorController>();
+  popupController->Add(AnimationClip("show", 0.5f, false)
+                           .Scale("", {{0.0f, {0, 0}}, {0.5f, {1, 1}}}, Interpolation::Linear)
+                           .AddEvent(0.25f, "half")
+                           .AddEvent(0.5f, "shown"));
+  popupController->OnTrigger("show", "show");
+  engine::GameObject* popup = world().CreateObject("popup");
+  auto* unscaled = popup->AddComponent<Animator>();
+  unscaled->updateMode(engine::AnimatorUpdateMode::UnscaledTime);
+  EXPECT_EQ(unscaled->updateMode(), engine::AnimatorUpdateMode::UnscaledTime);
+  unscaled->controller(popupController);
+  std::vector<std::string> popupHeard, fighterHeard;
+  unscaled->onEvent([&](const std::string& e) { popupHeard.push_back(e); });
+
+  auto fighterController = std::make_shared<AnimatorController>(*popupController);
+  EXPECT_EQ(animator_->updateMode(), engine::AnimatorUpdateMode::Normal);
+  animator_->controller(fighterController);
+  animator_->onEvent([&](const std::string& e) { fighterHeard.push_back(e); });
+
+  Time::timeScale(0.0f);
+  unscaled->SetTrigger("show");
+  animator_->SetTrigger("show");
+  Frames(18);  // 0.3 s of real time, none of game time
+  EXPECT_EQ(unscaled->currentClip(), "show");
+  EXPECT_NEAR(unscaled->clipTime(), 0.3f, 1e-4f);
+  EXPECT_NEAR(popup->transform().localScale().x, 0.6f, 1e-3f);
+  EXPECT_EQ(popupHeard, std::vector<std::string>{"half"});
+  EXPECT_FLOAT_EQ(animator_->clipTime(), 0.0f);
+  EXPECT_EQ(root_->transform().localScale(), Vec2(1.0f, 1.0f));  // not one step taken
+  EXPECT_TRUE(fighterHeard.empty());
+
+  Frames(12);
+  EXPECT_EQ(popupHeard, (std::vector<std::string>{"half", "shown"}));
+  EXPECT_TRUE(fighterHeard.empty());
+  // The playback speed still applies to an unscaled animator.
+  unscaled->speed(0.0f);
+  unscaled->SetTrigger("show");
+  Frames(30);
+  EXPECT_FLOAT_EQ(unscaled->clipTime(), 0.0f);
+
+  Time::timeScale(1.0f);
+  Frames(30);
+  EXPECT_EQ(fighterHeard, (std::vector<std::string>{"half", "shown"}));
+}
