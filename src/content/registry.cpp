@@ -1,10 +1,12 @@
 #include "content/registry.h"
 
+#include "content/effects.h"
 #include "content/sandbox.h"
 
 namespace content {
 
 void RegisterAll() {
+  RegisterEffects();
   RegisterSandbox();
   // Each subsystem's scenes and templates are registered here as they arrive.
 }

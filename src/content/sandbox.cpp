@@ -3,8 +3,10 @@
 #include <cmath>
 #include <vector>
 
+#include "content/effects.h"
 #include "content/sandbox_ads.h"
 #include "content/sandbox_art.h"
+#include "content/sandbox_effects.h"
 #include "content/sandbox_quit.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/synth_presets.h"
@@ -181,8 +183,10 @@ class SandboxArrow : public Component {
       sr->sortingOrder(target.name() == "Ground" ? 9 : 7);
     Trace::Event("arrow_stuck", {{"target", target.name()}, {"x", point.x}, {"y", point.y}});
     PlaySound(target.name() == "Ground" ? "hit_ground" : "thud_wood");
-    if (auto* dummy = target.GetComponentInParent<SandboxDummy>())
-      dummy->Break(target.GetComponent<Rigidbody2D>(), velocity * 0.15f);
+    auto* dummy = target.GetComponentInParent<SandboxDummy>();
+    if (dummy) dummy->Break(target.GetComponent<Rigidbody2D>(), velocity * 0.15f);
+    if (auto* fx = World::Get().FindObjectOfType<SandboxEffects>())
+      fx->Hit(target, point, dir_, dummy != nullptr);
     if (auto* scene = World::Get().FindObjectOfType<SandboxScene>())
       scene->Hit(target.name(), point);
     // Arrows in the ground go after a while; arrows in targets stay.
@@ -463,6 +467,7 @@ void BuildInterface(SandboxScene& scene) {
     World::Get().LoadScene("Sandbox");
   });
   BuildSandboxAdButtons(root);
+  if (auto* fx = scene.GetComponent<SandboxEffects>()) BuildSandboxEffectButtons(root, *fx);
   BuildSandboxQuitOffer();
 }
 
@@ -474,6 +479,7 @@ void BuildSandbox() {
   cam->AddComponent<Camera>()->backgroundColor(Color::Rgb(0x7db7e3));
   GameObject* root = World::Get().CreateObject("Sandbox");
   auto* scene = root->AddComponent<SandboxScene>();
+  root->AddComponent<SandboxEffects>();
   BuildBackground();
   SandboxArcher* archer = nullptr;
   BuildArcher(archer);
@@ -483,6 +489,9 @@ void BuildSandbox() {
 }
 }  // namespace
 
-void RegisterSandbox() { World::Get().RegisterScene("Sandbox", BuildSandbox); }
+void RegisterSandbox() {
+  RegisterEffects();
+  World::Get().RegisterScene("Sandbox", BuildSandbox);
+}
 
 }  // namespace content

@@ -10,6 +10,7 @@
 #include "../engine/platform_fixture.h"
 #include "content/sandbox.h"
 #include "engine/physics/physics.h"
+#include "engine/render/particles.h"
 #include "support/program.h"
 
 using namespace engine;
@@ -115,6 +116,104 @@ TEST_F(SandboxTest, TheResetButtonRebuildsTheSceneAndDoesNotShoot) {
   EXPECT_TRUE(ArrowsIn("Target").empty());
   EXPECT_EQ(Find("Arrow"), nullptr);
   EXPECT_EQ(Find("HitsLabel")->GetComponent<Text>()->text(), "命中 Hits: 0");
+}
+
+// ---- effects ---------------------------------------------------------------------------------
+
+namespace {
+int LiveParticles(const GameObject* fx) {
+  int n = 0;
+  if (fx)
+    for (auto* ps : fx->GetComponentsInChildren<ParticleSystem>()) n += ps->particleCount();
+  return n;
+}
+// Frames until an active object of that name shows up (at most max); none if it never does.
+GameObject* AwaitActive(const char* name, int max = 90) {
+  for (int i = 0; i < max; ++i) {
+    if (GameObject* g = World::Get().Find(name)) return g;
+    World::Get().Step(1.0f / 60.0f);
+  }
+  return World::Get().Find(name);
+}
+}  // namespace
+
+TEST_F(SandboxTest, AHitDummyBleedsAndAHitTargetThrowsSplinters) {
+  Shoot(kAtDummy);
+  GameObject* blood = AwaitActive("effect_blood");
+  ASSERT_NE(blood, nullptr);
+  ASSERT_NE(blood->transform().parent(), nullptr);  // it rides on the part that was hit
+  EXPECT_EQ(blood->transform().parent()->gameObject().name().rfind("Dummy", 0), 0u);
+  Frames(3);
+  EXPECT_GT(LiveParticles(blood), 10);
+  Frames(180);
+  EXPECT_FALSE(blood->activeSelf());  // done, back in the pool
+  EXPECT_FALSE(blood->destroyed());
+
+  Shoot(kAtTarget);
+  GameObject* splinters = AwaitActive("splinters");
+  ASSERT_NE(splinters, nullptr);
+  Frames(3);
+  EXPECT_GT(LiveParticles(splinters), 5);
+  // Thrown back towards the archer, off the target's face.
+  float meanX = 0;
+  auto* slivers = splinters->GetComponent<ParticleSystem>();
+  for (const Particle& p : slivers->particles()) meanX += p.velocity.x;
+  EXPECT_LT(meanX, 0.0f);
+}
+
+TEST_F(SandboxTest, TheEffectsRowPlaysEachEffectAndReusesWhatHasFinished) {
+  auto click = [this](const char* button) {
+    GameObject* b = Find(button);
+    ASSERT_NE(b, nullptr) << button;
+    Tap(b->GetComponent<RectTransform>()->screenRect()->center());
+  };
+  click("FxBlood");
+  GameObject* blood = Find("effect_blood");
+  ASSERT_NE(blood, nullptr);
+  EXPECT_GT(LiveParticles(blood), 10);
+  click("FxBlast");
+  click("FxBlast");
+  EXPECT_NE(Find("effect_explosion_yellow"), nullptr);  // the explosions take turns
+  EXPECT_NE(Find("effect_explosion_Blue"), nullptr);
+  Input::PushKey(KeyCode::Alpha3, true);  // keys work as well
+  Frames(1);
+  Input::PushKey(KeyCode::Alpha3, false);
+  Frames(1);
+  EXPECT_NE(Find("effect_smock"), nullptr);
+  EXPECT_EQ(Find("Arrow"), nullptr);  // none of it shoots
+
+  // Freeze the dummy, then break its ice.
+  click("FxFreeze");
+  GameObject* ice = Find("effect_freeze");
+  ASSERT_NE(ice, nullptr);
+  EXPECT_EQ(ice->transform().parent(), &Find("DummyTorso")->transform());
+  Frames(120);
+  EXPECT_TRUE(ice->activeSelf());
+  EXPECT_GT(LiveParticles(ice), 20);
+  click("FxFreeze");
+  EXPECT_FALSE(ice->activeSelf());
+  EXPECT_NE(Find("effect_freeze_break"), nullptr);
+
+  // The aura comes and, stopped, fades away by itself.
+  click("FxAura");
+  GameObject* aura = Find("eff_boss");
+  ASSERT_NE(aura, nullptr);
+  Frames(60);
+  click("FxAura");
+  EXPECT_TRUE(aura->activeSelf());
+  Frames(120);
+  EXPECT_FALSE(aura->activeSelf());
+
+  // Played again once finished, an effect is the same object, not a new one.
+  Frames(120);
+  EXPECT_FALSE(blood->activeSelf());
+  click("FxBlood");
+  EXPECT_EQ(Find("effect_blood"), blood);
+  EXPECT_TRUE(blood->activeSelf());
+  size_t bloods = 0;
+  for (Transform* t : Find("DummyTorso")->transform().children())
+    bloods += t->gameObject().name() == "effect_blood";
+  EXPECT_EQ(bloods, 1u);
 }
 
 // ---- the program, headless -------------------------------------------------------------------

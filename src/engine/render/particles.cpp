@@ -108,7 +108,14 @@ Bitmap MakeRing() {
 
 // ---- curves ------------------------------------------------------------------------------
 
-Curve::Curve(std::initializer_list<std::pair<float, float>> keys) {
+namespace detail {
+namespace {
+float LerpKey(float a, float b, float t) { return mathf::Lerp(a, b, t); }
+Color LerpKey(Color a, Color b, float t) { return Color::Lerp(a, b, t); }
+}  // namespace
+
+template <class V>
+Keys<V>::Keys(std::initializer_list<std::pair<float, V>> keys) {
   for (const auto& k : keys) {
     if (count_ == kMaxKeys) break;
     keys_[count_++] = k;
@@ -117,40 +124,23 @@ Curve::Curve(std::initializer_list<std::pair<float, float>> keys) {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-float Curve::Evaluate(float t) const {
-  if (count_ == 0) return 1.0f;
+template <class V>
+V Keys<V>::At(float t, V none) const {
+  if (count_ == 0) return none;
   if (t <= keys_[0].first) return keys_[0].second;
   for (int i = 1; i < count_; ++i)
     if (t < keys_[i].first) {
       const auto& a = keys_[i - 1];
       const auto& b = keys_[i];
       float span = b.first - a.first;
-      return span > 0.0f ? mathf::Lerp(a.second, b.second, (t - a.first) / span) : b.second;
+      return span > 0.0f ? LerpKey(a.second, b.second, (t - a.first) / span) : b.second;
     }
   return keys_[count_ - 1].second;
 }
 
-Gradient::Gradient(std::initializer_list<std::pair<float, Color>> keys) {
-  for (const auto& k : keys) {
-    if (count_ == kMaxKeys) break;
-    keys_[count_++] = k;
-  }
-  std::stable_sort(keys_.begin(), keys_.begin() + count_,
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-}
-
-Color Gradient::Evaluate(float t) const {
-  if (count_ == 0) return Color{1, 1, 1, 1};
-  if (t <= keys_[0].first) return keys_[0].second;
-  for (int i = 1; i < count_; ++i)
-    if (t < keys_[i].first) {
-      const auto& a = keys_[i - 1];
-      const auto& b = keys_[i];
-      float span = b.first - a.first;
-      return span > 0.0f ? Color::Lerp(a.second, b.second, (t - a.first) / span) : b.second;
-    }
-  return keys_[count_ - 1].second;
-}
+template class Keys<float>;
+template class Keys<Color>;
+}  // namespace detail
 
 // ---- control -----------------------------------------------------------------------------
 

@@ -23,36 +23,43 @@ struct FloatRange {
   constexpr FloatRange(float lo, float hi) : min(lo), max(hi) {}
 };
 
-// A number over a particle's life, 0 at birth to 1 at death: straight lines between up to
-// eight keys, flat before the first and after the last. Without keys it is 1.
-class Curve {
+namespace detail {
+// Up to eight (time, value) keys, sorted, with straight lines between them; flat before the
+// first key and after the last.
+template <class V>
+class Keys {
  public:
   static constexpr int kMaxKeys = 8;
-  Curve() = default;
-  // (time, value) keys; sorted here, the ones past the eighth are dropped.
-  Curve(std::initializer_list<std::pair<float, float>> keys);
-  static Curve Constant(float v) { return Curve{{0.0f, v}}; }
-  static Curve Linear(float from, float to) { return Curve{{0.0f, from}, {1.0f, to}}; }
-  float Evaluate(float t) const;
   int keyCount() const { return count_; }
 
+ protected:
+  Keys() = default;
+  // Keys past the eighth are dropped.
+  Keys(std::initializer_list<std::pair<float, V>> keys);
+  V At(float t, V none) const;  // none: the value without keys
+
  private:
-  std::array<std::pair<float, float>, kMaxKeys> keys_{};
+  std::array<std::pair<float, V>, kMaxKeys> keys_{};
   int count_ = 0;
 };
+}  // namespace detail
 
-// A colour over a particle's life, as Curve; without keys it is opaque white.
-class Gradient {
+// A number over a particle's life, 0 at birth to 1 at death; without keys it is 1.
+class Curve : public detail::Keys<float> {
  public:
-  static constexpr int kMaxKeys = 8;
-  Gradient() = default;
-  Gradient(std::initializer_list<std::pair<float, Color>> keys);
-  Color Evaluate(float t) const;
-  int keyCount() const { return count_; }
+  Curve() = default;
+  Curve(std::initializer_list<std::pair<float, float>> keys) : Keys(keys) {}
+  static Curve Constant(float v) { return Curve{{0.0f, v}}; }
+  static Curve Linear(float from, float to) { return Curve{{0.0f, from}, {1.0f, to}}; }
+  float Evaluate(float t) const { return At(t, 1.0f); }
+};
 
- private:
-  std::array<std::pair<float, Color>, kMaxKeys> keys_{};
-  int count_ = 0;
+// A colour over a particle's life; without keys it is opaque white.
+class Gradient : public detail::Keys<Color> {
+ public:
+  Gradient() = default;
+  Gradient(std::initializer_list<std::pair<float, Color>> keys) : Keys(keys) {}
+  Color Evaluate(float t) const { return At(t, Color{1, 1, 1, 1}); }
 };
 
 // World: particles stay where they were born when the system moves. Local: they ride along.
