@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "alloc_count.h"  // every heap allocation, to see that steady use makes none
+#include "content/effects.h"
 #include "engine/core/world.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/storage.h"
@@ -99,6 +100,62 @@ void BM_EmptyFrameDrawnSoftware1280x720(benchmark::State& state) { DrawnFrames(s
 void BM_ParticleFrameDrawnSoftware1280x720(benchmark::State& state) { DrawnFrames(state, true); }
 BENCHMARK(BM_EmptyFrameDrawnSoftware1280x720)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ParticleFrameDrawnSoftware1280x720)->Unit(benchmark::kMillisecond);
+
+// The game's own effects at 1920 x 1080 on the software renderer: two frozen fighters, a boss
+// aura, and (with the argument 1) an explosion, blood and a smoke puff replayed from their
+// pools all along, as a heavy moment of a battle shows them.
+void BM_BattleEffectsDrawnSoftware1920x1080(benchmark::State& state) {
+  PlatformConfig config;
+  config.headless = true;
+  Platform* platform = Platform::Open(config);
+  if (!platform) {
+    state.SkipWithError("no platform");
+    return;
+  }
+  platform->Resize(1920, 1080);
+  World& world = World::Get();
+  world.Clear();
+  content::RegisterEffects();
+  world.CreateObject("Main Camera")->AddComponent<Camera>();
+  auto take = [&](const char* path, Vec2 at) {
+    return world.Instantiate(*world.LoadTemplate(path), at, 0.0f);
+  };
+  take(content::effect::kFreeze, {2, -2});
+  take(content::effect::kFreeze, {5, -2});
+  take(content::effect::kBossAura, {8, -2});
+  const bool replays = state.range(0) > 0;
+  GameObject* shots[] = {take(content::effect::kExplosionYellow, {-3, -1}),
+                         take(content::effect::kBlood, {2, -1.5f}),
+                         take(content::effect::kSmoke, {6, -2.5f})};
+  std::vector<ParticleSystem*> systems = world.FindObjectsOfType<ParticleSystem>();
+  Graphics& g = platform->graphics();
+  long frame = 0;
+  auto step = [&] {
+    for (ParticleSystem* ps : systems)
+      if (ps->isActiveAndEnabled()) ps->Simulate(kDt);
+    // A one-shot switches itself off from its own frame step, which Simulate does not run.
+    for (GameObject* fx : shots)
+      if (fx->activeSelf() && !fx->GetComponent<ParticleSystem>()->IsAlive()) fx->SetActive(false);
+    if (replays && ++frame % 40 == 0)
+      for (GameObject* fx : shots) {
+        fx->SetActive(false);
+        fx->SetActive(true);
+      }
+    g.DrawFrame();
+  };
+  for (int i = 0; i < 120; ++i) step();  // pools and textures are filled
+  long live = 0;
+  for (ParticleSystem* ps : systems) live += ps->particleCount();
+  long before = alloc_count::allocations();
+  for (auto _ : state) step();
+  state.counters["particles"] = double(live);
+  state.counters["allocs_per_frame"] =
+      double(alloc_count::allocations() - before) / double(state.iterations());
+  world.Clear();
+  world.ClearRegistrations();
+  Platform::Close();
+}
+BENCHMARK(BM_BattleEffectsDrawnSoftware1920x1080)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // A pooled explosion: a root system with child systems (the argument: 0 or 2), taken from the
 // pool, played to its end (it switches itself off), taken again.

@@ -176,7 +176,7 @@ void BuildExplosion(GameObject& root, const Palette& c) {
   ParticleSystem& flash = OneShotRoot(root, Tex::Soft, kBlastOrder + 3, 0.1f);
   Burst(flash, 1, 1);
   flash.main.startLifetime = 0.18f;
-  flash.main.startSize = 3.0f;
+  flash.main.startSize = 2.3f;
   flash.main.startColor = flash.main.startColor2 = c.flash;
   flash.overLife.size = Curve{{0.0f, 0.5f}, {0.3f, 1.0f}, {1.0f, 1.1f}};
   flash.overLife.color = Fade(0.9f);
@@ -184,18 +184,18 @@ void BuildExplosion(GameObject& root, const Palette& c) {
 
   // The shock ring.
   ParticleSystem& ring = BurstPart(root, "Shock", Tex::Ring, kBlastOrder + 2, 1, 1);
-  ring.main.startLifetime = 0.3f;
-  ring.main.startSize = 3.6f;
+  ring.main.startLifetime = 0.25f;
+  ring.main.startSize = 2.5f;
   ring.main.startColor = ring.main.startColor2 = c.flash.WithAlpha(0.8f);
   ring.overLife.size = Curve{{0.0f, 0.25f}, {1.0f, 1.0f}};
   ring.overLife.color = Fade(1);
   ring.look.blend = ParticleBlend::Additive;
 
   // Fire: billowing balls that burn from white-hot through the palette and go dark.
-  ParticleSystem& fire = BurstPart(root, "Fire", Tex::Smoke, kBlastOrder, 15, 18);
+  ParticleSystem& fire = BurstPart(root, "Fire", Tex::Smoke, kBlastOrder, 11, 13);
   fire.main.startLifetime = {0.4f, 0.7f};
   fire.main.startSpeed = {1.0f, 3.4f};
-  fire.main.startSize = {0.55f, 0.95f};
+  fire.main.startSize = {0.5f, 0.85f};
   fire.main.startRotation = {0, 360};
   fire.main.angularVelocity = {-90, 90};
   fire.shape.spread = 360;
@@ -211,10 +211,10 @@ void BuildExplosion(GameObject& root, const Palette& c) {
                                  {1.0f, c.fire[3].WithAlpha(0)}};
 
   // The white-hot heart, over the fire.
-  ParticleSystem& core = BurstPart(root, "Core", Tex::Soft, kBlastOrder + 1, 3, 4);
+  ParticleSystem& core = BurstPart(root, "Core", Tex::Soft, kBlastOrder + 1, 2, 3);
   core.main.startLifetime = {0.18f, 0.3f};
   core.main.startSpeed = {0.2f, 1.0f};
-  core.main.startSize = {1.0f, 1.5f};
+  core.main.startSize = {0.9f, 1.3f};
   core.main.startColor = core.main.startColor2 = c.fire[0];
   core.shape.spread = 360;
   core.shape.radius = 0.2f;
@@ -225,10 +225,10 @@ void BuildExplosion(GameObject& root, const Palette& c) {
   // Smoke rolling out of the fire as it dies down.
   ParticleSystem& smoke = System(Part(root, "Smoke"), Tex::Smoke, kBlastOrder - 1);
   smoke.main.duration = 0.1f;
-  Burst(smoke, 10, 12, 0.05f);
+  Burst(smoke, 8, 10, 0.05f);
   smoke.main.startLifetime = {0.9f, 1.4f};
   smoke.main.startSpeed = {0.5f, 1.8f};
-  smoke.main.startSize = {0.6f, 1.0f};
+  smoke.main.startSize = {0.55f, 0.85f};
   smoke.main.startRotation = {0, 360};
   smoke.main.angularVelocity = {-40, 40};
   smoke.shape.spread = 360;
@@ -236,7 +236,7 @@ void BuildExplosion(GameObject& root, const Palette& c) {
   smoke.shape.outward = true;
   smoke.overLife.drag = 2.0f;
   smoke.overLife.force = {0, 0.8f};
-  smoke.overLife.size = Curve::Linear(0.8f, 1.8f);
+  smoke.overLife.size = Curve::Linear(0.8f, 1.55f);
   smoke.overLife.color =
       Gradient{{0.0f, c.smoke.WithAlpha(0)}, {0.25f, c.smoke}, {1.0f, c.smoke.WithAlpha(0)}};
 
@@ -329,10 +329,10 @@ void BuildSmoke(GameObject& root) {
   // A cartoon "poof": round puffs bursting out of an upright oval, slowing, then shrinking
   // away rather than thinning out.
   ParticleSystem& puffs = OneShotRoot(root, Tex::Smoke, kHitOrder + 4, 0.1f);
-  Burst(puffs, 14, 17);
+  Burst(puffs, 11, 13);
   puffs.main.startLifetime = {0.5f, 0.85f};
   puffs.main.startSpeed = {1.2f, 2.6f};
-  puffs.main.startSize = {0.9f, 1.35f};
+  puffs.main.startSize = {0.8f, 1.15f};
   puffs.main.startRotation = {0, 360};
   puffs.main.angularVelocity = {-70, 70};
   puffs.main.startColor = Color::Rgb(0xffffff);
@@ -348,10 +348,10 @@ void BuildSmoke(GameObject& root) {
       Gradient{{0.0f, Color{1, 1, 1, 1}}, {0.75f, Color{1, 1, 1, 0.9f}}, {1.0f, Color{1, 1, 1, 0}}};
 
   // Grey puffs behind them give the cloud its body and shade.
-  ParticleSystem& shade = BurstPart(root, "Shade", Tex::Smoke, kHitOrder + 3, 7, 9);
+  ParticleSystem& shade = BurstPart(root, "Shade", Tex::Smoke, kHitOrder + 3, 4, 5);
   shade.main.startLifetime = {0.45f, 0.75f};
   shade.main.startSpeed = {0.9f, 2.0f};
-  shade.main.startSize = {1.0f, 1.4f};
+  shade.main.startSize = {0.9f, 1.2f};
   shade.main.startRotation = {0, 360};
   shade.main.startColor = Color::Rgb(0xa4a7b5);
   shade.main.startColor2 = Color::Rgb(0x868998);
@@ -382,11 +382,11 @@ void BuildFreeze(GameObject& root) {
   ParticleSystem& frost = LoopRoot(root, Tex::Soft, kHitOrder - 2);
   frost.main.prewarm = true;
   frost.main.space = ParticleSimulationSpace::Local;
-  frost.main.maxParticles = 30;
-  frost.emission.rateOverTime = 18;
-  frost.main.startLifetime = {1.0f, 1.5f};
+  frost.main.maxParticles = 6;
+  frost.emission.rateOverTime = 3;
+  frost.main.startLifetime = {1.2f, 1.6f};
   frost.main.startSpeed = {0.02f, 0.12f};
-  frost.main.startSize = {0.9f, 1.3f};
+  frost.main.startSize = {0.8f, 1.0f};
   frost.main.startColor = Color::Rgb(0xa8e2ff);
   frost.main.startColor2 = Color::Rgb(0x7cc6f2);
   frost.shape.spread = 360;
@@ -396,11 +396,11 @@ void BuildFreeze(GameObject& root) {
       {0.0f, Color{1, 1, 1, 0}}, {0.35f, Color{1, 1, 1, 0.55f}}, {1.0f, Color{1, 1, 1, 0}}};
 
   // Ice crystals crusted all over, each fading in and out in turn.
-  ParticleSystem& crystals = StreamPart(root, "Crystals", Tex::Shard, kHitOrder - 1, 22, 44);
+  ParticleSystem& crystals = StreamPart(root, "Crystals", Tex::Shard, kHitOrder - 1, 18, 40);
   crystals.main.space = ParticleSimulationSpace::Local;
   crystals.main.startLifetime = {1.5f, 2.0f};
   crystals.main.startSpeed = 0;
-  crystals.main.startSize = {0.35f, 0.7f};
+  crystals.main.startSize = {0.32f, 0.62f};
   crystals.main.startRotation = {0, 360};
   crystals.main.startColor = Color::Rgb(0xc4ecff);
   crystals.main.startColor2 = Color::Rgb(0x6cb9ea);
@@ -441,7 +441,7 @@ void BuildFreeze(GameObject& root) {
   motes.overLife.color = FadeInOut(0.3f, 1);
 
   // The moment of freezing: a cold puff over the body.
-  ParticleSystem& snap = BurstPart(root, "Snap", Tex::Smoke, kHitOrder + 1, 10, 12);
+  ParticleSystem& snap = BurstPart(root, "Snap", Tex::Smoke, kHitOrder + 1, 8, 10);
   snap.main.startLifetime = {0.35f, 0.6f};
   snap.main.startSpeed = {0.8f, 1.8f};
   snap.main.startSize = {0.6f, 0.9f};
@@ -545,24 +545,24 @@ void BuildBossAura(GameObject& root) {
   ParticleSystem& glow = LoopRoot(root, Tex::Soft, kBehindOrder);
   glow.main.prewarm = true;
   glow.main.space = ParticleSimulationSpace::Local;
-  glow.main.maxParticles = 10;
-  glow.emission.rateOverTime = 5;
-  glow.main.startLifetime = {1.3f, 1.7f};
+  glow.main.maxParticles = 4;
+  glow.emission.rateOverTime = 1.5f;
+  glow.main.startLifetime = {1.4f, 1.6f};
   glow.main.startSpeed = 0;
-  glow.main.startSize = {3.2f, 3.8f};
+  glow.main.startSize = {3.0f, 3.3f};
   glow.main.startColor = Color::Rgb(0xff3a12);
   glow.main.startColor2 = Color::Rgb(0xd60f26);
   glow.shape.radius = 0.2f;
   glow.shape.scale = {1.0f, 2.0f};
   glow.overLife.size = Curve::Linear(0.85f, 1.1f);
-  glow.overLife.color = FadeInOut(0.5f, 0.5f);
-  glow.look.aspect = 0.66f;
+  glow.overLife.color = FadeInOut(0.5f, 0.7f);
+  glow.look.aspect = 0.62f;
 
   // Flames licking up around the body and over its head: soft tongues drawn along their rise.
-  ParticleSystem& flames = StreamPart(root, "Flames", Tex::Soft, kBehindOrder + 1, 34, 40);
+  ParticleSystem& flames = StreamPart(root, "Flames", Tex::Soft, kBehindOrder + 1, 26, 30);
   flames.main.startLifetime = {0.55f, 0.9f};
   flames.main.startSpeed = {0.4f, 0.9f};
-  flames.main.startSize = {0.35f, 0.6f};
+  flames.main.startSize = {0.3f, 0.52f};
   flames.shape.angle = 90;
   flames.shape.spread = 30;
   flames.shape.radius = kAuraRadius;
@@ -579,10 +579,10 @@ void BuildBossAura(GameObject& root) {
   flames.look.speedScale = 0.12f;
 
   // Heat over the body itself: faint flames of light in front of it.
-  ParticleSystem& heat = StreamPart(root, "Heat", Tex::Soft, kHitOrder - 4, 9, 12);
+  ParticleSystem& heat = StreamPart(root, "Heat", Tex::Soft, kHitOrder - 4, 6, 8);
   heat.main.startLifetime = {0.7f, 1.1f};
   heat.main.startSpeed = {0.2f, 0.5f};
-  heat.main.startSize = {0.5f, 0.8f};
+  heat.main.startSize = {0.45f, 0.65f};
   heat.shape.angle = 90;
   heat.shape.spread = 20;
   heat.shape.radius = kAuraRadius * 0.8f;
