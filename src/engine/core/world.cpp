@@ -449,11 +449,14 @@ void World::Step(float realDelta) {
   fixedAccumulator_ += Time::deltaTime();
   float fixed = Time::fixedDeltaTime();
   int steps = 0;
-  while (fixedAccumulator_ + 1e-7 >= fixed && steps < maxFixedSteps_) {
+  for (double left = fixedAccumulator_; left + 1e-7 >= fixed && steps < maxFixedSteps_;
+       left -= fixed)
+    ++steps;
+  eachSystem([steps](System* s) { s->BeginSteps(steps); });
+  for (int i = 0; i < steps; ++i) {
     ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
     eachSystem([fixed](System* s) { s->FixedStep(fixed); });
     fixedAccumulator_ -= fixed;
-    ++steps;
   }
   if (steps == maxFixedSteps_ && fixedAccumulator_ > fixed) fixedAccumulator_ = 0.0;
 

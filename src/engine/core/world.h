@@ -17,6 +17,7 @@ class System {
  public:
   virtual ~System() = default;
   virtual void BeginFrame() {}         // before messages and callbacks: poll input
+  virtual void BeginSteps(int) {}      // before the frame's fixed steps: how many will run
   virtual void FixedStep(float) {}     // once per fixed step, after FixedUpdate callbacks
   virtual void LateFrame() {}          // after LateUpdate
   virtual void Render() {}             // last, draws the frame

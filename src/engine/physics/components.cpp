@@ -78,6 +78,15 @@ void Physics2D::ResetLayerCollisions() { Sys().ResetLayers(); }
 
 void Physics2D::SyncTransforms() { Sys().SyncTransforms(); }
 
+void Physics2D::Teleport(Transform& t, Vec2 position) {
+  if (!Finite(position)) {
+    Log::Warning(Str("Physics2D: '", t.gameObject().name(), "' teleported to no number"));
+    return;
+  }
+  t.position(position);
+  Sys().Teleported(t);
+}
+
 void Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, uint32_t layerMask) {
   if (!Finite(point)) return;
   PhysicsSystem& sys = Sys();
@@ -272,9 +281,7 @@ Vec2 Rigidbody2D::position() const { return transform().position(); }
 void Rigidbody2D::position(Vec2 p) {
   if (!Accept(*this, "position", Finite(p))) return;
   transform().position(p);
-  if (!body_) return;
-  syncedPosition_ = transform().position();
-  body_->SetTransform({syncedPosition_.x, syncedPosition_.y}, body_->GetAngle());
+  if (body_) PhysicsSystem::Get().Teleported(transform());
 }
 
 float Rigidbody2D::rotation() const { return transform().rotation(); }
@@ -282,9 +289,7 @@ float Rigidbody2D::rotation() const { return transform().rotation(); }
 void Rigidbody2D::rotation(float deg) {
   if (!Accept(*this, "rotation", std::isfinite(deg))) return;
   transform().rotation(deg);
-  if (!body_) return;
-  syncedRotation_ = transform().rotation();
-  body_->SetTransform(body_->GetPosition(), syncedRotation_ * kDeg2Rad);
+  if (body_) PhysicsSystem::Get().Teleported(transform());
 }
 
 void Rigidbody2D::AddForce(Vec2 force, ForceMode mode) {

@@ -80,6 +80,10 @@ class Physics2D {
 
   // Moves bodies to transforms changed since the last step (queries do this themselves).
   static void SyncTransforms();
+  // Puts an object, and every body on it or below it, somewhere else in one jump that touches
+  // nothing on the way (parking at the hiding place, a blink). A kinematic body moved through
+  // its transform travels there instead, sweeping what lies between.
+  static void Teleport(Transform& t, Vec2 position);
 };
 
 class Rigidbody2D : public Component {
@@ -112,10 +116,10 @@ class Rigidbody2D : public Component {
   bool simulated() const { return simulated_; }
   void simulated(bool on);
 
-  Vec2 position() const;   // world position of the body (its object's position)
-  void position(Vec2 p);   // teleports
-  float rotation() const;  // degrees
-  void rotation(float deg);
+  Vec2 position() const;     // world position of the body (its object's position)
+  void position(Vec2 p);     // a jump, as Physics2D::Teleport: sweeps nothing on the way
+  float rotation() const;    // degrees
+  void rotation(float deg);  // a jump too
 
   void AddForce(Vec2 force, ForceMode mode = ForceMode::Force);
   void AddImpulse(Vec2 impulse) { AddForce(impulse, ForceMode::Impulse); }
@@ -155,11 +159,21 @@ class Rigidbody2D : public Component {
 
   b2Body* body_ = nullptr;
   int depth_ = 0;
-  Vec2 syncedPosition_;  // the transform as the last step left it
+  int mover_ = -1;       // its place among this step's movers; -1 when it stands still
+  Vec2 syncedPosition_;  // the transform as physics last saw it
   float syncedRotation_ = 0.0f;
+  // A kinematic body travels to where its transform went over the steps given to it.
+  bool goalFresh_ = false;  // the transform moved; how many steps it takes is not known yet
+  int followSteps_ = 0;
+  bool placedForQuery_ = false;  // stands at its transform for a query until the next step
+  Vec2 restPosition_;            // ... and this is where it stood before
+  float restAngle_ = 0.0f;       // radians
   bool hasMoveTarget_ = false, hasRotateTarget_ = false;
   bool driven_ = false;    // this step moves it by a velocity of its own making
   bool followed_ = false;  // ... towards where its transform already is
+  bool leapt_ = false;     // this step's move was too long for a velocity: placed at its end
+  Vec2 leapFrom_;          // ... from here, and swept by hand
+  float leapFromAngle_ = 0.0f;
   Vec2 moveTarget_;
   float rotateTarget_ = 0.0f;
   Vec2 savedVelocity_;  // a kinematic body's own velocity while a step drives it

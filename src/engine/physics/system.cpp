@@ -1,5 +1,7 @@
 #include "engine/physics/system.h"
 
+#include <box2d/b2_time_of_impact.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -118,6 +120,7 @@ PhysicsSystem::PhysicsSystem() {
   overlaps_.reserve(kRoom);
   found_.reserve(kRoom);
   movers_.reserve(kRoom);
+  order_.reserve(kRoom);
   crossed_.reserve(kRoom);
 }
 
@@ -206,6 +209,8 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
   rb.body_ = world_->CreateBody(&d);
   rb.syncedPosition_ = t.position();
   rb.syncedRotation_ = t.rotation();
+  rb.followSteps_ = 0;
+  rb.goalFresh_ = rb.placedForQuery_ = false;
   rb.depth_ = Depth(t);
   bodies_.push_back(&rb);
   AttachColliders(rb);
@@ -230,12 +235,31 @@ void PhysicsSystem::RemoveBody(Rigidbody2D& rb) {
     if (c->inWorld_ && c->body_ == &rb) DestroyFixtures(*c, true);
   world_->DestroyBody(rb.body_);  // takes its joints along (SayGoodbye)
   rb.body_ = nullptr;
+  rb.followSteps_ = 0;
+  rb.goalFresh_ = rb.placedForQuery_ = false;
   std::erase(bodies_, &rb);
   ResetIfEmpty();
 }
 
 void PhysicsSystem::BodyTypeChanged(Rigidbody2D& rb) {
   if (!rb.body_) return;
+  if (rb.body_->GetType() == b2_kinematicBody && rb.type_ != BodyType::Kinematic) {
+    // No longer travelling after its transform. Part way there, the body's own place is the
+    // true one (it hit something on the way); a transform set since is a jump.
+    Unplace(rb);
+    Transform& t = rb.transform();
+    bool setSince = t.position() != rb.syncedPosition_ || t.rotation() != rb.syncedRotation_;
+    if (setSince || rb.goalFresh_ || rb.type_ == BodyType::Static) {
+      Jump(rb);
+    } else if (rb.followSteps_ > 0) {
+      t.position(V2(rb.body_->GetPosition()));
+      t.rotation(mathf::WrapAngle(rb.body_->GetAngle() * kRad2Deg));
+      rb.syncedPosition_ = t.position();
+      rb.syncedRotation_ = t.rotation();
+    }
+    rb.followSteps_ = 0;
+    rb.goalFresh_ = false;
+  }
   if (rb.type_ != BodyType::Dynamic) {
     // Box2D drops its trigger contacts with other non-dynamic bodies now; the hand-made check
     // takes them over first, so they go on without an exit and a new enter.
@@ -365,6 +389,7 @@ void PhysicsSystem::CreateFixtures(Collider2D& c) {
     fd.isSensor = c.isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixtures_.push_back(target->CreateFixture(&fd));
+    sensorFixtures_ += c.isTrigger_;
   }
   if (rb) rb->ApplyMass();
 }
@@ -380,6 +405,7 @@ void PhysicsSystem::DestroyFixtures(Collider2D& c, bool bodyGoing) {
         ++i;
       }
     }
+    sensorFixtures_ -= f->IsSensor();
     f->GetBody()->DestroyFixture(f);
   }
   c.fixtures_.clear();
@@ -476,7 +502,11 @@ void PhysicsSystem::TryCreateJoint(HingeJoint2D& j) {
 
 // ---- stepping ----------------------------------------------------------------
 
-void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly) {
+namespace {
+b2Transform Pose(Vec2 p, float radians) { return b2Transform(B2(p), b2Rot(radians)); }
+}  // namespace
+
+bool PhysicsSystem::SeeMove(Rigidbody2D& rb) {
   b2Body* b = rb.body_;
   Transform& t = rb.transform();
   Vec2 p = t.position();
@@ -484,67 +514,138 @@ void PhysicsSystem::SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly) {
   if (!Finite(p) || !std::isfinite(r)) {
     // Moved to no place at all: it stays where the body is.
     Log::Warning(Str("Rigidbody2D on '", rb.gameObject().name(), "' was moved to no number"));
+    Unplace(rb);
     t.position(V2(b->GetPosition()));
     t.rotation(mathf::WrapAngle(b->GetAngle() * kRad2Deg));
-    p = rb.syncedPosition_ = t.position();
-    r = rb.syncedRotation_ = t.rotation();
+    rb.syncedPosition_ = t.position();
+    rb.syncedRotation_ = t.rotation();
+    rb.followSteps_ = 0;
+    rb.goalFresh_ = false;
+    return false;
   }
-  bool moved = p != rb.syncedPosition_ || r != rb.syncedRotation_;
-  rb.driven_ = rb.followed_ = false;
+  if (p == rb.syncedPosition_ && r == rb.syncedRotation_) return false;
+  rb.syncedPosition_ = p;
+  rb.syncedRotation_ = r;
+  if (rb.type_ == BodyType::Kinematic) {
+    rb.goalFresh_ = true;  // travelled to, by the steps to come
+    return true;
+  }
+  b->SetTransform(B2(p), r * kDeg2Rad);
+  if (rb.type_ != BodyType::Static) b->SetAwake(true);  // Box2D skips two sleeping bodies
+  return true;
+}
+
+void PhysicsSystem::PlaceForQuery(Rigidbody2D& rb) {
+  b2Body* b = rb.body_;
+  b2Vec2 p = B2(rb.syncedPosition_);
+  float angle = rb.syncedRotation_ * kDeg2Rad;
+  if (rb.placedForQuery_ && b->GetPosition() == p && b->GetAngle() == angle) return;
+  if (!rb.placedForQuery_) {
+    rb.restPosition_ = V2(b->GetPosition());
+    rb.restAngle_ = b->GetAngle();
+    rb.placedForQuery_ = true;
+  }
+  b->SetTransform(p, angle);
+}
+
+void PhysicsSystem::Unplace(Rigidbody2D& rb) {
+  if (!rb.placedForQuery_) return;
+  rb.placedForQuery_ = false;
+  rb.body_->SetTransform(B2(rb.restPosition_), rb.restAngle_);
+}
+
+void PhysicsSystem::Jump(Rigidbody2D& rb) {
+  Unplace(rb);
+  rb.followSteps_ = 0;
+  rb.goalFresh_ = false;
+  Transform& t = rb.transform();
+  Vec2 p = t.position();
+  float r = t.rotation();
+  if (!Finite(p) || !std::isfinite(r)) return;  // the next step puts it right
+  rb.syncedPosition_ = p;
+  rb.syncedRotation_ = r;
+  rb.body_->SetTransform(B2(p), r * kDeg2Rad);
+  if (rb.type_ != BodyType::Static) rb.body_->SetAwake(true);
+}
+
+void PhysicsSystem::Teleported(Transform& root) {
+  if (root.childCount() == 0) {  // the common case: one body, no search
+    Rigidbody2D* rb = root.gameObject().GetComponent<Rigidbody2D>();
+    if (rb && rb->body_) Jump(*rb);
+    return;
+  }
+  for (Rigidbody2D* rb : bodies_)
+    if (rb->transform().IsChildOf(&root)) Jump(*rb);
+}
+
+void PhysicsSystem::BeginSteps(int steps) {
+  // A move made since the last frame's steps (Update, routines, animation) is shared out over
+  // all the steps of this frame, as if the body had moved through the frame at that speed.
+  if (steps <= 0) return;
+  for (Rigidbody2D* rb : bodies_) {
+    SeeMove(*rb);
+    if (rb->goalFresh_) {
+      rb->followSteps_ = steps;
+      rb->goalFresh_ = false;
+    }
+  }
+}
+
+void PhysicsSystem::Drive(Rigidbody2D& rb, float dt) {
+  b2Body* b = rb.body_;
+  rb.driven_ = rb.followed_ = rb.leapt_ = false;
+  SeeMove(rb);
+  if (rb.goalFresh_) {  // moved inside this frame (a fixed update, a contact): by the next step
+    rb.followSteps_ = 1;
+    rb.goalFresh_ = false;
+  }
+  Unplace(rb);
+  bool target = rb.hasMoveTarget_ || rb.hasRotateTarget_;
+  if (rb.followSteps_ == 0 && !target) return;
   Vec2 cur = V2(b->GetPosition());
   float curRot = b->GetAngle() * kRad2Deg;
-  if (moved) {
-    rb.syncedPosition_ = p;
-    rb.syncedRotation_ = r;
+  Vec2 to = cur;
+  float turn = 0.0f;  // degrees
+  if (rb.followSteps_ > 0) {
+    float share = 1.0f / static_cast<float>(rb.followSteps_--);
+    to = cur + (rb.syncedPosition_ - cur) * share;
+    turn = mathf::WrapAngle(rb.syncedRotation_ - curRot) * share;
+    rb.followed_ = true;
   }
-  if (teleportOnly || rb.type_ != BodyType::Kinematic) {
-    if (moved) {
-      b->SetTransform(B2(p), r * kDeg2Rad);
-      if (rb.type_ != BodyType::Static) b->SetAwake(true);  // Box2D skips two sleeping bodies
-      cur = p;
-      curRot = r;
-    }
-    if (teleportOnly) return;
-  }
-  Vec2 goal = cur;
-  float goalRot = curRot;
-  bool drive = false;
-  if (moved && rb.type_ == BodyType::Kinematic) {
-    goal = p;
-    goalRot = r;
-    drive = rb.followed_ = true;
-  }
-  if (rb.hasMoveTarget_) {
-    goal = rb.moveTarget_;
-    drive = true;
+  if (target) {
+    rb.followSteps_ = 0;
     rb.followed_ = false;
+    if (rb.hasMoveTarget_) to = rb.moveTarget_;
+    if (rb.hasRotateTarget_) turn = mathf::WrapAngle(rb.rotateTarget_ - curRot);
+    rb.hasMoveTarget_ = rb.hasRotateTarget_ = false;
   }
-  if (rb.hasRotateTarget_) {
-    goalRot = rb.rotateTarget_;
-    drive = true;
-    rb.followed_ = false;
-  }
-  rb.hasMoveTarget_ = rb.hasRotateTarget_ = false;
-  if (!drive) return;
-  // Box2D moves a body at most this far in one step: a longer jump (parking a pooled object,
-  // placing an arrow for a new shot) is a teleport, not a sweep.
-  bool jump = (goal - cur).SqrLength() > 0.8f * b2_maxTranslationSquared ||
-              std::fabs(mathf::WrapAngle(goalRot - curRot)) * kDeg2Rad > 0.8f * b2_maxRotation;
-  if (rb.type_ == BodyType::Static || jump) {
-    b->SetTransform(B2(goal), goalRot * kDeg2Rad);
-    if (rb.type_ != BodyType::Static) b->SetAwake(true);
-    t.position(goal);
-    t.rotation(goalRot);
+  if (rb.type_ == BodyType::Static) {
+    b->SetTransform(B2(to), (curRot + turn) * kDeg2Rad);
+    Transform& t = rb.transform();
+    t.position(to);
+    t.rotation(curRot + turn);
     rb.syncedPosition_ = t.position();
     rb.syncedRotation_ = t.rotation();
     return;
   }
   rb.savedVelocity_ = V2(b->GetLinearVelocity());
   rb.savedAngular_ = b->GetAngularVelocity();
-  b->SetLinearVelocity(B2((goal - cur) / dt));
-  b->SetAngularVelocity(mathf::WrapAngle(goalRot - curRot) * kDeg2Rad / dt);
-  b->SetAwake(true);
   rb.driven_ = true;
+  b->SetAwake(true);
+  if ((to - cur).SqrLength() <= 0.8f * b2_maxTranslationSquared &&
+      std::fabs(turn) * kDeg2Rad <= 0.8f * b2_maxRotation) {
+    b->SetLinearVelocity(B2((to - cur) / dt));
+    b->SetAngularVelocity(turn * kDeg2Rad / dt);
+    return;
+  }
+  // Farther than Box2D moves a body in one step: it is put at the end, and what it crossed on
+  // the way is found by the sweep after the step.
+  rb.leapt_ = true;
+  rb.leapFrom_ = cur;
+  rb.leapFromAngle_ = b->GetAngle();
+  b->SetTransform(B2(to), b->GetAngle() + turn * kDeg2Rad);
+  b->SetLinearVelocity(b2Vec2_zero);
+  b->SetAngularVelocity(0.0f);
 }
 
 void PhysicsSystem::SyncCollider(Collider2D& c) {
@@ -572,7 +673,13 @@ void PhysicsSystem::SyncCollider(Collider2D& c) {
 }
 
 void PhysicsSystem::SyncTransforms() {
-  for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], 0.0f, true);
+  for (Rigidbody2D* rb : bodies_) {
+    SeeMove(*rb);
+    // A kinematic body on its way is looked for where its transform is; its sweep still
+    // starts where the last step left it.
+    if (rb->type_ == BodyType::Kinematic && (rb->goalFresh_ || rb->followSteps_ > 0))
+      PlaceForQuery(*rb);
+  }
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (colliders_[i]->inWorld_) SyncCollider(*colliders_[i]);
 }
@@ -583,17 +690,27 @@ void PhysicsSystem::PreStep(float dt) {
   for (size_t i = 1; i < bodies_.size(); ++i)
     for (size_t k = i; k > 0 && bodies_[k - 1]->depth_ > bodies_[k]->depth_; --k)
       std::swap(bodies_[k - 1], bodies_[k]);
-  for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i], dt, false);
+  for (size_t i = 0; i < bodies_.size(); ++i) Drive(*bodies_[i], dt);
   for (size_t i = 0; i < colliders_.size(); ++i)
     if (colliders_[i]->inWorld_) SyncCollider(*colliders_[i]);
   for (size_t i = 0; i < joints_.size(); ++i) TryCreateJoint(*joints_[i]);
   movers_.clear();
+  moverSensors_ = 0;
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
-    if (!b->IsEnabled() || !b->IsAwake() || !b->GetFixtureList()) continue;
-    bool bullet = rb->bullet_ && rb->type_ == BodyType::Dynamic;
-    bool kinematic = rb->type_ == BodyType::Kinematic && b->GetLinearVelocity().LengthSquared() > 0;
-    if (bullet || kinematic) movers_.push_back({rb, b->GetTransform()});
+    if (!b->IsEnabled() || !b->GetFixtureList()) continue;
+    b2Transform from = b->GetTransform();
+    bool moving = rb->leapt_;
+    if (moving)
+      from = Pose(rb->leapFrom_, rb->leapFromAngle_);
+    else if (b->IsAwake() && rb->type_ == BodyType::Dynamic)
+      moving = rb->bullet_;
+    else if (b->IsAwake() && rb->type_ == BodyType::Kinematic)
+      moving = b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0;
+    if (!moving) continue;
+    rb->mover_ = static_cast<int>(movers_.size());
+    movers_.push_back({rb, from, from, {}});
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) moverSensors_ += f->IsSensor();
   }
 }
 
@@ -608,6 +725,10 @@ void PhysicsSystem::PostStep() {
     }
     if (rb->type_ == BodyType::Static || !b->IsEnabled() || rb->followed_) continue;
     if (!driven && !b->IsAwake()) continue;
+    // A kinematic body moves its transform only by a velocity of its own.
+    if (!driven && rb->type_ == BodyType::Kinematic && b->GetLinearVelocity() == b2Vec2_zero &&
+        b->GetAngularVelocity() == 0.0f)
+      continue;
     Transform& t = rb->transform();
     t.position(V2(b->GetPosition()));
     t.rotation(mathf::WrapAngle(b->GetAngle() * kRad2Deg));
@@ -714,79 +835,152 @@ void PhysicsSystem::DetectKinematicOverlaps() {
   overlaps_.swap(found_);
 }
 
+namespace {
+// The shapes' overlap where the step began or ended is the step's own contacts' business;
+// this answers whether they met only in between, each moving from its start to its end.
+bool MetInBetween(const b2Shape* sa, const b2Transform& a0, const b2Transform& a1,
+                  const b2Shape* sb, const b2Transform& b0, const b2Transform& b1) {
+  if (b2TestOverlap(sa, 0, sb, 0, a0, b0) || b2TestOverlap(sa, 0, sb, 0, a1, b1)) return false;
+  bool turned = a0.q.s != a1.q.s || a0.q.c != a1.q.c || b0.q.s != b1.q.s || b0.q.c != b1.q.c;
+  if (!turned) {
+    // Straight moves: one shape cast by the motion of b relative to a.
+    b2ShapeCastInput in;
+    in.proxyA.Set(sa, 0);
+    in.proxyB.Set(sb, 0);
+    in.transformA = a0;
+    in.transformB = b0;
+    in.translationB = (b1.p - b0.p) - (a1.p - a0.p);
+    b2ShapeCastOutput out;
+    return b2ShapeCast(&out, &in);
+  }
+  auto sweep = [](const b2Transform& x0, const b2Transform& x1) {
+    b2Sweep s;
+    s.localCenter.SetZero();
+    s.c0 = x0.p;
+    s.c = x1.p;
+    s.a0 = x0.q.GetAngle();
+    s.a = s.a0 + std::remainder(x1.q.GetAngle() - s.a0, 2.0f * b2_pi);
+    s.alpha0 = 0.0f;
+    return s;
+  };
+  b2TOIInput in;
+  in.proxyA.Set(sa, 0);
+  in.proxyB.Set(sb, 0);
+  in.sweepA = sweep(a0, a1);
+  in.sweepB = sweep(b0, b1);
+  in.tMax = 1.0f;
+  b2TOIOutput out;
+  b2TimeOfImpact(&out, &in);
+  if (out.state == b2TOIOutput::e_touching) return true;
+  if (out.state != b2TOIOutput::e_failed) return false;
+  // The root finder rarely gives up; then a few moments in between are looked at.
+  for (float t : {0.25f, 0.5f, 0.75f}) {
+    b2Transform xa, xb;
+    in.sweepA.GetTransform(&xa, t);
+    in.sweepB.GetTransform(&xb, t);
+    if (b2TestOverlap(sa, 0, sb, 0, xa, xb)) return true;
+  }
+  return false;
+}
+
+b2AABB SweptBox(const b2Fixture* f, const b2Transform& from, const b2Transform& to) {
+  b2AABB a, b;
+  f->GetShape()->ComputeAABB(&a, from, 0);
+  f->GetShape()->ComputeAABB(&b, to, 0);
+  a.Combine(b);
+  return a;
+}
+}  // namespace
+
+bool PhysicsSystem::Sweepable(b2Fixture* f, b2Fixture* g) const {
+  // The pairs whose overlaps the step reports (Box2D's, or the kinematic check's) when one
+  // side is a trigger; solid pairs with a dynamic side are Box2D's continuous collision.
+  if (!f->IsSensor() && !g->IsSensor()) return false;
+  b2Body* a = f->GetBody();
+  b2Body* b = g->GetBody();
+  if (a == b || !a->IsEnabled() || !b->IsEnabled()) return false;
+  if (a->GetType() == b2_staticBody && b->GetType() == b2_staticBody) return false;
+  if (!LayersCollide(ColliderOf(f)->layer_, ColliderOf(g)->layer_)) return false;
+  for (const b2JointEdge* je = b->GetJointList(); je; je = je->next)
+    if (je->other == a && !je->joint->GetCollideConnected()) return false;
+  return true;
+}
+
 void PhysicsSystem::SweepMovers() {
-  // Box2D sweeps bullets against solid bodies only, and finds the overlaps of kinematic
-  // triggers only where a step ends: a fast body can cross a thin trigger (a body part)
-  // between two steps and never touch it. Such crossings count as an enter and an exit.
+  // Box2D sweeps bullets against solid bodies only, and finds trigger overlaps only where a
+  // step ends: two fast bodies, or a fast body and a thin trigger, can cross each other
+  // between two steps and never touch. Such crossings count as an enter and an exit.
+  crossed_.clear();
+  for (Mover& m : movers_) {
+    b2Body* b = m.rb->body_;
+    m.to = b->GetTransform();
+    m.box = SweptBox(b->GetFixtureList(), m.from, m.to);
+    for (b2Fixture* f = b->GetFixtureList()->GetNext(); f; f = f->GetNext())
+      m.box.Combine(SweptBox(f, m.from, m.to));
+  }
+  // Against whatever stood still; a solid mover looks only for triggers, so where every
+  // trigger moved too there is nothing to look for.
+  bool stillTriggers = sensorFixtures_ > moverSensors_;
   struct Query : b2QueryCallback {
     PhysicsSystem* self;
     b2Fixture* f;
-    const b2Transform* from;
-    b2Vec2 move;
-    bool kinematic;
+    const Mover* m;
     bool ReportFixture(b2Fixture* g) override {
-      b2Body* gb = g->GetBody();
-      b2Body* fb = f->GetBody();
-      if (gb == fb || !self->ShouldCollide(f, g)) return true;
-      if (kinematic ? gb->GetType() == b2_dynamicBody || (!f->IsSensor() && !g->IsSensor())
-                    : !g->IsSensor())
-        return true;
-      const b2Transform& gx = gb->GetTransform();
-      // Touching before or after the step: the contacts of the step itself cover it.
-      if (b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, *from, gx) ||
-          b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, fb->GetTransform(), gx))
-        return true;
-      b2ShapeCastInput in;
-      in.proxyA.Set(g->GetShape(), 0);
-      in.proxyB.Set(f->GetShape(), 0);
-      in.transformA = gx;
-      in.transformB = *from;
-      in.translationB = move;
-      b2ShapeCastOutput out;
-      if (b2ShapeCast(&out, &in)) self->crossed_.push_back({f, g});
+      Rigidbody2D* other = BodyOf(g->GetBody());
+      if ((other && other->mover_ >= 0) || !self->Sweepable(f, g)) return true;
+      const b2Transform& gx = g->GetBody()->GetTransform();
+      if (MetInBetween(f->GetShape(), m->from, m->to, g->GetShape(), gx, gx))
+        self->crossed_.push_back({f, g});
       return true;
     }
   };
-  crossed_.clear();
-  for (const MoverStart& s : movers_) {
-    b2Body* b = s.rb->body_;
-    if (!b) continue;
-    b2Vec2 move = b->GetTransform().p - s.xf.p;
-    if (move.LengthSquared() < 1e-6f) continue;
-    bool kinematic = b->GetType() == b2_kinematicBody;
-    if (!kinematic && b->GetType() != b2_dynamicBody) continue;
-    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      if (!kinematic && f->IsSensor()) continue;
-      b2AABB box = f->GetAABB(0);
-      b2AABB back = box;
-      back.lowerBound -= move;
-      back.upperBound -= move;
-      box.Combine(back);
+  for (const Mover& m : movers_) {
+    for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+      if (!f->IsSensor() && !stillTriggers) continue;
       Query q;
       q.self = this;
       q.f = f;
-      q.from = &s.xf;
-      q.move = move;
-      q.kinematic = kinematic;
-      world_->QueryAABB(&q, box);
+      q.m = &m;
+      world_->QueryAABB(&q, SweptBox(f, m.from, m.to));
     }
   }
-  // Two kinematic movers may find the same crossing from both sides.
-  std::sort(crossed_.begin(), crossed_.end(), [](const auto& x, const auto& y) {
-    auto key = [](const auto& p) {
-      uint64_t a = ColliderOf(p.first)->serial_, b = ColliderOf(p.second)->serial_;
-      return std::pair(std::min(a, b), std::max(a, b));
-    };
-    return key(x) < key(y);
+  // Movers against each other, by their motion relative to each other; in order along x, so
+  // only neighbours are looked at.
+  order_.clear();
+  for (size_t i = 0; i < movers_.size(); ++i) order_.push_back(static_cast<int>(i));
+  std::sort(order_.begin(), order_.end(), [this](int a, int b) {
+    return movers_[a].box.lowerBound.x < movers_[b].box.lowerBound.x;
   });
-  for (size_t i = 0; i < crossed_.size(); ++i) {
-    auto [f, g] = crossed_[i];
-    if (i > 0) {
-      auto [pf, pg] = crossed_[i - 1];
-      if ((pf == f && pg == g) || (pf == g && pg == f)) continue;
+  for (size_t i = 0; i < order_.size(); ++i) {
+    const Mover& m = movers_[order_[i]];
+    for (size_t k = i + 1; k < order_.size(); ++k) {
+      const Mover& n = movers_[order_[k]];
+      if (n.box.lowerBound.x > m.box.upperBound.x) break;
+      if (!b2TestOverlap(m.box, n.box)) continue;
+      for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+        for (b2Fixture* g = n.rb->body_->GetFixtureList(); g; g = g->GetNext()) {
+          if (!Sweepable(f, g) ||
+              !b2TestOverlap(SweptBox(f, m.from, m.to), SweptBox(g, n.from, n.to)))
+            continue;
+          if (MetInBetween(f->GetShape(), m.from, m.to, g->GetShape(), n.from, n.to))
+            crossed_.push_back({f, g});
+        }
+      }
     }
-    Touch(f, g, true, nullptr);
-    Touch(f, g, false, nullptr);
+  }
+  for (const Mover& m : movers_) m.rb->mover_ = -1;
+  movers_.clear();
+  // Colliders of several pieces cross each other once.
+  auto key = [](const std::pair<b2Fixture*, b2Fixture*>& p) {
+    uint64_t a = ColliderOf(p.first)->serial_, b = ColliderOf(p.second)->serial_;
+    return std::pair(std::min(a, b), std::max(a, b));
+  };
+  std::sort(crossed_.begin(), crossed_.end(),
+            [&](const auto& x, const auto& y) { return key(x) < key(y); });
+  for (size_t i = 0; i < crossed_.size(); ++i) {
+    if (i > 0 && key(crossed_[i - 1]) == key(crossed_[i])) continue;
+    Touch(crossed_[i].first, crossed_[i].second, true, nullptr);
+    Touch(crossed_[i].first, crossed_[i].second, false, nullptr);
   }
 }
 

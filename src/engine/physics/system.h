@@ -20,6 +20,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
  public:
   static PhysicsSystem& Get();
 
+  void BeginSteps(int steps) override;
   void FixedStep(float dt) override;
   void LateFrame() override;
 
@@ -43,6 +44,8 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
 
   // Before a query: bodies go where their transforms are now.
   void SyncTransforms();
+  // Bodies on or below the transform jump to where it is now.
+  void Teleported(Transform& root);
   // Runs pending contact callbacks (also after every step).
   void Dispatch();
 
@@ -81,10 +84,15 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void Touch(b2Fixture* fa, b2Fixture* fb, bool begin, const b2Contact* contact);
   void PreStep(float dt);
   void PostStep();
-  void SyncBody(Rigidbody2D& rb, float dt, bool teleportOnly);
+  bool SeeMove(Rigidbody2D& rb);
+  void PlaceForQuery(Rigidbody2D& rb);
+  void Unplace(Rigidbody2D& rb);
+  void Jump(Rigidbody2D& rb);
+  void Drive(Rigidbody2D& rb, float dt);
   void SyncCollider(Collider2D& c);
   void DetectKinematicOverlaps();
   void SweepMovers();
+  bool Sweepable(b2Fixture* f, b2Fixture* g) const;
   void CreateFixtures(Collider2D& c);
   void DestroyFixtures(Collider2D& c, bool bodyGoing = false);
   void UpdateFixtures(Collider2D& c, bool recreate);
@@ -109,11 +117,15 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   std::vector<PairCount> pairs_;
   std::vector<Event> events_, delivering_;
   std::vector<FixturePair> overlaps_, found_;
-  struct MoverStart {  // where a fast or driven body began the step
+  struct Mover {  // a fast or driven body: where it began and ended the step
     Rigidbody2D* rb;
-    b2Transform xf;
+    b2Transform from, to;
+    b2AABB box;  // all its fixtures over the whole step
   };
-  std::vector<MoverStart> movers_;
+  std::vector<Mover> movers_;
+  std::vector<int> order_;  // movers by the left edge of their boxes
+  int sensorFixtures_ = 0;  // in the world
+  int moverSensors_ = 0;    // ... of them on this step's movers
   std::vector<std::pair<b2Fixture*, b2Fixture*>> crossed_;
   struct BuiltShape {
     bool circle;
