@@ -1043,16 +1043,18 @@ void PhysicsSystem::Dispatch() {
 }
 
 namespace {
+// Every component of the collider's object and of its body's object hears it, switched off
+// or not, as long as the object is there: an earlier callback may have destroyed or switched
+// it off.
 template <class F>
 void SendTo(Collider2D& own, F&& call) {
   GameObject& obj = own.gameObject();
   Rigidbody2D* rb = own.attachedRigidbody();
   GameObject* bodyObj = rb && &rb->gameObject() != &obj ? &rb->gameObject() : nullptr;
   for (GameObject* o : {&obj, bodyObj}) {
-    if (!o) continue;
-    for (size_t i = 0; i < o->components().size(); ++i) {
-      Component* c = o->components()[i].get();
-      if (c->isActiveAndEnabled()) call(*c);
+    for (size_t i = 0; o && i < o->components().size(); ++i) {
+      if (o->destroyed() || !o->activeInHierarchy()) break;
+      call(*o->components()[i]);
     }
   }
 }

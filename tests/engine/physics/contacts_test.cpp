@@ -335,3 +335,58 @@ TEST_F(PhysicsContactsTest, SleepingBodiesWakeWhenTouchedOrAsked) {
   EXPECT_FALSE(Body(crate)->IsAwake());
   EXPECT_FALSE(Body(crate)->IsSleeping());
 }
+
+TEST_F(PhysicsContactsTest, ContactMessagesReachSwitchedOffComponentsOfActiveObjects) {
+  GameObject* ground = Box("ground", {0, 0}, {10, 1}, false);
+  GameObject* zone = Box("zone", {0, 2}, {4, 1}, false, BodyType::Static, true);
+  GameObject* crate = Box("crate", {0, 4}, {0.5f, 0.5f});
+  Log(ground, "ground")->enabled(false);
+  Log(zone, "zone")->enabled(false);
+  ContactLog* crateLog = Log(crate, "crate");
+  crateLog->enabled(false);
+  EXPECT_FALSE(crateLog->isActiveAndEnabled());
+  Frames(90);
+  EXPECT_EQ(Count("zone:trigger-enter:crate"), 1u);
+  EXPECT_EQ(Count("crate:trigger-enter:zone"), 1u);
+  EXPECT_EQ(Count("zone:trigger-exit:crate"), 1u);
+  EXPECT_EQ(Count("crate:enter:ground"), 1u);
+  EXPECT_EQ(Count("ground:enter:crate"), 1u);
+  ASSERT_EQ(crateLog->collisions.size(), 1u);
+  EXPECT_EQ(crateLog->collisions[0].gameObject, ground);
+
+  // An object switched off hears nothing, whatever its components' switches.
+  j.clear();
+  crate->SetActive(false);
+  Frames(1);
+  EXPECT_EQ(j, std::vector<std::string>{"ground:exit:crate"});
+}
+
+// Destroys the object that it touches, and then its own.
+struct Wrecker : engine::Component {
+  void OnTriggerEnter2D(engine::Collider2D& other) override {
+    engine::Destroy(&other.gameObject());
+    engine::Destroy(&gameObject());
+  }
+};
+
+TEST_F(PhysicsContactsTest, QueuedContactsSkipReceiversDestroyedByAnEarlierOne) {
+  // Two crates enter the zone in the same step; the first message wrecks the zone and that
+  // crate. What was queued for the zone and for the wrecked crate goes nowhere.
+  GameObject* zone = Box("zone", {0, 0}, {4, 1}, false, BodyType::Static, true);
+  zone->AddComponent<Wrecker>();
+  Log(zone, "zone")->enabled(false);
+  GameObject* a = Box("a", {-1, 0.6f}, {0.5f, 0.5f});
+  GameObject* b = Box("b", {1, 0.6f}, {0.5f, 0.5f});
+  Log(a, "a");
+  Log(b, "b");
+  Frames(3);
+  EXPECT_EQ(world().Find("zone"), nullptr);
+  int wrecked = world().Find("a") == nullptr ? 0 : 1;  // whichever the first message named
+  GameObject* left = wrecked == 0 ? b : a;
+  ASSERT_NE(world().Find(left->name()), nullptr);
+  for (const std::string& line : j) {
+    EXPECT_EQ(line.rfind(left->name() + ":", 0), 0u) << line << ": only the survivor hears";
+  }
+  EXPECT_EQ(Count(left->name() + ":trigger-exit:zone"),
+            Count(left->name() + ":trigger-enter:zone"));
+}
