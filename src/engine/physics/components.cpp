@@ -87,28 +87,55 @@ void Physics2D::Teleport(Transform& t, Vec2 position) {
   Sys().Teleported(t);
 }
 
-void Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, uint32_t layerMask) {
-  if (!Finite(point)) return;
+namespace {
+// Adds to out, once each, every collider on the mask with a piece in the box that passes the
+// test; transforms moved since the last step are taken into account.
+template <class Test>
+void Collect(const b2AABB& box, uint32_t mask, std::vector<Collider2D*>& out, Test&& test) {
   PhysicsSystem& sys = Sys();
   sys.SyncTransforms();
   struct Query : b2QueryCallback {
-    b2Vec2 p;
     uint32_t mask;
     std::vector<Collider2D*>* out;
+    Test* test;
     bool ReportFixture(b2Fixture* f) override {
       Collider2D* c = PhysicsSystem::ColliderOf(f);
-      if (!c || !((mask >> c->gameObject().layer()) & 1u) || !f->TestPoint(p)) return true;
+      if (!c || !((mask >> c->gameObject().layer()) & 1u) || !(*test)(f)) return true;
       if (std::find(out->begin(), out->end(), c) == out->end()) out->push_back(c);
       return true;
     }
   } q;
-  q.p = {point.x, point.y};
-  q.mask = layerMask;
+  q.mask = mask;
   q.out = &out;
-  b2AABB box;
-  box.lowerBound = q.p - b2Vec2(1e-4f, 1e-4f);
-  box.upperBound = q.p + b2Vec2(1e-4f, 1e-4f);
+  q.test = &test;
   sys.world().QueryAABB(&q, box);
+}
+}  // namespace
+
+void Physics2D::OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out, uint32_t layerMask) {
+  if (!Finite(point)) return;
+  b2Vec2 p(point.x, point.y);
+  b2AABB box;
+  box.lowerBound = p - b2Vec2(1e-4f, 1e-4f);
+  box.upperBound = p + b2Vec2(1e-4f, 1e-4f);
+  Collect(box, layerMask, out, [&](b2Fixture* f) { return f->TestPoint(p); });
+}
+
+int Physics2D::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out,
+                                uint32_t layerMask) {
+  out.clear();
+  if (!Finite(center) || !(radius >= 0.0f) || !std::isfinite(radius)) return 0;
+  b2CircleShape circle;
+  circle.m_p.Set(center.x, center.y);
+  circle.m_radius = radius;
+  b2AABB box;
+  box.lowerBound = circle.m_p - b2Vec2(radius, radius);
+  box.upperBound = circle.m_p + b2Vec2(radius, radius);
+  const b2Transform origin(b2Vec2_zero, b2Rot(0.0f));
+  Collect(box, layerMask, out, [&](b2Fixture* f) {
+    return b2TestOverlap(&circle, 0, f->GetShape(), 0, origin, f->GetBody()->GetTransform());
+  });
+  return static_cast<int>(out.size());
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {

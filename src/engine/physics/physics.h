@@ -73,6 +73,10 @@ class Physics2D {
   static Collider2D* OverlapPoint(Vec2 point, uint32_t layerMask = kAllLayers);
   static void OverlapPointAll(Vec2 point, std::vector<Collider2D*>& out,
                               uint32_t layerMask = kAllLayers);
+  // Every collider touching the circle on the given layers (triggers included), each once.
+  // out is emptied first and filled in place: no allocation once it has room. Answers how many.
+  static int OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2D*>& out,
+                              uint32_t layerMask = kAllLayers);
   // Nearest collider along the ray; none when nothing is hit.
   static std::optional<RaycastHit2D> Raycast(
       Vec2 origin, Vec2 direction, float distance = std::numeric_limits<float>::infinity(),

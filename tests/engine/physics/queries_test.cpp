@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -203,4 +204,43 @@ TEST_F(PhysicsQueriesTest, SliversAndSpecksMakeNoShapeAndBreakNothing) {
   GameObject* box = Box("tiny", {0, 0}, {0.001f, 0.001f}, true);
   Frames(2);
   EXPECT_TRUE(std::isfinite(box->transform().position().y));
+}
+
+TEST_F(PhysicsQueriesTest, OverlapCircleFindsEveryColliderTouchingTheCircleOnTheMask) {
+  GameObject* near = Box("near", {1, 0}, {0.2f, 0.2f}, true, BodyType::Kinematic, true);
+  GameObject* edge = Box("edge", {2.4f, 0}, {1, 1}, false);  // centre outside, side inside
+  GameObject* far = Box("far", {4, 0}, {0.2f, 0.2f}, true);
+  GameObject* other = Box("other", {-1, 0}, {0.2f, 0.2f}, true, BodyType::Kinematic, true);
+  other->layer(9);
+  GameObject* pill = world().CreateObject("pill");  // three pieces, found once
+  pill->transform().position({0, -1});
+  pill->transform().rotation(90);
+  pill->AddComponent<engine::CapsuleCollider2D>()->size({0.4f, 1.5f});
+  auto c = [](GameObject* o) { return o->GetComponent<Collider2D>(); };
+
+  std::vector<Collider2D*> found{c(far)};  // what was in the buffer before goes
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 2.0f, found), 4);
+  std::sort(found.begin(), found.end());
+  std::vector<Collider2D*> expected{c(near), c(edge), c(other), c(pill)};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(found, expected);
+
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 2.0f, found, ~(1u << 9)), 3);
+  EXPECT_EQ(std::count(found.begin(), found.end(), c(other)), 0);
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 2.0f, found, 1u << 9), 1);
+  EXPECT_EQ(found, std::vector<Collider2D*>{c(other)});
+
+  // Moved since the last step: seen where it is now. A buffer with room is filled in place.
+  far->transform().position({0.5f, 0.5f});
+  found.reserve(16);
+  const Collider2D* const* before = found.data();
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, 1.0f, found), 4);  // all but the edge
+  EXPECT_EQ(found.data(), before);
+
+  // Nothing there, no radius, or no number: nothing found.
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 9}, 1.0f, found), 0);
+  EXPECT_TRUE(found.empty());
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, -1.0f, found), 0);
+  EXPECT_EQ(Physics2D::OverlapCircleAll({NAN, 0}, 1.0f, found), 0);
+  EXPECT_EQ(Physics2D::OverlapCircleAll({0, 0}, NAN, found), 0);
 }
