@@ -1,11 +1,16 @@
 // The physics wrapper against a bare Box2D world stepping the same bodies: 60 bodies (40
 // crates falling and piling on the ground, 20 kinematic trigger parts moved along curves as
 // animated body parts are) and 40 arrows (bullets, gravity scale 3) shot again whenever they
-// leave the field. One iteration is one 1/60 s frame. Compare the medians of the two.
+// leave the field. One iteration is one 1/60 s frame. The two run in turns, several times
+// each, and the program ends by printing the ratio of their medians.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "engine/core/time.h"
@@ -20,6 +25,9 @@ constexpr int kParts = 20;
 constexpr int kArrows = 40;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr long kWarmUp = 120;
+constexpr int kRepetitions = 9;
+// Both sides spin down alike: the wrapper's default, set explicitly on both.
+constexpr float kAngularDamping = 0.05f;
 
 engine::Vec2 CratePos(int i) { return {-8.0f + (i % 10) * 1.6f, 1.0f + (i / 10) * 1.2f}; }
 engine::Vec2 PartPos(int i, long frame) {
@@ -47,6 +55,7 @@ void BM_BareBox2D(benchmark::State& state) {
   ground->CreateFixture(&gfd);
 
   auto fixture = [](b2Body* b, const b2Shape& s, bool sensor) {
+    b->SetAngularDamping(kAngularDamping);
     b2FixtureDef fd;
     fd.shape = &s;
     fd.density = 1.0f;
@@ -111,7 +120,7 @@ void BM_BareBox2D(benchmark::State& state) {
     }
   }
 }
-BENCHMARK(BM_BareBox2D)->Iterations(1200);
+BENCHMARK(BM_BareBox2D)->Iterations(1200)->Repetitions(kRepetitions);
 
 void BM_Wrapper(benchmark::State& state) {
   engine::World& world = engine::World::Get();
@@ -123,14 +132,16 @@ void BM_Wrapper(benchmark::State& state) {
   for (int i = 0; i < kCrates; ++i) {
     engine::GameObject* o = world.CreateObject("crate");
     o->transform().position(CratePos(i));
-    o->AddComponent<engine::Rigidbody2D>();
+    o->AddComponent<engine::Rigidbody2D>()->angularDrag(kAngularDamping);
     o->AddComponent<engine::BoxCollider2D>()->size({0.8f, 0.8f});
   }
   std::vector<engine::Transform*> parts;
   for (int i = 0; i < kParts; ++i) {
     engine::GameObject* o = world.CreateObject("part");
     o->transform().position(PartPos(i, 0));
-    o->AddComponent<engine::Rigidbody2D>()->bodyType(engine::BodyType::Kinematic);
+    auto* rb = o->AddComponent<engine::Rigidbody2D>();
+    rb->bodyType(engine::BodyType::Kinematic);
+    rb->angularDrag(kAngularDamping);
     auto* c = o->AddComponent<engine::CircleCollider2D>();
     c->radius(0.3f);
     c->isTrigger(true);
@@ -143,6 +154,7 @@ void BM_Wrapper(benchmark::State& state) {
     auto* rb = o->AddComponent<engine::Rigidbody2D>();
     rb->bullet(true);
     rb->gravityScale(3.0f);
+    rb->angularDrag(kAngularDamping);
     rb->velocity(ArrowShot(i));
     o->AddComponent<engine::BoxCollider2D>()->size({0.05f, 0.6f});
     arrows.push_back(rb);
@@ -169,7 +181,72 @@ void BM_Wrapper(benchmark::State& state) {
                                        static_cast<double>(frame - kWarmUp);
   world.Clear();
 }
-BENCHMARK(BM_Wrapper)->Iterations(1200);
+BENCHMARK(BM_Wrapper)->Iterations(1200)->Repetitions(kRepetitions);
+// Explosion chains: every fireball asks what lies within 1.5 units of it, into one buffer that
+// is reused, so a steady battle allocates nothing for it.
+void BM_OverlapCircle(benchmark::State& state) {
+  engine::World& world = engine::World::Get();
+  world.Clear();
+  std::vector<engine::Vec2> fireballs;
+  for (int i = 0; i < kCrates; ++i) {
+    engine::GameObject* o = world.CreateObject("fireball");
+    o->transform().position(CratePos(i));
+    o->AddComponent<engine::Rigidbody2D>()->bodyType(engine::BodyType::Kinematic);
+    auto* c = o->AddComponent<engine::CircleCollider2D>();
+    c->radius(0.3f);
+    c->isTrigger(true);
+    fireballs.push_back(CratePos(i));
+  }
+  world.Step(kDt);
+  std::vector<engine::Collider2D*> found;
+  long queries = 0, before = 0, seen = 0;
+  for (auto _ : state) {
+    if (queries == 8) before = alloc_count::allocations();
+    for (int i = 0; i < 8; ++i, ++queries)
+      seen += engine::Physics2D::OverlapCircleAll(fireballs[i * 5], 1.5f, found);
+  }
+  benchmark::DoNotOptimize(seen);
+  state.counters["allocs_per_query"] =
+      static_cast<double>(alloc_count::allocations() - before) / static_cast<double>(queries - 8);
+  world.Clear();
+}
+BENCHMARK(BM_OverlapCircle);
+
+// Keeps each run's time per frame, for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, std::vector<double>> times;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  // The runs of the two take turns, so a busy moment of the machine falls on both alike.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  const auto& bare = reporter.times["BM_BareBox2D"];
+  const auto& ours = reporter.times["BM_Wrapper"];
+  if (bare.empty() || ours.empty()) return 0;  // filtered out
+  // On a line of its own, after whatever colour codes the table ended with.
+  std::printf("\nphysics ratio (wrapper / bare Box2D, medians of %zu and %zu runs): %.3f\n",
+              ours.size(), bare.size(), Median(ours) / Median(bare));
+  return 0;
+}
