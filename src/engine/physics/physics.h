@@ -86,7 +86,8 @@ class Physics2D {
   static void SyncTransforms();
   // Puts an object, and every body on it or below it, somewhere else in one jump that touches
   // nothing on the way (parking at the hiding place, a blink). A kinematic body moved through
-  // its transform travels there instead, sweeping what lies between.
+  // its transform travels there instead, sweeping what lies between, unless it was switched
+  // on (or made) since the last physics step: then it is being placed.
   static void Teleport(Transform& t, Vec2 position);
 };
 
@@ -169,6 +170,7 @@ class Rigidbody2D : public Component {
   // A kinematic body travels to where its transform went over the steps given to it.
   bool goalFresh_ = false;  // the transform moved; how many steps it takes is not known yet
   int followSteps_ = 0;
+  bool stepped_ = false;         // has taken a step since it went live: a move is a journey
   bool placedForQuery_ = false;  // stands at its transform for a query until the next step
   Vec2 restPosition_;            // ... and this is where it stood before
   float restAngle_ = 0.0f;       // radians

@@ -210,7 +210,7 @@ void PhysicsSystem::AddBody(Rigidbody2D& rb) {
   rb.syncedPosition_ = t.position();
   rb.syncedRotation_ = t.rotation();
   rb.followSteps_ = 0;
-  rb.goalFresh_ = rb.placedForQuery_ = false;
+  rb.goalFresh_ = rb.placedForQuery_ = rb.stepped_ = false;
   rb.depth_ = Depth(t);
   bodies_.push_back(&rb);
   AttachColliders(rb);
@@ -526,7 +526,7 @@ bool PhysicsSystem::SeeMove(Rigidbody2D& rb) {
   if (p == rb.syncedPosition_ && r == rb.syncedRotation_) return false;
   rb.syncedPosition_ = p;
   rb.syncedRotation_ = r;
-  if (rb.type_ == BodyType::Kinematic) {
+  if (rb.type_ == BodyType::Kinematic && rb.stepped_) {
     rb.goalFresh_ = true;  // travelled to, by the steps to come
     return true;
   }
@@ -717,6 +717,7 @@ void PhysicsSystem::PreStep(float dt) {
 void PhysicsSystem::PostStep() {
   for (Rigidbody2D* rb : bodies_) {
     b2Body* b = rb->body_;
+    rb->stepped_ = true;
     bool driven = rb->driven_;
     if (driven) {
       b->SetLinearVelocity(B2(rb->savedVelocity_));

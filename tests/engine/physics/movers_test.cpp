@@ -1,6 +1,6 @@
 // Kinematic bodies moved through their transforms (curve flight, animated parts): a move is
 // travelled over the frame's physics steps and swept, however long it is. Jumps (parking at
-// the hiding place, reusing a pooled object, a blink) are asked for explicitly and sweep
+// the hiding place, reusing a pooled object, placing what was just switched on, a blink) sweep
 // nothing.
 #include <gtest/gtest.h>
 
@@ -92,7 +92,7 @@ TEST_F(PhysicsMoversTest, AMoveIsTravelledOverTheFramesStepsAtItsOwnSpeed) {
 }
 
 namespace {
-enum class Jump { Transform, BodyPosition, TeleportRoot, WhileOff, ThenOff };
+enum class Jump { Transform, BodyPosition, TeleportRoot, WhileOff, ThenOff, OnThenPlaced };
 struct JumpCase {
   const char* name;
   Jump how;
@@ -135,6 +135,12 @@ TEST_P(KinematicJumpTest, OnlyAPlainTransformMoveSweepsTheWay) {
       Frames(1);
       arrow->SetActive(true);
       break;
+    case Jump::OnThenPlaced:  // switched on, then placed before it took a step
+      arrow->SetActive(false);
+      Frames(1);
+      arrow->SetActive(true);
+      arrow->transform().position(kHiding);
+      break;
   }
   Frames(3);
   EXPECT_EQ(Count("part:trigger-enter:arrow"), k.sweeps ? 1u : 0u);
@@ -157,7 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Ways, KinematicJumpTest,
                                            JumpCase{"BodyPosition", Jump::BodyPosition, false},
                                            JumpCase{"TeleportRoot", Jump::TeleportRoot, false},
                                            JumpCase{"MovedWhileOff", Jump::WhileOff, false},
-                                           JumpCase{"MovedThenOff", Jump::ThenOff, false}),
+                                           JumpCase{"MovedThenOff", Jump::ThenOff, false},
+                                           JumpCase{"SwitchedOnThenPlaced", Jump::OnThenPlaced,
+                                                    false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PhysicsMoversTest, AQueryBetweenStepsSeesTheMoveWithoutCuttingItsSweep) {
