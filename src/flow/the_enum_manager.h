@@ -1,156 +1,75 @@
 #pragma once
 // The game's shared enumerations. Their text form (save file, content files, logs) is the
-// member name; every enumeration here numbers its members 0, 1, 2, ... without gaps.
+// member name; each is declared from one list of names, valued 0, 1, 2, ... in order.
 #include <array>
 #include <optional>
 #include <string_view>
 
+#include "engine/core/named_enum.h"
+
 namespace TheEnumManager {
 
-enum class GAME_MODE : int { campain = 0, nightmare = 1 };
-enum class MODE : int { Release = 0, Debug = 1 };
-
-enum class WEAPON : int {
-  weapon_defaul = 0,
-  weapon_2 = 1,
-  weapon_3 = 2,
-  weapon_4 = 3,
-  weapon_5 = 4,
-  weapon_6 = 5,
-  weapon_7 = 6,
-  weapon_8 = 7,
-  weapon_9 = 8,
-  weapon_10 = 9,
-  weapon_11 = 10,
-  weapon_12 = 11,
-  weapon_13 = 12,
-  weapon_14 = 13,
-  fireball_yellow = 14,
-  soldier_weapon_1 = 15,
-  soldier_weapon_2 = 16,
-  soldier_weapon_3 = 17,
-  soldier_weapon_4 = 18,
-  soldier_weapon_5 = 19,
-  soldier_weapon_6 = 20,
-  soldier_weapon_7 = 21,
-  fireball_blue = 22,
-  fireball_freeze = 23,
-  fireball_boss = 24,
-};
-
-enum class SHIELD : int {
-  none = 0,
-  shield_1 = 1,
-  shield_2 = 2,
-  shield_3 = 3,
-  shield_4 = 4,
-  shield_5 = 5,
-  shield_6 = 6,
-  shield_7 = 7,
-  shield_8 = 8,
-};
-enum class HAT : int {
-  none = 0,
-  hat_1 = 1,
-  hat_2 = 2,
-  hat_3 = 3,
-  hat_4 = 4,
-  hat_5 = 5,
-  hat_6 = 6,
-  hat_7 = 7,
-  hat_8 = 8,
-};
-enum class ARMOR : int {
-  none = 0,
-  armor_1 = 1,
-  armor_2 = 2,
-  armor_3 = 3,
-  armor_4 = 4,
-  armor_5 = 5,
-  armor_6 = 6,
-};
-
-enum class SUPPORT : int { supper_arrow = 0, freeze = 1, more_hp = 2, shield = 3 };
-enum class KIND_OF_ITEM : int { weapon = 0, shield = 1, hat = 2, outfit = 3 };
-enum class KIND_OF_ITEM_STRONG : int { weak = 0, medium = 1, strong = 2 };
-enum class KIND_OF_ARROW : int { fireball = 0, arrow = 1 };
-enum class KIND_OF_CHARACTER : int {
-  character = 0,
-  enemy_magic = 1,
-  enemy_archer = 2,
-  enemy_soldier = 3,
-};
-enum class IAP_PACKAGE : int {
-  pack_FreeCoin = 0,
-  pack_1 = 1,
-  pack_2 = 2,
-  pack_3 = 3,
-  pack_4 = 4,
-  pack_5 = 5,
-};
-enum class SPEED : int { slow = 0, medium = 1, fast = 2 };
-
-// Member names in value order, one table per enumeration.
-template <class E>
-struct Names;
-
-#define ARROWDUEL_ENUM_NAMES(E, ...)                                  \
-  template <>                                                         \
-  struct Names<E> {                                                   \
-    static constexpr std::string_view kNames[] = {__VA_ARGS__};       \
-    static constexpr int kCount = sizeof(kNames) / sizeof(kNames[0]); \
-  };
-
-ARROWDUEL_ENUM_NAMES(GAME_MODE, "campain", "nightmare")
-ARROWDUEL_ENUM_NAMES(MODE, "Release", "Debug")
-ARROWDUEL_ENUM_NAMES(WEAPON, "weapon_defaul", "weapon_2", "weapon_3", "weapon_4", "weapon_5",
-                     "weapon_6", "weapon_7", "weapon_8", "weapon_9", "weapon_10", "weapon_11",
-                     "weapon_12", "weapon_13", "weapon_14", "fireball_yellow", "soldier_weapon_1",
-                     "soldier_weapon_2", "soldier_weapon_3", "soldier_weapon_4", "soldier_weapon_5",
-                     "soldier_weapon_6", "soldier_weapon_7", "fireball_blue", "fireball_freeze",
-                     "fireball_boss")
-ARROWDUEL_ENUM_NAMES(SHIELD, "none", "shield_1", "shield_2", "shield_3", "shield_4", "shield_5",
-                     "shield_6", "shield_7", "shield_8")
-ARROWDUEL_ENUM_NAMES(HAT, "none", "hat_1", "hat_2", "hat_3", "hat_4", "hat_5", "hat_6", "hat_7",
-                     "hat_8")
-ARROWDUEL_ENUM_NAMES(ARMOR, "none", "armor_1", "armor_2", "armor_3", "armor_4", "armor_5",
-                     "armor_6")
-ARROWDUEL_ENUM_NAMES(SUPPORT, "supper_arrow", "freeze", "more_hp", "shield")
-ARROWDUEL_ENUM_NAMES(KIND_OF_ITEM, "weapon", "shield", "hat", "outfit")
-ARROWDUEL_ENUM_NAMES(KIND_OF_ITEM_STRONG, "weak", "medium", "strong")
-ARROWDUEL_ENUM_NAMES(KIND_OF_ARROW, "fireball", "arrow")
-ARROWDUEL_ENUM_NAMES(KIND_OF_CHARACTER, "character", "enemy_magic", "enemy_archer", "enemy_soldier")
-ARROWDUEL_ENUM_NAMES(IAP_PACKAGE, "pack_FreeCoin", "pack_1", "pack_2", "pack_3", "pack_4", "pack_5")
-ARROWDUEL_ENUM_NAMES(SPEED, "slow", "medium", "fast")
-
-#undef ARROWDUEL_ENUM_NAMES
+// clang-format off
+#define ARROWDUEL_GAME_MODE_MEMBERS(X) X(campain) X(nightmare)
+NAMED_ENUM(GAME_MODE, ARROWDUEL_GAME_MODE_MEMBERS)
+#define ARROWDUEL_MODE_MEMBERS(X) X(Release) X(Debug)
+NAMED_ENUM(MODE, ARROWDUEL_MODE_MEMBERS)
+#define ARROWDUEL_WEAPON_MEMBERS(X) \
+  X(weapon_defaul) X(weapon_2) X(weapon_3) X(weapon_4) X(weapon_5) X(weapon_6) X(weapon_7) \
+  X(weapon_8) X(weapon_9) X(weapon_10) X(weapon_11) X(weapon_12) X(weapon_13) X(weapon_14) \
+  X(fireball_yellow) X(soldier_weapon_1) X(soldier_weapon_2) X(soldier_weapon_3) \
+  X(soldier_weapon_4) X(soldier_weapon_5) X(soldier_weapon_6) X(soldier_weapon_7) \
+  X(fireball_blue) X(fireball_freeze) X(fireball_boss)
+NAMED_ENUM(WEAPON, ARROWDUEL_WEAPON_MEMBERS)
+#define ARROWDUEL_SHIELD_MEMBERS(X) \
+  X(none) X(shield_1) X(shield_2) X(shield_3) X(shield_4) X(shield_5) X(shield_6) X(shield_7) \
+  X(shield_8)
+NAMED_ENUM(SHIELD, ARROWDUEL_SHIELD_MEMBERS)
+#define ARROWDUEL_HAT_MEMBERS(X) \
+  X(none) X(hat_1) X(hat_2) X(hat_3) X(hat_4) X(hat_5) X(hat_6) X(hat_7) X(hat_8)
+NAMED_ENUM(HAT, ARROWDUEL_HAT_MEMBERS)
+#define ARROWDUEL_ARMOR_MEMBERS(X) \
+  X(none) X(armor_1) X(armor_2) X(armor_3) X(armor_4) X(armor_5) X(armor_6)
+NAMED_ENUM(ARMOR, ARROWDUEL_ARMOR_MEMBERS)
+#define ARROWDUEL_SUPPORT_MEMBERS(X) X(supper_arrow) X(freeze) X(more_hp) X(shield)
+NAMED_ENUM(SUPPORT, ARROWDUEL_SUPPORT_MEMBERS)
+#define ARROWDUEL_KIND_OF_ITEM_MEMBERS(X) X(weapon) X(shield) X(hat) X(outfit)
+NAMED_ENUM(KIND_OF_ITEM, ARROWDUEL_KIND_OF_ITEM_MEMBERS)
+#define ARROWDUEL_KIND_OF_ITEM_STRONG_MEMBERS(X) X(weak) X(medium) X(strong)
+NAMED_ENUM(KIND_OF_ITEM_STRONG, ARROWDUEL_KIND_OF_ITEM_STRONG_MEMBERS)
+#define ARROWDUEL_KIND_OF_ARROW_MEMBERS(X) X(fireball) X(arrow)
+NAMED_ENUM(KIND_OF_ARROW, ARROWDUEL_KIND_OF_ARROW_MEMBERS)
+#define ARROWDUEL_KIND_OF_CHARACTER_MEMBERS(X) \
+  X(character) X(enemy_magic) X(enemy_archer) X(enemy_soldier)
+NAMED_ENUM(KIND_OF_CHARACTER, ARROWDUEL_KIND_OF_CHARACTER_MEMBERS)
+#define ARROWDUEL_IAP_PACKAGE_MEMBERS(X) \
+  X(pack_FreeCoin) X(pack_1) X(pack_2) X(pack_3) X(pack_4) X(pack_5)
+NAMED_ENUM(IAP_PACKAGE, ARROWDUEL_IAP_PACKAGE_MEMBERS)
+#define ARROWDUEL_SPEED_MEMBERS(X) X(slow) X(medium) X(fast)
+NAMED_ENUM(SPEED, ARROWDUEL_SPEED_MEMBERS)
+// clang-format on
 
 // The member name; empty for a value that is no member.
 template <class E>
 constexpr std::string_view ToString(E value) {
-  int i = static_cast<int>(value);
-  return i >= 0 && i < Names<E>::kCount ? Names<E>::kNames[i] : std::string_view{};
+  return engine::MemberName(value);
 }
 
 // The member with that exact name, or none.
 template <class E>
 constexpr std::optional<E> FromString(std::string_view name) {
-  for (int i = 0; i < Names<E>::kCount; ++i)
-    if (Names<E>::kNames[i] == name) return static_cast<E>(i);
-  return std::nullopt;
+  return engine::ParseMember<E>(name);
 }
 
 // Every member, in value order.
 template <class E>
-constexpr std::array<E, Names<E>::kCount> AllValues() {
-  std::array<E, Names<E>::kCount> out{};
-  for (int i = 0; i < Names<E>::kCount; ++i) out[i] = static_cast<E>(i);
-  return out;
+constexpr auto AllValues() {
+  return engine::AllMembers<E>();
 }
 
 template <class E>
 constexpr int Count() {
-  return Names<E>::kCount;
+  return engine::MemberCount<E>();
 }
 
 inline std::optional<SUPPORT> SupportFromString(std::string_view name) {

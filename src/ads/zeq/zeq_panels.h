@@ -15,7 +15,7 @@
 namespace ZEQAdManager {
 
 #define ZEQ_WORD_COLORS(X) X(BLACK) X(WHITE)
-ZEQ_ENUM(ZEQWordColor, ZEQ_WORD_COLORS)
+NAMED_ENUM(ZEQWordColor, ZEQ_WORD_COLORS)
 
 // A picture drawn by code, by name, with its natural size in pixels.
 struct Picture {
@@ -84,9 +84,9 @@ class ZEQAgeAppropriate : public ZEQPanel {
 };
 
 #define ZEQ_BTN_TYPES(X) X(AGE) X(PRIVACY) X(AD_CLICK_EVENT) X(ACCOMPANYING) X(MORE_GAME)
-ZEQ_ENUM(BtnType, ZEQ_BTN_TYPES)
+NAMED_ENUM(BtnType, ZEQ_BTN_TYPES)
 #define ZEQ_USE_TYPES(X) X(OGUI) X(COLLISION)
-ZEQ_ENUM(UseType, ZEQ_USE_TYPES)
+NAMED_ENUM(UseType, ZEQ_USE_TYPES)
 
 class ZEQBtn : public engine::Component {
  public:

@@ -13,7 +13,7 @@ class ZEQShowAD;
 namespace ZEQType {
 
 #define ZEQ_CHANNELS(X) X(NONE) X(OPPO) X(VIVO) X(XIAOMI) X(HUAWEI) X(TOPON) X(P_233) X(P_4399)
-ZEQ_ENUM(Channel, ZEQ_CHANNELS)
+NAMED_ENUM(Channel, ZEQ_CHANNELS)
 
 // clang-format off
 #define ZEQ_INIT_AD_TYPES(X)                                                                  \
@@ -22,7 +22,7 @@ ZEQ_ENUM(Channel, ZEQ_CHANNELS)
   X(initNativeBannerTemplate) X(initIcon) X(initFullVideo) X(initInterstitialVideoAd)         \
   X(initFallsBanner) X(initFallsInterstitial) X(initFallsRewardVideo) X(initFallsFloat)       \
   X(initFallsPatch)
-ZEQ_ENUM(InitAdType, ZEQ_INIT_AD_TYPES)
+NAMED_ENUM(InitAdType, ZEQ_INIT_AD_TYPES)
 
 #define ZEQ_SHOW_AD_TYPES(X)                                                                  \
   X(showBanner) X(closeBanner) X(showNativeBanner) X(showNativeBannerTemplate)                \
@@ -32,16 +32,16 @@ ZEQ_ENUM(InitAdType, ZEQ_INIT_AD_TYPES)
   X(showFallsBanner) X(closeFallsBanner) X(showFallsInterstitial) X(showFallsRewardVideo)     \
   X(closeIcon) X(showFallsFloat) X(closeFallsFloat) X(showFallsPatch) X(closeFallsPatch)
 // clang-format on
-ZEQ_ENUM(ShowAdType, ZEQ_SHOW_AD_TYPES)
+NAMED_ENUM(ShowAdType, ZEQ_SHOW_AD_TYPES)
 
 // Editor vocabulary; nothing acts on these.
 #define ZEQ_ALIGN_AD_TYPES(X) \
   X(TOP_LEFT) X(TOP_RIGHT) X(TOP_CENTER) X(BOTTOM_LEFT) X(BOTTOM_RIGHT) X(BOTTOM_CENTER)
-ZEQ_ENUM(AlignAdType, ZEQ_ALIGN_AD_TYPES)
+NAMED_ENUM(AlignAdType, ZEQ_ALIGN_AD_TYPES)
 #define ZEQ_BANNER_TYPES(X) X(NORMAL) X(NATIVE)
-ZEQ_ENUM(BannerType, ZEQ_BANNER_TYPES)
+NAMED_ENUM(BannerType, ZEQ_BANNER_TYPES)
 #define ZEQ_EDITOR_AD_TYPES(X) X(BANNER) X(NATIVEBANNER) X(NATIVEPATCH)
-ZEQ_ENUM(EditorAdType, ZEQ_EDITOR_AD_TYPES)
+NAMED_ENUM(EditorAdType, ZEQ_EDITOR_AD_TYPES)
 
 struct CallType {
   std::string key;
