@@ -3,7 +3,13 @@
 #include <string>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "flow/the_enum_manager.h"
+
+namespace {
+[[maybe_unused]] const bool kReset =
+    engine::ProgramState::OnReset(&TheEventManager::ClearAllForTests);
+}
 
 void TheEventManager::PostGameEvent_OnPLayerShot() { OnPlayerShot.Raise(); }
 

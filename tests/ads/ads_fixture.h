@@ -23,6 +23,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/storage.h"
+#include "support/fresh_state.h"
 
 // Records every Java call, as a native side would receive it.
 class RecordingActivity : public engine::JavaActivity {
@@ -40,38 +41,24 @@ class RecordingActivity : public engine::JavaActivity {
   std::vector<Entry>* log_;
 };
 
-class AdsTest : public ::testing::Test {
+class AdsTest : public FreshStateTest {
  protected:
   using Channel = ZEQType::Channel;
 
   void SetUp() override {
-    engine::World::Get().Clear();
-    engine::World::Get().ClearRegistrations();
-    engine::Time::timeScale(1);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("arrowduel-ads-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
+    FreshStateTest::SetUp();
     std::filesystem::create_directories(dir_ / "content" / "Ad");
     engine::Paths::dataDir(dir_ / "data");
-    oldContent_ = engine::Content::folder();
     engine::Content::folder(dir_ / "content");
-    engine::Random::Seed(1);
     calls.clear();
     ZEQAdManager::ZEQInit::isInit = false;
     ZEQAdManager::ZEQInit::channel.reset();
     Editor(R"({"channel":"VIVO","isRefresh":true,"setBannerIntervalTime":30,"isLog":true})");
   }
   void TearDown() override {
-    engine::World::Get().Clear();
-    engine::World::Get().ClearRegistrations();
-    engine::JavaBridge::activity(nullptr);
-    engine::Time::timeScale(1);
+    FreshStateTest::TearDown();
     ZEQAdManager::ZEQInit::isInit = false;
     ZEQAdManager::ZEQInit::channel.reset();
-    engine::Content::folder(oldContent_);
-    engine::Paths::ResetToDefaults();
-    std::filesystem::remove_all(dir_);
   }
 
   void Write(const std::filesystem::path& relative, const std::string& text) {
@@ -98,9 +85,6 @@ class AdsTest : public ::testing::Test {
   }
   ZEQAdManager::ZEQBridge& bridge() { return *manager().zeqBridge; }
 
-  void Frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) engine::World::Get().Step(dt);
-  }
   void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
 
   // How many calls of a Java method were made (optionally with a first int argument).
@@ -128,7 +112,6 @@ class AdsTest : public ::testing::Test {
     return r ? r->param : 0;
   }
 
-  std::filesystem::path dir_, oldContent_;
   std::vector<RecordingActivity::Entry> calls;
 };
 

@@ -36,17 +36,6 @@ class ContactLog : public engine::Component {
 
 class PhysicsTest : public WorldTest {
  protected:
-  void SetUp() override {
-    WorldTest::SetUp();
-    engine::Physics2D::gravity({0.0f, -9.8f});
-    engine::Physics2D::ResetLayerCollisions();
-  }
-  void TearDown() override {
-    WorldTest::TearDown();
-    engine::Physics2D::gravity({0.0f, -9.8f});
-    engine::Physics2D::ResetLayerCollisions();
-  }
-
   // An object at pos with a box collider; with a body of the given type unless it is static
   // by having no body at all (withBody false).
   engine::GameObject* Box(const std::string& name, engine::Vec2 pos, engine::Vec2 size,

@@ -20,11 +20,6 @@ class PlatformTest : public WorldTest {
     platform_ = engine::Platform::Open(config);
     ASSERT_NE(platform_, nullptr);
     platform_->Resize(1280, 720);
-    engine::Input::Reset();
-  }
-  void TearDown() override {
-    engine::Input::Reset();
-    WorldTest::TearDown();
   }
   engine::Camera* MakeCamera(engine::Color bg = engine::Color{0, 0, 0, 1}) {
     auto* cam = world().CreateObject("Main Camera")->AddComponent<engine::Camera>();

@@ -1,41 +1,15 @@
 #pragma once
 // A clean world and a private data folder for each test.
-#include <gtest/gtest.h>
-
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/storage.h"
+#include "support/fresh_state.h"
 
-class WorldTest : public ::testing::Test {
+class WorldTest : public FreshStateTest {
  protected:
-  void SetUp() override {
-    engine::World::Get().Clear();
-    engine::World::Get().ClearRegistrations();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("arrowduel-test-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Paths::dataDir(dir_);
-    engine::Random::Seed(1);
-  }
-  void TearDown() override {
-    engine::World::Get().Clear();
-    engine::World::Get().ClearRegistrations();
-    engine::Paths::ResetToDefaults();
-    std::filesystem::remove_all(dir_);
-  }
-  // Runs frames of 1/60 s, as a headless run does.
-  void Frames(int n, float dt = 1.0f / 60.0f) {
-    for (int i = 0; i < n; ++i) engine::World::Get().Step(dt);
-  }
-  engine::World& world() { return engine::World::Get(); }
-  std::filesystem::path dir_;
   std::vector<std::string> j;  // callbacks journal; outlives the objects
 };
 

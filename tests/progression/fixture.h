@@ -2,7 +2,6 @@
 // A clean world, a private data folder and no event subscribers for each test; helpers that
 // make a data manager and read its save file.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -14,27 +13,10 @@
 #include "progression/player_data_xml.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_encryption_manager.h"
+#include "support/fresh_state.h"
 
-class ProgressionTest : public ::testing::Test {
+class ProgressionTest : public FreshStateTest {
  protected:
-  void SetUp() override {
-    engine::World::Get().Clear();
-    TheEventManager::ClearAllForTests();
-    dir_ = std::filesystem::temp_directory_path() /
-           ("arrowduel-progression-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(dir_);
-    std::filesystem::create_directories(dir_);
-    engine::Paths::dataDir(dir_);
-    engine::Random::Seed(7);
-  }
-  void TearDown() override {
-    engine::World::Get().Clear();
-    TheEventManager::ClearAllForTests();
-    engine::Paths::ResetToDefaults();
-    std::filesystem::remove_all(dir_);
-  }
-
   // A data manager on its own persistent object, as start-up makes it.
   TheDataManager* MakeDataManager() {
     engine::GameObject* obj = engine::World::Get().CreateObject("TheDataManager");
@@ -63,8 +45,6 @@ class ProgressionTest : public ::testing::Test {
     engine::Settings::SetInt("firsttime", 1);
     engine::Settings::Save();
   }
-
-  std::filesystem::path dir_;
 };
 
 // Counts OnHighScore posts while it lives.

@@ -10,6 +10,7 @@
 #include <unordered_map>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -25,6 +26,7 @@ struct AudioClip::Data {
 };
 
 namespace {
+[[maybe_unused]] const bool kReset = ProgramState::OnReset(&Audio::Close);
 
 AudioOutput g_output = AudioOutput::None;
 int g_generation = 0;

@@ -4,12 +4,14 @@
 
 #include <cstdlib>
 
+#include "engine/core/program_state.h"
 #include "engine/platform/storage.h"
 
 namespace engine {
 namespace fs = std::filesystem;
 namespace {
 std::optional<fs::path> g_folder;
+[[maybe_unused]] const bool kReset = ProgramState::OnReset([] { g_folder.reset(); });
 
 fs::path Discover() {
   if (const char* env = std::getenv("ARROWDUEL_CONTENT"); env && *env) return env;

@@ -2,10 +2,14 @@
 
 #include <cmath>
 
+#include "engine/core/program_state.h"
+
 namespace engine {
 namespace {
-uint64_t g_seed = 20261223;
+constexpr uint64_t kStartSeed = 20261223;  // a run without --seed
+uint64_t g_seed = kStartSeed;
 std::mt19937_64 g_gen(g_seed);
+[[maybe_unused]] const bool kReset = ProgramState::OnReset([] { Random::Seed(kStartSeed); });
 
 // Our own mapping from raw bits, so the sequence is the same with every standard library.
 double Unit53() { return static_cast<double>(g_gen() >> 11) * (1.0 / 9007199254740992.0); }

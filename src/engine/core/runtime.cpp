@@ -7,6 +7,7 @@
 #include <csignal>
 #include <thread>
 
+#include "engine/core/program_state.h"
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 
@@ -15,6 +16,10 @@ namespace {
 RunConfig g_config;
 std::function<float()> g_clock;
 volatile std::sig_atomic_t g_stopSignal = 0;
+[[maybe_unused]] const bool kReset = ProgramState::OnReset([] {
+  g_config = RunConfig();
+  g_stopSignal = 0;
+});
 
 extern "C" void CatchStopSignal(int sig) { g_stopSignal = sig; }
 

@@ -1,6 +1,11 @@
 #include "engine/core/time.h"
 
+#include "engine/core/program_state.h"
+
 namespace engine {
+namespace {
+[[maybe_unused]] const bool kReset = ProgramState::OnReset(&Time::Reset);
+}
 
 void Time::Advance(float realDelta) {
   if (realDelta < 0.0f) realDelta = 0.0f;

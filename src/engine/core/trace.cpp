@@ -3,12 +3,14 @@
 #include <cstdio>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/core/time.h"
 
 namespace engine {
 namespace {
 std::FILE* g_file = nullptr;
-}
+[[maybe_unused]] const bool kReset = ProgramState::OnReset(&Trace::Close);
+}  // namespace
 
 bool Trace::Open(const std::filesystem::path& file) {
   Close();

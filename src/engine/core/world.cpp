@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -11,6 +12,14 @@ World& World::Get() {
   static World world;
   return world;
 }
+
+namespace {
+// Templates, scenes and the scene-loaded listeners of one run do not reach the next.
+[[maybe_unused]] const bool kResetRegistrations = ProgramState::OnReset([] {
+  World::Get().ClearRegistrations();
+  World::Get().sceneLoaded.Clear();
+});
+}  // namespace
 
 // ---- objects ---------------------------------------------------------------
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/physics/system.h"
 
 namespace engine {
@@ -17,6 +18,13 @@ bool ValidLayer(int layer) {
 }
 
 std::atomic<uint64_t> nextColliderSerial{1};
+
+// Gravity and the collision matrix as a program starts with them.
+[[maybe_unused]] const bool kResetSettings = ProgramState::OnReset([] {
+  PhysicsSystem& s = PhysicsSystem::Get();
+  s.gravity(PhysicsSystem::kStartGravity);
+  s.ResetLayers();
+});
 
 // Values that are not numbers would spoil the whole world: refused with a warning.
 bool Accept(const Component& c, const char* what, bool ok) {

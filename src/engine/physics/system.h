@@ -19,6 +19,7 @@ inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2DestructionListener {
  public:
   static PhysicsSystem& Get();
+  static constexpr Vec2 kStartGravity{0.0f, -9.8f};
 
   void BeginSteps(int steps) override;
   void FixedStep(float dt) override;
@@ -108,7 +109,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void ResetIfEmpty();
 
   std::unique_ptr<b2World> world_;
-  Vec2 gravity_{0.0f, -9.8f};
+  Vec2 gravity_ = kStartGravity;
   b2Body* ground_ = nullptr;  // the other end of joints without a connected body
   uint32_t matrix_[kLayerCount];
   std::vector<Rigidbody2D*> bodies_;

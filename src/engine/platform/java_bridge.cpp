@@ -1,11 +1,14 @@
 #include "engine/platform/java_bridge.h"
 
+#include "engine/core/program_state.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
 
 namespace engine {
 namespace {
 std::unique_ptr<JavaActivity> g_activity;
+// No native side, and none of its frame work left with the world.
+[[maybe_unused]] const bool kReset = ProgramState::OnReset([] { JavaBridge::activity(nullptr); });
 
 nlohmann::ordered_json TraceFields(std::string_view method, const std::vector<JavaArg>& args) {
   nlohmann::json list = nlohmann::json::array();

@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/core/runtime.h"
 #include "engine/core/trace.h"
 #include "engine/physics/physics.h"
@@ -39,6 +40,7 @@ const char* ToString(RendererChoice choice) {
 
 namespace {
 std::unique_ptr<Platform> g_platform;
+[[maybe_unused]] const bool kReset = ProgramState::OnReset(&Platform::Close);
 
 // The OpenGL driver's name for what draws (GL_RENDERER), when the current renderer is OpenGL.
 std::string OpenGlRendererName() {

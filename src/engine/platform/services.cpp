@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/core/world.h"
 
 extern char** environ;
@@ -19,6 +20,12 @@ namespace {
 Application::Opener g_opener;
 Application::Spawner g_spawner;
 std::vector<pid_t> g_children;
+// The desktop's own opener and spawner again, and no window serving the display.
+[[maybe_unused]] const bool kReset = ProgramState::OnReset([] {
+  g_opener = nullptr;
+  g_spawner = nullptr;
+  Display::services(nullptr);
+});
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;

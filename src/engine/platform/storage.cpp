@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/platform/keep_aside.h"
 
 namespace engine {
@@ -21,6 +22,7 @@ namespace fs = std::filesystem;
 
 namespace {
 std::optional<fs::path> g_dataDir;
+[[maybe_unused]] const bool kReset = ProgramState::OnReset(&Paths::ResetToDefaults);
 
 fs::path Home() {
   const char* home = std::getenv("HOME");

@@ -6,11 +6,19 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/program_state.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
+namespace {
+// The screen as a program starts with it, before a window or surface reports its size.
+[[maybe_unused]] const bool kResetScreen = ProgramState::OnReset([] {
+  Screen::letterbox(true);
+  Screen::Set(1280, 720);
+});
+}  // namespace
 
 Rgba8 ToRgba8(Color c) {
   auto b = [](float v) { return (unsigned char)std::lround(mathf::Clamp01(v) * 255.0f); };

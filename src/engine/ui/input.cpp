@@ -6,8 +6,11 @@
 #include <deque>
 #include <sstream>
 
+#include "engine/core/program_state.h"
+
 namespace engine {
 namespace {
+[[maybe_unused]] const bool kReset = ProgramState::OnReset(&Input::Reset);
 
 constexpr int kButtons = 3;
 constexpr int kKeys = int(KeyCode::Count);
