@@ -18,26 +18,33 @@ class World;
 class Collider2D;
 struct Collision2D;
 
-// Shared by an object and its components; expires when the object is removed.
+// Shared by an object and its components; expires when the object is removed from memory.
 struct LifeToken {};
 
-// A pointer that reads as none once its object has been removed. Pools and lists keep these.
+// A pointer to an object or component that reads as none from the moment Destroy takes its
+// object (once a delayed Destroy's delay is up), though the object is only removed at the end
+// of the frame. It reads as none in the object's own disable and destruction callbacks too: a
+// pool asked from there must not hand the object out again. Pools and lists keep these.
 template <class T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* ptr);  // defined below, needs GameObject
-  T* get() const { return token_.expired() ? nullptr : ptr_; }
+  T* get() const { return live() ? ptr_ : nullptr; }
   T* operator->() const { return get(); }
   T& operator*() const { return *get(); }
   explicit operator bool() const { return get() != nullptr; }
   bool operator==(const Ref& o) const { return get() == o.get(); }
   bool operator==(const T* p) const { return get() == p; }
-  // True once the object it pointed to has been removed (false for an empty Ref).
-  bool destroyed() const { return ptr_ && token_.expired(); }
+  // True once the object it pointed to has been destroyed (false for an empty Ref).
+  bool destroyed() const { return ptr_ && !live(); }
+  // The object for as long as it is in memory: also after Destroy, until the end of the frame
+  // removes it. For the engine's layers that still report on it (a contact it ended).
+  T* lingering() const { return token_.expired() ? nullptr : ptr_; }
 
  private:
+  bool live() const;  // defined below, needs GameObject
   std::weak_ptr<LifeToken> token_;
   T* ptr_ = nullptr;
 };
@@ -179,7 +186,8 @@ class GameObject {
   // Active when it and all its parents are active (and it is not being built or destroyed).
   bool activeInHierarchy() const;
   void SetActive(bool on);
-  // Destroy was called on it (it may still be waiting for the end of the frame).
+  // Destroy was called on it (it may still be waiting for the end of the frame); the same
+  // answer as a Ref to it reading none.
   bool destroyed() const { return destroyed_; }
 
   template <class T, class... Args>
@@ -254,6 +262,16 @@ Ref<T>::Ref(T* ptr) : ptr_(ptr) {
     token_ = ptr->lifeToken();
   } else {
     token_ = ptr->gameObject().lifeToken();
+  }
+}
+
+template <class T>
+bool Ref<T>::live() const {
+  if (token_.expired()) return false;  // removed: ptr_ must not be read
+  if constexpr (std::is_base_of_v<GameObject, T>) {
+    return !ptr_->destroyed();
+  } else {
+    return !ptr_->gameObject().destroyed();
   }
 }
 

@@ -20,16 +20,24 @@ class SingleInstance {
       return false;
     }
     instance_ = Ref<T>(self);
+    claimed_ = self;
     if (survivesScenes) World::Get().DontDestroyOnLoad(&self->gameObject());
     return true;
   }
-  bool IsInstance(const T* self) const { return instance_.get() == self; }
+  // True for the live instance, and for the instance in its own disable and destruction
+  // callbacks (when Instance() already reads none), so that it can save on its way out.
+  bool IsInstance(const T* self) const {
+    return self && self == claimed_ && (instance_ || self->gameObject().destroyed());
+  }
   void ReleaseInstance(const T* self) {
-    if (IsInstance(self)) instance_ = nullptr;
+    if (!IsInstance(self)) return;
+    instance_ = nullptr;
+    claimed_ = nullptr;
   }
 
  private:
   static inline Ref<T> instance_;
+  static inline const T* claimed_ = nullptr;  // identity only; never read through
 };
 
 }  // namespace engine

@@ -36,6 +36,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     obj->held_ = true;
     heldRoots_.push_back(obj);
   }
+  if (parent && parent->gameObject().destroyed()) MarkDestroyed(*obj);  // goes with its parent
   return obj;
 }
 
@@ -90,6 +91,8 @@ void World::SetActive(GameObject& obj, bool on) {
 }
 
 void World::OnHierarchyChanged(GameObject& obj, bool wasActive) {
+  Transform* parent = obj.transform_.parent_;
+  if (parent && parent->gameObject().destroyed() && !obj.destroyed()) MarkDestroyed(obj);
   bool now = obj.activeInHierarchy();
   if (now == wasActive) return;
   if (now)
@@ -111,11 +114,13 @@ void World::SetComponentEnabled(Component& c, bool on) {
 }
 
 void World::Destroy(GameObject* obj, float delay) {
-  if (!obj || obj->destroyed_) return;
+  if (!obj || obj->destroyed()) return;
   if (delay > 0.0f) {
     delayedDestroys_.push_back({Ref<GameObject>(obj), Time::time() + delay});
     return;
   }
+  // Gone for everyone from here on, its own disable and destruction callbacks included: a
+  // pool asked from one of them must not hand it out again.
   bool wasActive = obj->activeInHierarchy();
   MarkDestroyed(*obj);
   if (wasActive) Deactivate(*obj);
@@ -140,19 +145,27 @@ void World::RemoveDestroyed() {
     removals_.clear();
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots) CollectSubtree(*r, doomed);
-    for (GameObject* o : doomed) {
-      for (size_t i = 0; i < o->components_.size(); ++i) {
-        Component* c = o->components_[i].get();
-        if (c->enabledCalled_) {  // a child switched on after its parent was destroyed
-          c->enabledCalled_ = false;
-          c->OnDisable();
+    size_t done = 0;
+    do {
+      for (; done < doomed.size(); ++done) {
+        GameObject* o = doomed[done];
+        for (size_t i = 0; i < o->components_.size(); ++i) {
+          Component* c = o->components_[i].get();
+          if (c->enabledCalled_) {  // a child switched on after its parent was destroyed
+            c->enabledCalled_ = false;
+            c->OnDisable();
+          }
+          if (c->awoken_ && !c->destroyed_) c->OnDestroy();
+          c->destroyed_ = true;
+          StopRoutines(c);
+          CancelInvokes(c);
         }
-        if (c->awoken_ && !c->destroyed_) c->OnDestroy();
-        c->destroyed_ = true;
-        StopRoutines(c);
-        CancelInvokes(c);
       }
-    }
+      // Children that these callbacks made or moved under a doomed object go with it.
+      for (size_t k = 0, n = doomed.size(); k < n; ++k)
+        for (Transform* child : doomed[k]->transform_.children_)
+          CollectSubtree(child->gameObject(), doomed);
+    } while (done < doomed.size());
     // Detach the doomed trees from parents that stay.
     for (GameObject* o : doomed) {
       Transform* p = o->transform_.parent_;
@@ -178,7 +191,7 @@ GameObject* World::Find(std::string_view name) const {
 
 GameObject* World::FindIncludingInactive(std::string_view name) const {
   for (auto& o : objects_)
-    if (o->name_ == name && !o->destroyed_) return o.get();
+    if (o->name_ == name && !o->destroyed()) return o.get();
   return nullptr;
 }
 
@@ -350,7 +363,7 @@ void World::TickRoutines() {
 
 void World::AddInvoke(Component* owner, std::string name, std::function<void()> call, float delay,
                       float rate) {
-  if (owner->owner_->destroyed_) return;
+  if (owner->owner_->destroyed()) return;
   invokes_.push_back(std::make_unique<Invocation>(
       Invocation{owner, owner->owner_->lifeToken(), std::move(name), std::move(call),
                  Time::time() + std::max(0.0f, delay), rate}));

@@ -1062,8 +1062,10 @@ void SendTo(Collider2D& own, F&& call) {
 }  // namespace
 
 void PhysicsSystem::Deliver(const Event& e) {
-  Collider2D* a = e.a.get();
-  Collider2D* b = e.b.get();
+  // A side destroyed since the contact was queued still names the contact to the other side
+  // (it stays in memory until the end of the frame); SendTo picks who hears it.
+  Collider2D* a = e.a.lingering();
+  Collider2D* b = e.b.lingering();
   if (!a || !b) return;
   if (e.trigger) {
     if (e.enter) {

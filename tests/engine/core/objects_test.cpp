@@ -75,15 +75,18 @@ TEST_F(ObjectsTest, DisablingAComponentStopsItsStepsButNotItsObject) {
   EXPECT_EQ(j.back(), "p:enable");
 }
 
-TEST_F(ObjectsTest, RefsReadAsNoneOnceTheObjectIsRemoved) {
+TEST_F(ObjectsTest, RefsReadAsNoneFromTheMomentOfDestroy) {
   GameObject* obj = world().CreateObject("arrow");
   Ref<GameObject> ref(obj);
   Ref<Probe> comp(obj->AddComponent<Probe>(&j, "p"));
   std::vector<Ref<GameObject>> pool{ref};
 
   world().Destroy(obj);
-  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_FALSE(ref);  // gone at once, though removed only at the end of the frame
+  EXPECT_FALSE(comp);
+  EXPECT_TRUE(ref.destroyed());
   EXPECT_TRUE(obj->destroyed());
+  EXPECT_EQ(Ref<GameObject>(obj).get(), nullptr);
   Frames(1);
   EXPECT_FALSE(ref);
   EXPECT_FALSE(comp);
@@ -233,8 +236,13 @@ TEST_F(ObjectsTest, ChildrenKeepTheirSiblingOrder) {
 namespace {
 struct Manager : engine::Component, engine::SingleInstance<Manager> {
   bool claimed = false;
+  bool* instanceAtDestroy = nullptr;
   void Awake() override { claimed = ClaimInstance(this, true); }
-  void OnDestroy() override { ReleaseInstance(this); }
+  void OnDestroy() override {
+    // A manager saves its data on the way out only if it is the live one.
+    if (instanceAtDestroy) *instanceAtDestroy = IsInstance(this);
+    ReleaseInstance(this);
+  }
 };
 }  // namespace
 
@@ -252,9 +260,17 @@ TEST_F(ObjectsTest, TheFirstManagerWinsAndALaterDuplicateRemovesItself) {
 
   world().LoadSceneNow("Menu");  // survives scene changes
   EXPECT_EQ(Manager::Instance(), first);
+  bool firstAtDestroy = false, dupAtDestroy = true;
+  first->instanceAtDestroy = &firstAtDestroy;
   world().Destroy(&first->gameObject());
-  Frames(1);
   EXPECT_EQ(Manager::Instance(), nullptr);  // a destroyed one counts as none
+  Frames(1);
+  EXPECT_TRUE(firstAtDestroy) << "it knows itself while it is being destroyed";
   Manager* next = world().CreateObject("TheDataManager")->AddComponent<Manager>();
   EXPECT_TRUE(next->claimed);
+  GameObject* third = world().CreateObject("TheDataManager");
+  third->AddComponent<Manager>()->instanceAtDestroy = &dupAtDestroy;
+  Frames(1);
+  EXPECT_FALSE(dupAtDestroy);
+  EXPECT_EQ(Manager::Instance(), next);
 }
