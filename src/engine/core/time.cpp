@@ -1,5 +1,7 @@
 #include "engine/core/time.h"
 
+#include <algorithm>
+
 #include "engine/core/program_state.h"
 
 namespace engine {
@@ -7,11 +9,11 @@ namespace {
 [[maybe_unused]] const bool kReset = ProgramState::OnReset(&Time::Reset);
 }
 
-void Time::Advance(float realDelta) {
-  if (realDelta < 0.0f) realDelta = 0.0f;
+void Time::Advance(float realDelta, float maxGameDelta) {
+  if (!(realDelta > 0.0f)) realDelta = 0.0f;
   if (realDelta > kMaxFrame) realDelta = kMaxFrame;
   unscaledDelta_ = realDelta;
-  delta_ = realDelta * timeScale_;
+  delta_ = std::min(realDelta * timeScale_, std::max(0.0f, maxGameDelta));
   unscaledTime_ += realDelta;
   time_ += delta_;
   ++frameCount_;

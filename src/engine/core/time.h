@@ -1,5 +1,6 @@
 #pragma once
-// Frame clock. Game time is real frame time (capped) times the global time scale.
+// Frame clock. Game time is real frame time times the global time scale, capped at what
+// physics can step in a frame.
 
 namespace engine {
 
@@ -17,8 +18,9 @@ class Time {
   // Longest real frame the clock accepts; a slower frame is counted as this long.
   static constexpr float kMaxFrame = 0.1f;
 
-  // Called by the world once per frame.
-  static void Advance(float realDelta);
+  // Called by the world once per frame. Game time grows by the real frame time times the time
+  // scale, but by no more than maxGameDelta: what physics can step in one frame.
+  static void Advance(float realDelta, float maxGameDelta);
   static void Reset();
 
  private:

@@ -40,16 +40,19 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   return obj;
 }
 
+void World::Enable(Component& c) {
+  c.enabledCalled_ = true;
+  if (!c.started_) startsPending_ = true;
+  c.OnEnable();
+}
+
 void World::OnComponentAdded(Component* c) {
   behaviours_.push_back(c);
   GameObject& obj = *c->owner_;
   if (!obj.activeInHierarchy()) return;
   c->awoken_ = true;
   c->Awake();
-  if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
-    c->enabledCalled_ = true;
-    c->OnEnable();
-  }
+  if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) Enable(*c);
 }
 
 void World::Activate(GameObject& obj) {
@@ -60,10 +63,7 @@ void World::Activate(GameObject& obj) {
       c->awoken_ = true;
       c->Awake();
     }
-    if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) {
-      c->enabledCalled_ = true;
-      c->OnEnable();
-    }
+    if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) Enable(*c);
   }
   auto children = obj.transform_.children_;  // callbacks may re-parent
   for (Transform* child : children)
@@ -105,8 +105,7 @@ void World::SetComponentEnabled(Component& c, bool on) {
   c.enabled_ = on;
   if (!c.owner_->activeInHierarchy()) return;
   if (on && !c.enabledCalled_) {
-    c.enabledCalled_ = true;
-    c.OnEnable();
+    Enable(c);
   } else if (!on && c.enabledCalled_) {
     c.enabledCalled_ = false;
     c.OnDisable();
@@ -430,6 +429,8 @@ void World::ForEachLiveComponent(F&& f) {
 }
 
 void World::RunStarts() {
+  if (!startsPending_) return;
+  startsPending_ = false;
   size_t n = behaviours_.size();
   for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];
@@ -441,7 +442,9 @@ void World::RunStarts() {
 }
 
 void World::Step(float realDelta) {
-  Time::Advance(realDelta);
+  // A slow frame counts only the game time physics can step in it, so that arrows, delayed
+  // destroys and every timer stay in step: the game slows down instead of spiralling.
+  Time::Advance(realDelta, static_cast<float>(maxFixedSteps_) * Time::fixedDeltaTime());
   // Systems by index: no copy (and no allocation) per frame.
   auto eachSystem = [this](auto&& f) {
     for (size_t i = 0; i < systems_.size(); ++i) f(systems_[i]);
@@ -466,8 +469,7 @@ void World::Step(float realDelta) {
 
   RunStarts();
 
-  // Physics runs at a fixed step of game time; a slow frame runs a few steps at most, so the
-  // game slows down instead of spiralling.
+  // Physics runs at a fixed step of game time.
   fixedAccumulator_ += Time::deltaTime();
   float fixed = Time::fixedDeltaTime();
   int steps = 0;
@@ -482,6 +484,8 @@ void World::Step(float realDelta) {
   }
   if (steps == maxFixedSteps_ && fixedAccumulator_ > fixed) fixedAccumulator_ = 0.0;
 
+  // Objects switched on by contact callbacks start before their first Update, this frame.
+  RunStarts();
   ForEachLiveComponent([](Component* c) { c->Update(); });
   TickRoutines();
   TickInvokes();
@@ -510,6 +514,7 @@ void World::Clear() {
   pendingScene_.clear();
   activeScene_.clear();
   quit_ = false;
+  startsPending_ = false;
   fixedAccumulator_ = 0.0;
   Time::Reset();
 }

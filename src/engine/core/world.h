@@ -138,6 +138,7 @@ class World {
     std::string object, method, arg;
   };
 
+  void Enable(Component& c);
   void Activate(GameObject& obj);
   void Deactivate(GameObject& obj);
   void Release(GameObject& root);
@@ -167,6 +168,7 @@ class World {
   std::string activeScene_;
   std::string pendingScene_;
   bool scenePending_ = false;
+  bool startsPending_ = false;  // a component was enabled that has not started yet
   bool quit_ = false;
   int nextRoutineId_ = 0;
   double fixedAccumulator_ = 0.0;

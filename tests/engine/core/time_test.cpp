@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -211,6 +212,55 @@ TEST_F(TimeTest, ADelayedCallMayCancelItselfAndScheduleAnother) {
   Frames(30);
   EXPECT_EQ(a, 1);
   EXPECT_EQ(b, 1);
+}
+
+namespace {
+// Counts fixed steps: physics time is their number times the step.
+struct StepCounter : engine::Component {
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+}  // namespace
+
+TEST_F(TimeTest, SlowFramesCountOnlyTheGameTimePhysicsCanStep) {
+  struct Case {
+    float fps, timeScale;
+  };
+  StepCounter* physics = world().CreateObject("physics")->AddComponent<StepCounter>();
+  Frames(1);
+  const double fixed = Time::fixedDeltaTime();
+  const double most = world().maxFixedStepsPerFrame() * fixed;
+  for (Case c : {Case{11, 1}, Case{5, 1}, Case{20, 2}, Case{11, 0.5f}, Case{60, 1}}) {
+    SCOPED_TRACE(testing::Message() << c.fps << " fps at time scale " << c.timeScale);
+    Time::timeScale(c.timeScale);
+    double game0 = Time::time(), real0 = Time::unscaledTime();
+    int steps0 = physics->steps;
+    float longest = 0.0f;
+    for (int i = 0; i < 30; ++i) {
+      Frames(1, 1.0f / c.fps);
+      longest = std::max(longest, Time::deltaTime());
+    }
+    EXPECT_LE(longest, most + 1e-6);
+    double game = Time::time() - game0;
+    double stepped = (physics->steps - steps0) * fixed;
+    EXPECT_NEAR(stepped, game, fixed) << "arrows and timers must stay in step";
+    EXPECT_NEAR(game, std::min<double>(30 * c.timeScale / c.fps, 30 * most), 1e-3);
+    // Real time keeps to the clock (up to the stall cap): cool-downs and popups count it.
+    EXPECT_NEAR(Time::unscaledTime() - real0, 30 * std::min(1.0f / c.fps, Time::kMaxFrame), 1e-4);
+  }
+}
+
+TEST_F(TimeTest, ADelayedCallAtSlowFramesFiresWhenPhysicsGotThere) {
+  StepCounter* physics = world().CreateObject("physics")->AddComponent<StepCounter>();
+  int stepsAtCall = -1;
+  physics->Invoke(
+      "Win", [&] { stepsAtCall = physics->steps; }, 1.0f);
+  Frames(40, 1.0f / 11);
+  ASSERT_GE(stepsAtCall, 0);
+  // Fired on the first frame at or past 1 s; physics is behind by less than one step.
+  double fixed = Time::fixedDeltaTime();
+  EXPECT_GT(stepsAtCall * fixed, 1.0 - fixed);
+  EXPECT_LT(stepsAtCall * fixed, 1.0 + world().maxFixedStepsPerFrame() * fixed);
 }
 
 TEST(RandomTest, SameSeedSameSequence) {
