@@ -96,7 +96,11 @@ class World {
   void Clear();
   void ClearRegistrations();
 
-  // Used by Component.
+ private:
+  // The objects' and components' own operations reach the world through these.
+  friend class Component;
+  friend class GameObject;
+  friend class Transform;
   int StartRoutine(Component* owner, Routine routine);
   void StopRoutine(int id);
   void StopRoutines(Component* owner);
@@ -112,7 +116,6 @@ class World {
   void OnHierarchyChanged(GameObject& obj, bool wasActive);
   void SetComponentEnabled(Component& c, bool on);
 
- private:
   World() = default;
   struct RoutineEntry {
     int id;
