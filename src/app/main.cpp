@@ -82,8 +82,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  if (options.trace && !engine::Trace::Open(*options.trace)) {
-    std::fprintf(stderr, "arrowduel: cannot write the trace file '%s'\n", options.trace->c_str());
+  if (options.trace && !engine::Trace::Open(*options.trace, &error)) {
+    std::fprintf(stderr, "arrowduel: cannot write the trace file '%s': %s\n",
+                 options.trace->c_str(), error.c_str());
     return 2;
   }
   if (options.screenshot && !engine::CanWriteFile(*options.screenshot, error)) {

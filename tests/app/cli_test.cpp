@@ -210,6 +210,8 @@ TEST(CliTest, FilesNamedOnTheCommandLineAreCheckedBeforeTheRun) {
            Case{"--channel OPPO --ad-settings " + dir.string(), "is a folder"},
            Case{"--screenshot " + (dir / "missing" / "shot.png").string(), "screenshot"},
            Case{"--screenshot " + dir.string(), "screenshot"},
+           Case{"--trace " + (dir / "missing" / "trace.jsonl").string(), "trace file"},
+           Case{"--trace " + dir.string(), "trace file"},
        }) {
     SCOPED_TRACE(c.args);
     Outcome r = testsupport::RunCommand(

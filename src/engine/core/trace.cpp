@@ -1,8 +1,9 @@
 #include "engine/core/trace.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
-#include "engine/core/log.h"
 #include "engine/core/program_state.h"
 #include "engine/core/time.h"
 
@@ -12,10 +13,10 @@ std::FILE* g_file = nullptr;
 [[maybe_unused]] const bool kReset = ProgramState::OnReset(&Trace::Close);
 }  // namespace
 
-bool Trace::Open(const std::filesystem::path& file) {
+bool Trace::Open(const std::filesystem::path& file, std::string* why) {
   Close();
   g_file = std::fopen(file.c_str(), "w");
-  if (!g_file) Log::Error(Str("Cannot open trace file ", file.string()));
+  if (!g_file && why) *why = std::strerror(errno);
   return g_file != nullptr;
 }
 

@@ -2,12 +2,14 @@
 // --trace FILE: one JSON object per line, for tests and tools that watch a run from outside.
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <string>
 
 namespace engine {
 
 class Trace {
  public:
-  static bool Open(const std::filesystem::path& file);
+  // Answers false, with the reason in why, when the file cannot be written.
+  static bool Open(const std::filesystem::path& file, std::string* why = nullptr);
   static void Close();
   static bool enabled();
   // Writes {"event": name, "frame": n, ...fields}. Does nothing when no trace is open.
