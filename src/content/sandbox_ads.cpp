@@ -62,7 +62,7 @@ void BuildSandboxAdButtons(engine::Transform* canvasRoot) {
   for (const AdButton& a : Load()) {
     Button* b = ui::MakeButton(a.name, &column->transform(), a.label, Color::Rgb(0x6a4fc9));
     b->GetComponent<RectTransform>()->Place({0, 1}, {0, y}, {400, 80}, {0, 1});
-    if (auto* label = b->gameObject().GetComponentInChildren<Text>()) label->fontSize(28);
+    if (auto* label = b->gameObject().GetComponentInChildren<Text>(true)) label->fontSize(34);
     auto* z = b->gameObject().AddComponent<ZEQAdManager::ZEQBtn>();
     z->btnType = a.type;
     z->key = a.key;
