@@ -1,11 +1,13 @@
 #include "content/registry.h"
 
+#include "content/art/art.h"
 #include "content/effects.h"
 #include "content/sandbox.h"
 
 namespace content {
 
 void RegisterAll() {
+  art::RegisterArt();
   RegisterEffects();
   RegisterSandbox();
   // Each subsystem's scenes and templates are registered here as they arrive.

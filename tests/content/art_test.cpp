@@ -1,0 +1,259 @@
+// The battle's art: every picture the catalogue names exists, the pictures have sizes and
+// pivots that fit together, the fighters assemble to their height, the backgrounds fill the
+// view, and drawing is the same every time.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "content/art/art.h"
+#include "content/registry.h"
+#include "content/sheet.h"
+#include "engine/render/sprite.h"
+
+namespace art = content::art;
+using engine::Sprite;
+using engine::Sprites;
+using engine::Vec2;
+
+namespace {
+
+// Every picture name in the catalogue: the string values of keys starting with "spr".
+void CollectPictures(const nlohmann::json& j, std::set<std::string>& out) {
+  if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key().rfind("spr", 0) == 0 && it->is_string() && !it->get<std::string>().empty())
+        out.insert(it->get<std::string>());
+      CollectPictures(*it, out);
+    }
+  } else if (j.is_array()) {
+    for (const auto& v : j) CollectPictures(v, out);
+  }
+}
+
+std::set<std::string> CataloguePictures() {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(
+           std::filesystem::path(ARROWDUEL_CONTENT_DIR) / "catalogue")) {
+    if (e.path().extension() != ".json") continue;
+    std::ifstream in(e.path());
+    CollectPictures(nlohmann::json::parse(in), names);
+  }
+  return names;
+}
+
+std::vector<art::Piece> DrawAll() {
+  std::vector<art::Piece> pieces;
+  art::DrawEagerArt([&](art::Piece&& p) { pieces.push_back(std::move(p)); });
+  return pieces;
+}
+
+bool HasInk(const engine::Bitmap& b) {
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x)
+      if ((b.At(x, y) >> 24) > 150) return true;
+  return false;
+}
+
+// Alpha of a sprite at a point of its own local space (units from the pivot); 0 outside.
+int AlphaAt(const Sprite& s, Vec2 local) {
+  const engine::Bitmap& b = s.bitmap();
+  float px = (local.x / s.size().x + s.pivot().x) * b.width();
+  float py = (1 - (local.y / s.size().y + s.pivot().y)) * b.height();
+  int x = int(std::floor(px)), y = int(std::floor(py));
+  if (x < 0 || y < 0 || x >= b.width() || y >= b.height()) return 0;
+  return int(b.At(x, y) >> 24);
+}
+
+}  // namespace
+
+TEST(ArtTest, EveryCataloguePictureIsASpriteOnceTheContentIsRegistered) {
+  content::RegisterAll();
+  std::set<std::string> names = CataloguePictures();
+  ASSERT_GT(names.size(), 60u);  // weapons, hats, shields, armours, cloaks, supports, the logo
+  for (const std::string& n : names) EXPECT_TRUE(Sprites::Has(n)) << n;
+  // The projectiles and the fighters' parts are there too.
+  for (const char* n : {"Arrows/weapon_defaul", "Arrows/weapon_14", "Fireballs/boss/core",
+                        "Fireballs/freeze/flame_3", "Fighters/player/head", "Fighters/soldier/shin",
+                        "Fighters/mage/staff", "Hud/enemy_bar_fill", "Hud/dot", "Hud/coin"})
+    EXPECT_TRUE(Sprites::Has(n)) << n;
+}
+
+TEST(ArtTest, PicturesHaveSensibleSizesAndPivots) {
+  std::vector<art::Piece> pieces = DrawAll();
+  std::set<std::string> seen;
+  for (const art::Piece& p : pieces) {
+    SCOPED_TRACE(p.name);
+    EXPECT_TRUE(seen.insert(p.name).second) << "drawn twice";
+    EXPECT_GT(p.bitmap.width(), 4);
+    EXPECT_GT(p.bitmap.height(), 4);
+    EXPECT_LE(p.bitmap.width(), 1024);
+    EXPECT_LE(p.bitmap.height(), 1024);
+    EXPECT_GE(p.pivot.x, 0.0f);
+    EXPECT_LE(p.pivot.x, 1.0f);
+    EXPECT_GE(p.pivot.y, 0.0f);
+    EXPECT_LE(p.pivot.y, 1.0f);
+    EXPECT_TRUE(HasInk(p.bitmap));
+    // Held, worn and flying pictures are mirrored in place, so their pivot is centred in x.
+    bool centred = p.name.rfind("Items/", 0) == 0 || p.name.rfind("Arrows/", 0) == 0 ||
+                   p.name.rfind("Fireballs/", 0) == 0 || p.name == "Fighters/mage/staff";
+    if (centred) {
+      EXPECT_NEAR(p.pivot.x * p.bitmap.width(), p.bitmap.width() * 0.5f, 0.51f);
+    }
+    float w = p.bitmap.width() / p.ppu, h = p.bitmap.height() / p.ppu;
+    if (p.name.rfind("Items/weapon_", 0) == 0) {
+      EXPECT_GT(h, 1.2f);
+      EXPECT_LT(h, 2.0f);
+    }
+    if (p.name.rfind("Items/hat_", 0) == 0) {
+      EXPECT_GT(w, 0.6f);
+      EXPECT_LT(w, 1.2f);
+    }
+    if (p.name.rfind("Arrows/", 0) == 0) {
+      EXPECT_GT(h, 4 * w) << "arrows point along +y";
+    }
+    // Sliced pictures keep their borders inside the picture.
+    if (p.border.left > 0) {
+      EXPECT_LT(p.border.left + p.border.right, float(p.bitmap.width()));
+      EXPECT_LT(p.border.top + p.border.bottom, float(p.bitmap.height()));
+    }
+  }
+  // Each bow outshines the one before it: the later ones are at least as tall.
+  auto height = [&](const std::string& n) {
+    for (const auto& p : pieces)
+      if (p.name == n) return p.bitmap.height() / p.ppu;
+    return 0.0f;
+  };
+  EXPECT_LT(height("Items/weapon_defaul"), height("Items/weapon_14"));
+  // The enemy bar's fill shrinks towards its left end.
+  for (const auto& p : pieces) {
+    if (p.name == "Hud/enemy_bar_fill") {
+      EXPECT_NEAR(p.pivot.x, 0.0f, 1e-3f);
+    }
+  }
+}
+
+TEST(ArtTest, EveryFighterAssemblesToItsHeightWithTheSolesOnTheGround) {
+  art::RegisterArt();
+  for (art::Look look : art::kLooks) {
+    SCOPED_TRACE(art::ToString(look));
+    const art::Rig& rig = art::FighterRig(look);
+    struct W {
+      Vec2 pos;
+      float rot;
+    };
+    std::map<std::string, W> world;
+    float top = -1e9f, bottom = 1e9f;
+    for (const art::RigPart& p : rig.parts) {
+      W parent{{0, 0}, 0};
+      if (!p.parent.empty()) {
+        ASSERT_TRUE(world.count(p.parent)) << p.name << " before its parent " << p.parent;
+        parent = world[p.parent];
+      }
+      W me{parent.pos + p.at.Rotated(parent.rot), parent.rot + p.rotation};
+      world[p.name] = me;
+      if (p.sprite.empty()) continue;
+      const Sprite* s = Sprites::Find(p.sprite);
+      ASSERT_NE(s, nullptr) << p.sprite;
+      // The extent of the part's solid pixels, in the fighter's space.
+      const engine::Bitmap& b = s->bitmap();
+      for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x) {
+          if ((b.At(x, y) >> 24) < 128) continue;
+          Vec2 local{(x + 0.5f) / s->pixelsPerUnit() - s->pivot().x * s->size().x,
+                     (b.height() - y - 0.5f) / s->pixelsPerUnit() - s->pivot().y * s->size().y};
+          Vec2 w = me.pos + local.Rotated(me.rot);
+          top = std::max(top, w.y);
+          bottom = std::min(bottom, w.y);
+        }
+    }
+    EXPECT_NEAR(bottom, -0.64f, 0.04f) << "soles";
+    EXPECT_NEAR(top - bottom, 2.2f, 0.12f) << "height";
+    // Every slot the outfit fills exists.
+    for (const char* slot : {"slot_weapon", "slot_hat", "slot_shield", "slot_armor", "slot_cloak"})
+      EXPECT_TRUE(world.count(slot)) << slot;
+  }
+  // The skull centre the hats are drawn around lies inside the head picture.
+  const Sprite* head = Sprites::Find("Fighters/player/head");
+  ASSERT_NE(head, nullptr);
+  EXPECT_GT(AlphaAt(*head, {0.04f, 0.33f}), 200);
+}
+
+TEST(ArtTest, DrawingIsTheSameEveryTime) {
+  std::vector<art::Piece> a = DrawAll(), b = DrawAll();
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) {
+    SCOPED_TRACE(a[i].name);
+    ASSERT_EQ(a[i].name, b[i].name);
+    ASSERT_EQ(a[i].bitmap.width(), b[i].bitmap.width());
+    ASSERT_EQ(a[i].bitmap.height(), b[i].bitmap.height());
+    EXPECT_TRUE(std::equal(a[i].bitmap.data(),
+                           a[i].bitmap.data() + size_t(a[i].bitmap.width()) * a[i].bitmap.height(),
+                           b[i].bitmap.data()));
+  }
+  for (int bg : {0, 7}) {
+    std::vector<art::Piece> x, y;
+    art::DrawBackground(bg, [&](art::Piece&& p) { x.push_back(std::move(p)); });
+    art::DrawBackground(bg, [&](art::Piece&& p) { y.push_back(std::move(p)); });
+    ASSERT_EQ(x.size(), y.size());
+    for (size_t i = 0; i < x.size(); ++i) {
+      SCOPED_TRACE(x[i].name);
+      ASSERT_EQ(x[i].bitmap.width(), y[i].bitmap.width());
+      ASSERT_EQ(x[i].bitmap.height(), y[i].bitmap.height());
+      EXPECT_TRUE(
+          std::equal(x[i].bitmap.data(),
+                     x[i].bitmap.data() + size_t(x[i].bitmap.width()) * x[i].bitmap.height(),
+                     y[i].bitmap.data()));
+    }
+  }
+}
+
+TEST(ArtTest, BackgroundsAreDrawnOnFirstUseAndFillTheView) {
+  EXPECT_EQ(art::EnsureBackground(-1), nullptr);
+  EXPECT_EQ(art::EnsureBackground(art::kBackgroundCount), nullptr);
+  EXPECT_FALSE(Sprites::Has("Bgs/bg_5/sky")) << "not drawn before it is asked for";
+  for (int i = 0; i < art::kBackgroundCount; ++i) {
+    SCOPED_TRACE(i);
+    const art::BackgroundArt* bg = art::EnsureBackground(i);
+    ASSERT_NE(bg, nullptr);
+    EXPECT_EQ(art::EnsureBackground(i), bg) << "drawn once";
+    ASSERT_TRUE(Sprites::Has(bg->platform));
+    auto sampleAt = [&](const art::BackgroundLayer& l, Vec2 world) {
+      const Sprite* s = Sprites::Find(l.sprite);
+      return s ? AlphaAt(*s, world - l.position) : -1;
+    };
+    const auto& sky = bg->layers[0];
+    const auto& near = bg->layers[3];
+    for (const auto& l : bg->layers) {
+      const Sprite* s = Sprites::Find(l.sprite);
+      ASSERT_NE(s, nullptr) << l.sprite;
+      EXPECT_GE(s->size().x, 26.0f) << l.sprite << " covers the view with room for parallax";
+    }
+    for (float x = -12.4f; x <= 12.4f; x += 0.8f) {
+      // The sky covers the whole view, and the ground the fighters stand on is solid.
+      for (float y = -6.9f; y <= 6.9f; y += 1.15f) EXPECT_EQ(sampleAt(sky, {x, y}), 255);
+      EXPECT_EQ(sampleAt(near, {x, art::kGroundY - 0.08f}), 255) << x;
+      EXPECT_EQ(sampleAt(near, {x, -6.95f}), 255) << x;
+    }
+    // Nothing of the near layer stands in front of the player archer.
+    EXPECT_LT(sampleAt(near, {-6.57f, -3.2f}), 40);
+    EXPECT_LT(sampleAt(near, {-6.57f, -2.4f}), 40);
+    EXPECT_LT(bg->layers[0].order, bg->layers[3].order);
+  }
+}
+
+// With ARROWDUEL_ART_SHEET=<dir>, writes contact sheets of everything there.
+TEST(ArtTest, ContactSheets) {
+  const char* dir = std::getenv("ARROWDUEL_ART_SHEET");
+  if (!dir || !*dir) GTEST_SKIP() << "set ARROWDUEL_ART_SHEET=<dir> to write the contact sheets";
+  std::filesystem::path out(dir);
+  std::filesystem::create_directories(out);
+  art::RegisterArt();
+  EXPECT_TRUE(sheet::WriteItemSheets(out));
+  EXPECT_TRUE(sheet::WriteFighterSheet(out));
+  for (int i = 0; i < art::kBackgroundCount; ++i) EXPECT_TRUE(sheet::WriteBackgroundSheet(out, i));
+}
