@@ -48,7 +48,9 @@ std::set<std::string> CataloguePictures() {
 
 std::vector<art::Piece> DrawAll() {
   std::vector<art::Piece> pieces;
-  art::DrawEagerArt([&](art::Piece&& p) { pieces.push_back(std::move(p)); });
+  auto keep = [&](art::Piece&& p) { pieces.push_back(std::move(p)); };
+  art::DrawStartupArt(keep);
+  art::DrawBattleArt(keep);
   return pieces;
 }
 
@@ -76,10 +78,16 @@ TEST(ArtTest, EveryCataloguePictureIsASpriteOnceTheContentIsRegistered) {
   std::set<std::string> names = CataloguePictures();
   ASSERT_GT(names.size(), 60u);  // weapons, hats, shields, armours, cloaks, supports, the logo
   for (const std::string& n : names) EXPECT_TRUE(Sprites::Has(n)) << n;
-  // The projectiles and the fighters' parts are there too.
+  // The menu archer is there from the start; the battle's pieces wait for the first battle.
+  EXPECT_TRUE(Sprites::Has("Fighters/player/head"));
+  EXPECT_TRUE(Sprites::Has("Hud/coin"));
+  EXPECT_FALSE(Sprites::Has("Fighters/soldier/shin"));
+  EXPECT_GT(art::EnsureBattleArt(), 0.0);
+  EXPECT_EQ(art::EnsureBattleArt(), 0.0) << "drawn once";
   for (const char* n : {"Arrows/weapon_defaul", "Arrows/weapon_14", "Fireballs/boss/core",
-                        "Fireballs/freeze/flame_3", "Fighters/player/head", "Fighters/soldier/shin",
-                        "Fighters/mage/staff", "Hud/enemy_bar_fill", "Hud/dot", "Hud/coin"})
+                        "Fireballs/freeze/flame_3", "Fighters/soldier/shin", "Fighters/mage/staff",
+                        "Fighters/archer_3/forearm_back", "Hud/enemy_bar_fill", "Hud/dot",
+                        "Hud/headshot", "Fx/ice_block"})
     EXPECT_TRUE(Sprites::Has(n)) << n;
 }
 
@@ -139,6 +147,7 @@ TEST(ArtTest, PicturesHaveSensibleSizesAndPivots) {
 
 TEST(ArtTest, EveryFighterAssemblesToItsHeightWithTheSolesOnTheGround) {
   art::RegisterArt();
+  art::EnsureBattleArt();
   for (art::Look look : art::kLooks) {
     SCOPED_TRACE(art::ToString(look));
     const art::Rig& rig = art::FighterRig(look);
@@ -253,6 +262,7 @@ TEST(ArtTest, ContactSheets) {
   std::filesystem::path out(dir);
   std::filesystem::create_directories(out);
   art::RegisterArt();
+  art::EnsureBattleArt();
   EXPECT_TRUE(sheet::WriteItemSheets(out));
   EXPECT_TRUE(sheet::WriteFighterSheet(out));
   for (int i = 0; i < art::kBackgroundCount; ++i) EXPECT_TRUE(sheet::WriteBackgroundSheet(out, i));

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<std::string> EagerNames() {
   std::vector<std::string> names;
-  art::DrawEagerArt([&](art::Piece&& p) { names.push_back(p.name); });
+  art::DrawStartupArt([&](art::Piece&& p) { names.push_back(p.name); });
+  art::DrawBattleArt([&](art::Piece&& p) { names.push_back(p.name); });
   return names;
 }
 
@@ -48,6 +49,7 @@ bool Grid(const std::filesystem::path& file, const std::vector<std::string>& nam
 }  // namespace
 
 bool WriteItemSheets(const std::filesystem::path& dir) {
+  art::EnsureBattleArt();
   std::vector<std::string> weapons, outfits, hud;
   for (const std::string& n : EagerNames()) {
     if (StartsWith(n, "Fighters/")) continue;
@@ -113,6 +115,7 @@ Outfit Dress(art::Look look, int tier) {
 }  // namespace
 
 bool WriteFighterSheet(const std::filesystem::path& dir) {
+  art::EnsureBattleArt();
   const float ppu = 100.0f;
   // Row 1: every look bare; row 2: every look equipped; row 3: the player in every hat and
   // armour; row 4: the parts laid out with their pivots marked.
@@ -170,6 +173,7 @@ bool WriteFighterSheet(const std::filesystem::path& dir) {
 bool WriteBackgroundSheet(const std::filesystem::path& dir, int index) {
   const art::BackgroundArt* bg = art::EnsureBackground(index);
   if (!bg) return false;
+  art::EnsureBattleArt();
   const float ppu = 720.0f / 14.0f;
   Page page(1280, 720, Hex(0x000000), ppu, {0, 0}, {640, 360});
   for (const auto& l : bg->layers) {

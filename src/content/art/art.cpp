@@ -7,16 +7,22 @@
 
 namespace content::art {
 
-void DrawEagerArt(const Sink& sink) {
-  DrawFighters(sink);
+void DrawStartupArt(const Sink& sink) {
+  DrawFighters(sink, false);
   DrawWeapons(sink);
-  DrawArrows(sink);
-  DrawFireballs(sink);
   DrawOutfits(sink);
   DrawSupports(sink);
+  DrawMenuHud(sink);
+  DrawLogo(sink);
+  DrawFireballIcons(sink);
+}
+
+void DrawBattleArt(const Sink& sink) {
+  DrawFighters(sink, true);
+  DrawArrows(sink);
+  DrawFireballs(sink);
   DrawHud(sink);
   DrawEffects(sink);
-  DrawLogo(sink);
 }
 
 namespace {
@@ -24,15 +30,24 @@ void Register(Piece&& p) {
   engine::Sprite* s = engine::Sprites::Add(std::move(p.name), std::move(p.bitmap), p.ppu, p.pivot);
   s->border(p.border);
 }
+
+double Once(bool& done, void (*draw)(const Sink&)) {
+  if (done) return 0;
+  done = true;
+  auto t0 = std::chrono::steady_clock::now();
+  draw(Register);
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 }  // namespace
 
 double RegisterArt() {
   static bool done = false;
-  if (done) return 0;
-  done = true;
-  auto t0 = std::chrono::steady_clock::now();
-  DrawEagerArt(Register);
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+  return Once(done, DrawStartupArt);
+}
+
+double EnsureBattleArt() {
+  static bool done = false;
+  return Once(done, DrawBattleArt);
 }
 
 }  // namespace content::art

@@ -47,11 +47,17 @@ namespace content::art {
 inline constexpr float kGroundY = -4.3f;
 inline constexpr Vec2 kArrowTip{0.0f, 0.55f};
 
-// Draws every eager picture into the sink (the test keeps them; RegisterArt registers them).
-void DrawEagerArt(const Sink& sink);
-// Registers every eager picture as a sprite; once per run (later calls do nothing). Answers
-// the milliseconds it took (0 when already done).
+// Start-up art: what the menu and the shop show -- every picture the catalogue names, the
+// player's archer (the menu archer), the coin and button faces. RegisterArt() registers it
+// (content::RegisterAll calls it); once per run, later calls do nothing. Answers the
+// milliseconds it took (0 when already done).
+void DrawStartupArt(const Sink& sink);
 double RegisterArt();
+// Battle art: the enemies' parts, arrows, fireballs, effects and the battle HUD. Call
+// EnsureBattleArt() when building the battle (before looking those sprites up); the first call
+// draws, later calls return at once.
+void DrawBattleArt(const Sink& sink);
+double EnsureBattleArt();
 
 // ---------------------------------------------------------------------------------------------
 // Backgrounds: bg_0 .. bg_9, each four parallax layers that together fill the camera's view,

@@ -110,10 +110,30 @@ struct PolyData {
   std::vector<float> inv;  // 1 / |e|^2
   std::vector<Run> runs;
   mutable size_t hint = 0;  // the run nearest to the last point asked about
+  mutable float rowY = 1e30f;
+  mutable std::vector<float> rowXs;  // where the outline crosses the row rowY
 };
 
+// Inside or outside: the crossings of the point's row with the outline, counted to its left.
+// Points come row by row, so the crossings of the last row are kept.
+bool PolyInside(const PolyData& g, Vec2 p) {
+  if (p.y != g.rowY) {
+    g.rowY = p.y;
+    g.rowXs.clear();
+    for (size_t i = 0; i < g.v.size(); ++i) {
+      Vec2 a = g.v[i], e = g.e[i];
+      float y0 = a.y, y1 = a.y + e.y;
+      if ((p.y >= y0 && p.y < y1) || (p.y >= y1 && p.y < y0))
+        g.rowXs.push_back(a.x + (p.y - a.y) * e.x / e.y);
+    }
+  }
+  bool inside = false;
+  for (float x : g.rowXs) inside ^= x < p.x;
+  return inside;
+}
+
 float PolyDistance(const PolyData& g, Vec2 p) {
-  // Points come in raster order, so the run nearest to the last point is a good first guess.
+  // The run nearest to the last point is a good first guess.
   float best = 1e30f;
   auto edges = [&](const PolyData::Run& r) {
     for (size_t i = r.begin; i < r.end; ++i) {
@@ -126,31 +146,20 @@ float PolyDistance(const PolyData& g, Vec2 p) {
   };
   edges(g.runs[g.hint]);
   size_t nearest = g.hint;
-  bool inside = false;
   for (size_t k = 0; k < g.runs.size(); ++k) {
+    if (k == g.hint) continue;
     const PolyData::Run& r = g.runs[k];
-    if (k != g.hint) {
-      float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
-      float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
-      if (bx * bx + by * by < best) {
-        float before = best;
-        edges(r);
-        if (best < before) nearest = k;
-      }
-    }
-    if (p.y >= r.lo.y && p.y < r.hi.y) {
-      // Crossing count for the inside test (concave outlines too).
-      for (size_t i = r.begin; i < r.end; ++i) {
-        float wx = p.x - g.v[i].x, wy = p.y - g.v[i].y;
-        const Vec2 e = g.e[i];
-        bool c1 = p.y >= g.v[i].y, c2 = p.y<g.v[i].y + e.y, c3 = e.x * wy> e.y * wx;
-        inside ^= (c1 == c2) & (c2 == c3);
-      }
+    float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
+    float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
+    if (bx * bx + by * by < best) {
+      float before = best;
+      edges(r);
+      if (best < before) nearest = k;
     }
   }
   g.hint = nearest;
   float d = std::sqrt(best);
-  return inside ? -d : d;
+  return PolyInside(g, p) ? -d : d;
 }
 }  // namespace
 
@@ -218,22 +227,67 @@ struct PathData {
   };
   std::vector<Vec2> a, e;
   std::vector<float> inv;
+  std::vector<float> r0, dr;  // radius at each segment's start and its change along it
   std::vector<Run> runs;
+  mutable size_t hint = 0;  // the run nearest to the last point asked about
 };
+
+// Distance to the nearest segment minus the radius there (a tapering stroke). The run nearest
+// to the last point goes first.
+float TaperedDistance(const PathData& g, Vec2 p) {
+  float best = 1e30f;
+  auto visit = [&](const PathData::Run& r) {
+    for (size_t i = r.begin; i < r.end; ++i) {
+      float wx = p.x - g.a[i].x, wy = p.y - g.a[i].y;
+      float h = Clamp01((wx * g.e[i].x + wy * g.e[i].y) * g.inv[i]);
+      float dx = wx - g.e[i].x * h, dy = wy - g.e[i].y * h;
+      float rad = g.r0[i] + g.dr[i] * h;
+      float reach = best + rad;
+      float d2 = dx * dx + dy * dy;
+      if (best < 1e29f && reach > 0 && d2 >= reach * reach) continue;
+      best = std::min(best, std::sqrt(d2) - rad);
+    }
+  };
+  visit(g.runs[g.hint]);
+  size_t nearest = g.hint;
+  for (size_t k = 0; k < g.runs.size(); ++k) {
+    if (k == g.hint) continue;
+    const PathData::Run& r = g.runs[k];
+    float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
+    float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
+    // The runs' boxes include the radius, so a box farther than the best cannot win.
+    if (best > 0 && bx * bx + by * by >= best * best) continue;
+    float before = best;
+    visit(r);
+    if (best < before) nearest = k;
+  }
+  g.hint = nearest;
+  return best;
+}
 
 float PathDistance(const PathData& g, Vec2 p) {
   float best = 1e30f;
-  for (const PathData::Run& r : g.runs) {
-    float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
-    float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
-    if (bx * bx + by * by >= best) continue;
+  auto visit = [&](const PathData::Run& r) {
     for (size_t i = r.begin; i < r.end; ++i) {
       float wx = p.x - g.a[i].x, wy = p.y - g.a[i].y;
       float h = Clamp01((wx * g.e[i].x + wy * g.e[i].y) * g.inv[i]);
       float dx = wx - g.e[i].x * h, dy = wy - g.e[i].y * h;
       best = std::min(best, dx * dx + dy * dy);
     }
+  };
+  visit(g.runs[g.hint]);
+  size_t nearest = g.hint;
+  for (size_t k = 0; k < g.runs.size(); ++k) {
+    if (k == g.hint) continue;
+    const PathData::Run& r = g.runs[k];
+    float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
+    float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
+    if (bx * bx + by * by >= best) continue;
+    float before = best;
+    visit(r);
+    if (best < before) nearest = k;
   }
+  g.hint = nearest;
   return std::sqrt(best);
 }
 }  // namespace
@@ -263,6 +317,40 @@ Shape Path(std::vector<Vec2> pts, float halfWidth) {
     g->runs.push_back(r);
   }
   return Shape(lo, hi, [g, halfWidth](Vec2 p) { return PathDistance(*g, p) - halfWidth; });
+}
+
+Shape TaperedPath(const std::vector<Vec2>& pts, const std::vector<float>& radii) {
+  auto g = std::make_shared<PathData>();
+  Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  for (size_t i = 0; i < pts.size(); ++i) {
+    float r = radii[std::min(i, radii.size() - 1)];
+    lo = Min(lo, pts[i] - Vec2{r, r});
+    hi = Max(hi, pts[i] + Vec2{r, r});
+  }
+  for (size_t i = 1; i < pts.size(); ++i) {
+    Vec2 e = pts[i] - pts[i - 1];
+    g->a.push_back(pts[i - 1]);
+    g->e.push_back(e);
+    float l2 = e.SqrLength();
+    g->inv.push_back(l2 > 1e-12f ? 1.0f / l2 : 0.0f);
+    float ra = radii[std::min(i - 1, radii.size() - 1)], rb = radii[std::min(i, radii.size() - 1)];
+    g->r0.push_back(ra);
+    g->dr.push_back(rb - ra);
+  }
+  const size_t run = 4, n = g->a.size();
+  for (size_t i = 0; i < n; i += run) {
+    PathData::Run r{i, std::min(n, i + run), {1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (size_t k = r.begin; k < r.end; ++k) {
+      float rad = std::max(g->r0[k], g->r0[k] + g->dr[k]);
+      for (Vec2 q : {g->a[k], g->a[k] + g->e[k]}) {
+        r.lo = Min(r.lo, q - Vec2{rad, rad});
+        r.hi = Max(r.hi, q + Vec2{rad, rad});
+      }
+    }
+    g->runs.push_back(r);
+  }
+  if (n == 0) return Circle(pts.empty() ? Vec2{} : pts[0], radii.empty() ? 0.0f : radii[0]);
+  return Shape(lo, hi, [g](Vec2 p) { return TaperedDistance(*g, p); });
 }
 
 Shape Arc(Vec2 c, float R, float a0, float a1, float halfWidth) {
@@ -298,9 +386,9 @@ std::vector<Vec2> SmoothClosed(const std::vector<Vec2>& c, int steps) {
   size_t n = c.size();
   if (n < 3) return c;
   for (size_t i = 0; i < n; ++i) {
-    // Short spans need fewer points: about one every 0.04 units.
+    // Short spans need fewer points: about one every 0.055 units.
     float len = Vec2::Distance(c[i], c[(i + 1) % n]);
-    int k = std::clamp(int(len / 0.04f) + 1, 2, steps);
+    int k = std::clamp(int(len / 0.055f) + 1, 2, steps);
     for (int s = 0; s < k; ++s)
       out.push_back(
           CatmullRom(c[(i + n - 1) % n], c[i], c[(i + 1) % n], c[(i + 2) % n], float(s) / k));
@@ -334,39 +422,74 @@ Shape Union(Shape a, Shape b) {
   });
 }
 
+namespace {
+// Many parts (a bow's limb segments, a canopy of puffs) are grouped in runs with boxes so a
+// distance looks closely only at the parts near the point.
+struct UnionData {
+  struct Run {
+    size_t begin, end;
+    Vec2 lo, hi;
+  };
+  std::vector<Shape> parts;
+  std::vector<Run> runs;
+};
+
+float BoxDistance2(Vec2 lo, Vec2 hi, Vec2 p) {
+  float qx = std::max({lo.x - p.x, 0.0f, p.x - hi.x});
+  float qy = std::max({lo.y - p.y, 0.0f, p.y - hi.y});
+  return qx * qx + qy * qy;
+}
+
+float UnionDistance(const UnionData& u, Vec2 p) {
+  // The run whose box is nearest goes first; a run or part whose box is farther than the
+  // best distance so far cannot win.
+  size_t first = 0;
+  float nearest = 1e30f;
+  for (size_t i = 0; i < u.runs.size(); ++i) {
+    float b = BoxDistance2(u.runs[i].lo, u.runs[i].hi, p);
+    if (b < nearest) {
+      nearest = b;
+      first = i;
+      if (b == 0.0f) break;
+    }
+  }
+  float d = 1e30f;
+  auto visit = [&](const UnionData::Run& r) {
+    for (size_t k = r.begin; k < r.end; ++k) {
+      const Shape& s = u.parts[k];
+      if (d > 0 && d < 1e29f && BoxDistance2(s.lo(), s.hi(), p) >= d * d) continue;
+      d = std::min(d, s(p));
+    }
+  };
+  visit(u.runs[first]);
+  for (size_t i = 0; i < u.runs.size(); ++i) {
+    if (i == first) continue;
+    if (d > 0 && BoxDistance2(u.runs[i].lo, u.runs[i].hi, p) >= d * d) continue;
+    visit(u.runs[i]);
+  }
+  return d;
+}
+}  // namespace
+
 Shape Union(std::vector<Shape> parts) {
   if (parts.empty()) return {};
+  auto u = std::make_shared<UnionData>();
   Vec2 lo = parts[0].lo(), hi = parts[0].hi();
   for (const Shape& s : parts) {
     lo = Min(lo, s.lo());
     hi = Max(hi, s.hi());
   }
-  return Shape(lo, hi, [parts = std::move(parts)](Vec2 p) {
-    // The part whose box is nearest goes first; a part whose box is farther than the best
-    // distance so far cannot win.
-    auto boxDistance2 = [&](const Shape& s) {
-      float qx = std::max({s.lo().x - p.x, 0.0f, p.x - s.hi().x});
-      float qy = std::max({s.lo().y - p.y, 0.0f, p.y - s.hi().y});
-      return qx * qx + qy * qy;
-    };
-    size_t first = 0;
-    float nearest = 1e30f;
-    for (size_t i = 0; i < parts.size(); ++i) {
-      float b = boxDistance2(parts[i]);
-      if (b < nearest) {
-        nearest = b;
-        first = i;
-        if (b == 0.0f) break;
-      }
+  const size_t run = parts.size() > 8 ? 4 : parts.size();
+  for (size_t i = 0; i < parts.size(); i += run) {
+    UnionData::Run r{i, std::min(parts.size(), i + run), {1e9f, 1e9f}, {-1e9f, -1e9f}};
+    for (size_t k = r.begin; k < r.end; ++k) {
+      r.lo = Min(r.lo, parts[k].lo());
+      r.hi = Max(r.hi, parts[k].hi());
     }
-    float d = parts[first](p);
-    for (size_t i = 0; i < parts.size(); ++i) {
-      if (i == first) continue;
-      if (d > 0 && boxDistance2(parts[i]) >= d * d) continue;
-      d = std::min(d, parts[i](p));
-    }
-    return d;
-  });
+    u->runs.push_back(r);
+  }
+  u->parts = std::move(parts);
+  return Shape(lo, hi, [u](Vec2 p) { return UnionDistance(*u, p); });
 }
 
 Shape Intersect(Shape a, Shape b) {
@@ -694,6 +817,7 @@ void Canvas::PaintImpl(const Shape& s, const Cel& cel, const Shape* clip) {
     return a + (b - a) * ty;
   };
   Vec2 offS = PixelDelta(light_ * cel.shadowDepth), offL = PixelDelta(light_ * cel.lightDepth);
+  const float deep = std::max(depthS, depthL) + cel.soft + 1.0f;
   float yLo = s.lo().y, yHi = s.hi().y;
   for (int y = y0; y <= y1; ++y) {
     const float* row = grid_.data() + size_t(y - y0) * gw;
@@ -719,7 +843,8 @@ void Canvas::PaintImpl(const Shape& s, const Cel& cel, const Shape* clip) {
         Vec2 p = ToUnit(x, y);
         c = Mix(c, cel.light, cel.topLift * Clamp01((p.y - yLo) / (yHi - yLo)));
       }
-      if (inner > 0.0f) {
+      // Deeper inside than the shadow and light reach, the base tone is all there is.
+      if (inner > 0.0f && d > -deep) {
         float sh = 0.0f;
         if (depthS > 0.0f) {
           // The shadow: inside the shape but outside its copy moved towards the light.
@@ -806,7 +931,9 @@ Shape Canvas::Bake(const Shape& s, float reach, float stepPixels) const {
   Vec2 lo = s.lo() - Vec2{reach, reach}, hi = s.hi() + Vec2{reach, reach};
   int nx = int(std::ceil((hi.x - lo.x) / step)) + 2, ny = int(std::ceil((hi.y - lo.y) / step)) + 2;
   auto grid = std::make_shared<std::vector<float>>(size_t(nx) * size_t(ny));
-  const float band = 2.0f;  // grid steps sampled exactly on each side of the edge
+  // Exact within `reach` of the edge (where a grown or shrunk copy may look); farther out a
+  // skipped run holds "at least reach away" on the right side, which is all it can be used for.
+  const float band = std::max(2.0f, reach / step);
   for (int j = 0; j < ny; ++j) {
     float* row = grid->data() + size_t(j) * nx;
     for (int i = 0; i < nx;) {
@@ -814,7 +941,8 @@ Shape Canvas::Bake(const Shape& s, float reach, float stepPixels) const {
       row[i] = d * step;
       float a = std::fabs(d);
       int n = a > band ? std::max(1, int((a - band) * 0.9f)) : 1;
-      for (int t = 1; t < n && i + t < nx; ++t) row[i + t] = (d > 0 ? d - t : d + t) * step;
+      for (int t = 1; t < n && i + t < nx; ++t)
+        row[i + t] = (d > 0 ? std::max(band, d - t) : std::min(-band, d + t)) * step;
       i += n;
     }
   }

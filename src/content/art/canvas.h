@@ -91,6 +91,8 @@ Shape Capsule(Vec2 a, Vec2 b, float ra, float rb);
 inline Shape Capsule(Vec2 a, Vec2 b, float r) { return Capsule(a, b, r, r); }
 // A thick line through the points.
 Shape Path(std::vector<Vec2> pts, float halfWidth);
+// A stroke through the points whose radius changes from point to point (limbs, horns, plumes).
+Shape TaperedPath(const std::vector<Vec2>& pts, const std::vector<float>& radii);
 // A thick arc of radius R from angle a0 to a1 (degrees, counter-clockwise).
 Shape Arc(Vec2 c, float R, float a0, float a1, float halfWidth);
 // A smooth closed outline through control points (Catmull-Rom), as a polygon.

@@ -497,8 +497,9 @@ const char* ToString(Look look) {
   return "player";
 }
 
-void DrawFighters(const Sink& sink) {
+void DrawFighters(const Sink& sink, bool enemies) {
   for (Look look : kLooks) {
+    if ((look == Look::player) == enemies) continue;
     Style s = StyleOf(look);
     bool m = look != Look::player;  // enemies face left
     std::string base = std::string("Fighters/") + ToString(look) + "/";

@@ -1,5 +1,6 @@
 // The mages' fireballs: a core, a glow and four flame frames per kind, plus their item icons;
 // and the battle's small effects.
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -34,27 +35,23 @@ std::vector<Fire> Fires() {
 void Flame(Canvas& c, const Fire& f, int frame) {
   float r = f.size;
   Scatter rnd(uint32_t(frame * 7919 + int(r * 1000)));
+  // A tongue: a capsule tapering back from the ball, its sides rippling and its tip
+  // swaying from frame to frame.
   auto tongue = [&](float width, float length, float wobble, uint32_t seed) {
-    std::vector<Vec2> pts;
-    const int n = 9;
-    // Up the right side, round the top of the ball, down the left to the tip.
-    for (int i = 0; i <= n; ++i) {
-      float t = float(i) / n;
-      float y = -length * (1 - t) + r * 0.2f * t;
-      float w = width * std::sin(t * engine::kPi * 0.5f);
-      float wob = wobble * Noise(t * 3.0f + frame * 1.7f, float(seed), seed);
-      pts.push_back({w + wob, y});
-    }
-    for (int i = 0; i <= 8; ++i)
-      pts.push_back(Vec2::FromAngleDeg(20.0f + i * 17.5f) * width * 1.02f + Vec2{0, r * 0.2f});
-    for (int i = n; i >= 0; --i) {
-      float t = float(i) / n;
-      float y = -length * (1 - t) + r * 0.2f * t;
-      float w = width * std::sin(t * engine::kPi * 0.5f);
-      float wob = wobble * Noise(t * 3.0f + frame * 1.7f + 5.0f, float(seed), seed + 3);
-      pts.push_back({-w + wob, y});
-    }
-    return Blob(pts, 2);
+    Shape base = Capsule({0, r * 0.2f}, {0, -length}, width, width * 0.14f);
+    float phase = frame * 1.57f + float(seed);
+    float sway = 0.25f * width * std::sin(frame * 1.9f + float(seed) * 0.3f);
+    return Shape(base.lo() - Vec2{wobble + std::fabs(sway), 0},
+                 base.hi() + Vec2{wobble + std::fabs(sway), 0},
+                 [base, length, wobble, phase, sway](Vec2 p) {
+                   float t = std::clamp(-p.y / length, 0.0f, 1.0f);
+                   float w = wobble * t *
+                                 (0.7f * std::sin(p.y * 9.0f / length + phase) +
+                                  0.3f * std::sin(p.y * 19.0f / length + phase * 1.7f)) +
+                             sway * t * t;
+                   // The ripple bends space a little: scale so the distance stays a bound.
+                   return base({p.x - w, p.y}) * 0.8f;
+                 });
   };
   float len = r * (3.2f + 0.35f * std::sin(frame * 1.6f));
   Cel outer(f.outer);
@@ -137,11 +134,14 @@ void DrawFireballs(const Sink& sink) {
       Flame(c, f, frame);
       Emit(sink, base + "flame_" + std::to_string(frame), std::move(c));
     }
-    {
-      Canvas c(kPpu, {-0.45f, -0.45f}, {0.45f, 0.45f});
-      Icon(c, f);
-      Emit(sink, "Items/fireball_" + f.kind, std::move(c));
-    }
+  }
+}
+
+void DrawFireballIcons(const Sink& sink) {
+  for (const Fire& f : Fires()) {
+    Canvas c(kPpu, {-0.45f, -0.45f}, {0.45f, 0.45f});
+    Icon(c, f);
+    Emit(sink, "Items/fireball_" + f.kind, std::move(c));
   }
 }
 

@@ -30,7 +30,7 @@ void Mail(Canvas& c, const Shape& area, Color base) {
 
 // Scales: a warm-to-dark gradient with the lower rim of each scale drawn and lit.
 void Scales(Canvas& c, const Shape& area, Color top, Color bottom, float size) {
-  c.FillClipped(area, area, Ink::Linear({0, area.hi().y}, top, {0, area.lo().y}, bottom));
+  c.Fill(area, Ink::Linear({0, area.hi().y}, top, {0, area.lo().y}, bottom));
   Vec2 spacing{size * 1.6f, size * 1.1f};
   Shape rims =
       Tiled(Arc({0, 0}, size, 195, 345, size * 0.12f), area.lo(), area.hi(), spacing, true);
@@ -251,7 +251,7 @@ void DrawShield(Canvas& c, int n) {
       break;
     }
     case 3: {  // Iron heater with a cross band.
-      Shape s = Heater(0.32f, 0.8f);
+      Shape s = c.Bake(Heater(0.32f, 0.8f), 0.06f);
       c.Paint(s, Cel(kIron).Depth(0.11f, 0.05f).Lift(0.2f));
       c.FillClipped(Box({-0.05f, -0.5f}, {0.05f, 0.5f}), s, Hex(0x6a7482));
       c.FillClipped(Box({-0.5f, 0.1f}, {0.5f, 0.18f}), s, Hex(0x6a7482));
@@ -260,7 +260,7 @@ void DrawShield(Canvas& c, int n) {
       break;
     }
     case 4: {  // Steel kite with a blue stripe.
-      Shape s = Kite(0.32f, 0.9f);
+      Shape s = c.Bake(Kite(0.32f, 0.9f), 0.06f);
       c.Paint(s, Cel(kSteel).Depth(0.11f, 0.05f).Lift(0.2f));
       c.PaintClipped(Rotated(Box({-0.6f, -0.06f}, {0.6f, 0.06f}), -35), s,
                      Cel(Hex(0x3a6ac8)).Line(0.014f));
@@ -269,7 +269,7 @@ void DrawShield(Canvas& c, int n) {
       break;
     }
     case 5: {  // Knight's heater: blue field, gold cross and rim.
-      Shape s = Heater(0.33f, 0.86f);
+      Shape s = c.Bake(Heater(0.33f, 0.86f), 0.06f);
       c.Paint(s, Cel(Hex(0x2f5fc0)).Depth(0.11f, 0.05f).Lift(0.25f));
       Shape cross = Union(Box({-0.045f, -0.32f}, {0.045f, 0.3f}, 0.01f),
                           Box({-0.22f, 0.06f}, {0.22f, 0.15f}, 0.01f));
@@ -278,7 +278,7 @@ void DrawShield(Canvas& c, int n) {
       break;
     }
     case 6: {  // Dragon scales on a red kite with a gold rim.
-      Shape s = c.Bake(Kite(0.34f, 0.92f), 0.05f);
+      Shape s = c.Bake(Kite(0.34f, 0.92f), 0.06f);
       c.Paint(s, Cel(Hex(0xb02a2a)).Depth(0.1f, 0.05f));
       Scales(c, Grow(s, -0.03f), Hex(0xd8463a), Hex(0x8a1a22), 0.055f);
       Rim(c, s, kGold, 0.035f);
@@ -302,7 +302,7 @@ void DrawShield(Canvas& c, int n) {
       break;
     }
     default: {  // The king's shield: purple and gold with a crown and gems.
-      Shape s = Heater(0.36f, 0.95f);
+      Shape s = c.Bake(Heater(0.36f, 0.95f), 0.1f);
       c.Aura(s, 0.08f, Hex(0xffd870, 0.45f));
       c.Paint(s, Cel(Hex(0x6a2aa0)).Depth(0.11f, 0.05f).Lift(0.2f));
       c.PaintClipped(Box({-0.5f, -0.6f}, {0.0f, 0.6f}), s, Cel(Hex(0x5a2288)).Line(0).Flat());
@@ -446,16 +446,17 @@ void DrawCloak(Canvas& c, int n) {
 // The shop icon: the armour seen from the front over its cloak.
 void DrawArmorIcon(Canvas& c, int n) {
   ArmorStyle a = ArmorOf(n);
-  Shape cape = Blob({{-0.3f, 0.32f},
-                     {0.3f, 0.32f},
-                     {0.4f, -0.1f},
-                     {0.44f, -0.44f},
-                     {0.2f, -0.4f},
-                     {0.0f, -0.46f},
-                     {-0.2f, -0.4f},
-                     {-0.44f, -0.44f},
-                     {-0.4f, -0.1f}},
-                    6);
+  Shape cape = c.Bake(Blob({{-0.3f, 0.32f},
+                            {0.3f, 0.32f},
+                            {0.4f, -0.1f},
+                            {0.44f, -0.44f},
+                            {0.2f, -0.4f},
+                            {0.0f, -0.46f},
+                            {-0.2f, -0.4f},
+                            {-0.44f, -0.44f},
+                            {-0.4f, -0.1f}},
+                           6),
+                      0.06f);
   c.Paint(cape, Cel(a.cloak).Depth(0.1f, 0.05f));
   c.PaintClipped(Subtract(cape, Grow(Box({-0.36f, -0.6f}, {0.36f, 0.4f}), 0.0f)), cape,
                  Cel(a.lining).Line(0.01f));

@@ -4,13 +4,16 @@
 
 namespace content::art {
 
-void DrawFighters(const Sink& sink);
+// The player's archer (enemies false) or the five enemy looks.
+void DrawFighters(const Sink& sink, bool enemies);
 void DrawWeapons(const Sink& sink);
 void DrawArrows(const Sink& sink);
-void DrawFireballs(const Sink& sink);
+void DrawFireballs(const Sink& sink);      // the projectiles' pictures
+void DrawFireballIcons(const Sink& sink);  // the catalogue's pictures of them
 void DrawOutfits(const Sink& sink);
 void DrawSupports(const Sink& sink);
-void DrawHud(const Sink& sink);
+void DrawHud(const Sink& sink);      // the battle's HUD pieces
+void DrawMenuHud(const Sink& sink);  // the coin and the button face
 void DrawEffects(const Sink& sink);
 void DrawLogo(const Sink& sink);
 

@@ -109,6 +109,13 @@ void Gloss(Canvas& c, Vec2 lo, Vec2 hi, float radius, Color base, float line) {
                 bar, Hex(0xffffff), 0.45f);
 }
 
+// A word at most `height` tall and `width` wide.
+Shape FittedWord(const std::string& text, Vec2 centre, float height, float width, float weight) {
+  float w = 0;
+  Word(text, centre, 1.0f, weight, 0.08f, &w);
+  return Word(text, centre, std::min(height, width / w), weight, 0.08f);
+}
+
 void Sliced(const Sink& sink, std::string name, Canvas&& c, float border) {
   Piece p = Finish(std::move(name), std::move(c));
   p.border = {border, border, border, border};
@@ -120,9 +127,31 @@ void Sliced(const Sink& sink, std::string name, Canvas&& c, float border) {
 void DrawSupports(const Sink& sink) {
   const char* names[] = {"supper_arrow", "freeze", "more_hp", "shield"};
   for (int n = 0; n < 4; ++n) {
-    Canvas c(100.0f, {-0.5f, -0.5f}, {0.5f, 0.5f});
+    Canvas c(kPixelsPerUnit, {-0.5f, -0.5f}, {0.5f, 0.5f});
     DrawSupport(c, n);
     Emit(sink, std::string("Items/support_") + names[n], std::move(c));
+  }
+}
+
+void DrawMenuHud(const Sink& sink) {
+  {  // A general button face.
+    Canvas c(kPpu, {-1.2f, -0.5f}, {1.2f, 0.5f});
+    Gloss(c, {-1.16f, -0.44f}, {1.16f, 0.44f}, 0.3f, Hex(0x4ac05a), 0.035f);
+    Sliced(sink, "Hud/button", std::move(c), 36);
+  }
+  {  // A coin.
+    Canvas c(kPpu, {-0.25f, -0.25f}, {0.25f, 0.25f});
+    c.Paint(Ellipse({0.015f, -0.01f}, {0.22f, 0.22f}), Cel(Hex(0xc8861e)).Line(0.025f).Flat());
+    Shape face = Circle({-0.01f, 0.01f}, 0.205f);
+    c.Paint(face, Cel(Hex(0xf6c83a)).Line(0.022f).Depth(0.06f, 0.03f));
+    c.Stroke(Circle({-0.01f, 0.01f}, 0.15f), 0.018f, Hex(0xc8861e), 0.9f);
+    std::vector<Vec2> star;
+    for (int i = 0; i < 10; ++i)
+      star.push_back(Vec2{-0.01f, 0.01f} +
+                     Vec2::FromAngleDeg(90.0f + i * 36.0f) * (i % 2 ? 0.045f : 0.1f));
+    c.Paint(Poly(star), Cel(Hex(0xfff0a0)).Line(0.012f).LineColor(Hex(0xb0741a)).Flat());
+    c.Fill(Ellipse({-0.1f, 0.1f}, {0.035f, 0.02f}, 40), Hex(0xffffff), 0.9f);
+    Emit(sink, "Hud/coin", std::move(c));
   }
 }
 
@@ -206,11 +235,6 @@ void DrawHud(const Sink& sink) {
               Cel(Hex(0xffffff)).Line(0.025f).Flat());
     Emit(sink, "Hud/pause", std::move(c));
   }
-  {  // A general button face.
-    Canvas c(kPpu, {-1.2f, -0.5f}, {1.2f, 0.5f});
-    Gloss(c, {-1.16f, -0.44f}, {1.16f, 0.44f}, 0.3f, Hex(0x4ac05a), 0.035f);
-    Sliced(sink, "Hud/button", std::move(c), 36);
-  }
   {  // Headshot banner.
     Canvas c(kPpu, {-2.1f, -0.65f}, {2.1f, 0.65f});
     Color ribbon = Hex(0xd8283a);
@@ -231,7 +255,7 @@ void DrawHud(const Sink& sink) {
                        {-1.75f, -0.36f}},
                       0.03f);
     c.Paint(band, Cel(ribbon).Line(0.035f).Depth(0.12f, 0.05f));
-    Shape word = c.Bake(Word("HEADSHOT!", {0, 0.02f}, 0.6f, 0.15f, 0.08f), 0.08f, 2.0f);
+    Shape word = c.Bake(FittedWord("HEADSHOT!", {0, 0.02f}, 0.6f, 3.2f, 0.15f), 0.08f, 2.0f);
     c.Fill(Moved(Grow(word, 0.05f), {0.02f, -0.05f}), kInk, 0.7f);
     c.Paint(word,
             Cel(Hex(0xffe04a)).Tones(Hex(0xf08a1a), Hex(0xfffbe0)).Line(0.045f).Depth(0.1f, 0.04f));
@@ -246,20 +270,6 @@ void DrawHud(const Sink& sink) {
                                         .Depth(0.03f, 0));
     Emit(sink, "Hud/dot", std::move(c));
   }
-  {  // A coin.
-    Canvas c(kPpu, {-0.25f, -0.25f}, {0.25f, 0.25f});
-    c.Paint(Ellipse({0.015f, -0.01f}, {0.22f, 0.22f}), Cel(Hex(0xc8861e)).Line(0.025f).Flat());
-    Shape face = Circle({-0.01f, 0.01f}, 0.205f);
-    c.Paint(face, Cel(Hex(0xf6c83a)).Line(0.022f).Depth(0.06f, 0.03f));
-    c.Stroke(Circle({-0.01f, 0.01f}, 0.15f), 0.018f, Hex(0xc8861e), 0.9f);
-    std::vector<Vec2> star;
-    for (int i = 0; i < 10; ++i)
-      star.push_back(Vec2{-0.01f, 0.01f} +
-                     Vec2::FromAngleDeg(90.0f + i * 36.0f) * (i % 2 ? 0.045f : 0.1f));
-    c.Paint(Poly(star), Cel(Hex(0xfff0a0)).Line(0.012f).LineColor(Hex(0xb0741a)).Flat());
-    c.Fill(Ellipse({-0.1f, 0.1f}, {0.035f, 0.02f}, 40), Hex(0xffffff), 0.9f);
-    Emit(sink, "Hud/coin", std::move(c));
-  }
   {  // Backing of the durability indicator ("3/5").
     Canvas c(kPpu, {-0.45f, -0.25f}, {0.45f, 0.25f});
     c.Paint(Box({-0.42f, -0.22f}, {0.42f, 0.22f}, 0.16f),
@@ -269,7 +279,8 @@ void DrawHud(const Sink& sink) {
 }
 
 void DrawLogo(const Sink& sink) {
-  Canvas c(80.0f, {-3.0f, -1.8f}, {3.0f, 1.8f});
+  // Shown once, large, in the menu and the about box: a coarser picture is enough.
+  Canvas c(64.0f, {-3.0f, -1.8f}, {3.0f, 1.8f});
   // Two crossed arrows and a bow behind a crest.
   for (float s : {-1.0f, 1.0f}) {
     Vec2 a{s * -2.2f, -1.3f}, b{s * 2.2f, 1.35f};
@@ -303,7 +314,7 @@ void DrawLogo(const Sink& sink) {
       {{-2.7f, 0.62f}, {0, 0.78f}, {2.7f, 0.62f}, {2.8f, -0.25f}, {0, -0.05f}, {-2.8f, -0.25f}},
       0.05f);
   c.Paint(ribbon, Cel(Hex(0xd8283a)).Line(0.05f).Depth(0.16f, 0.06f));
-  Shape title = c.Bake(Word("ARROW DUEL", {0, 0.28f}, 0.72f, 0.16f, 0.07f), 0.08f, 2.0f);
+  Shape title = c.Bake(FittedWord("ARROW DUEL", {0, 0.28f}, 0.72f, 4.9f, 0.16f), 0.08f, 2.0f);
   c.Fill(Moved(Grow(title, 0.06f), {0.03f, -0.07f}), kInk, 0.75f);
   c.Paint(title,
           Cel(Hex(0xffe04a)).Tones(Hex(0xf0881a), Hex(0xfffbe0)).Line(0.055f).Depth(0.13f, 0.05f));

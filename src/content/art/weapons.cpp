@@ -82,16 +82,16 @@ Vec2 LimbPoint(const BowStyle& b, float t) {
 }
 
 Shape Limbs(const BowStyle& b, float grow = 0) {
-  std::vector<Shape> parts;
+  // One tapering stroke from tip to tip, thickest at the grip.
+  std::vector<Vec2> pts;
+  std::vector<float> radii;
   const int n = 14;
-  for (int side : {-1, 1})
-    for (int i = 0; i < n; ++i) {
-      float t0 = side * float(i) / n, t1 = side * float(i + 1) / n;
-      float r0 = b.thick * (1.0f - 0.55f * std::fabs(t0)) + grow;
-      float r1 = b.thick * (1.0f - 0.55f * std::fabs(t1)) + grow;
-      parts.push_back(Capsule(LimbPoint(b, t0), LimbPoint(b, t1), r0, r1));
-    }
-  return Union(std::move(parts));
+  for (int i = -n; i <= n; ++i) {
+    float t = float(i) / n;
+    pts.push_back(LimbPoint(b, t));
+    radii.push_back(b.thick * (1.0f - 0.55f * std::fabs(t)) + grow);
+  }
+  return TaperedPath(pts, radii);
 }
 
 void TipShape(Canvas& c, const BowStyle& b, float side) {
@@ -161,8 +161,8 @@ void TipShape(Canvas& c, const BowStyle& b, float side) {
 
 void DrawBow(Canvas& c, const BowStyle& b) {
   // The limbs are used many times (aura, paint, clips): sampled once.
-  Shape limbs = c.Bake(Limbs(b), 0.16f);
-  if (b.glow.a > 0) c.Aura(limbs, 0.14f, b.glow);
+  Shape limbs = c.Bake(Limbs(b), 0.04f);
+  if (b.glow.a > 0) c.Aura(Limbs(b), 0.14f, b.glow);
   if (b.tipKind == Tip::wing) {
     // Feathered wings along both upper and lower limbs, behind them.
     for (float side : {-1.0f, 1.0f}) {
