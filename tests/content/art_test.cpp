@@ -110,12 +110,12 @@ TEST(ArtTest, PicturesHaveSensibleSizesAndPivots) {
     bool centred = p.name.rfind("Items/", 0) == 0 || p.name.rfind("Arrows/", 0) == 0 ||
                    p.name.rfind("Fireballs/", 0) == 0 || p.name == "Fighters/mage/staff";
     if (centred) {
-      EXPECT_NEAR(p.pivot.x * p.bitmap.width(), p.bitmap.width() * 0.5f, 0.51f);
+      EXPECT_FLOAT_EQ(p.pivot.x * p.bitmap.width(), p.bitmap.width() * 0.5f);
     }
     float w = p.bitmap.width() / p.ppu, h = p.bitmap.height() / p.ppu;
     if (p.name.rfind("Items/weapon_", 0) == 0) {
       EXPECT_GT(h, 1.2f);
-      EXPECT_LT(h, 2.0f);
+      EXPECT_LT(h, 2.2f);
     }
     if (p.name.rfind("Items/hat_", 0) == 0) {
       EXPECT_GT(w, 0.6f);

@@ -1,41 +1,67 @@
 #pragma once
-// The battle's art, drawn by code. Everything small is drawn once at start-up by RegisterArt();
-// the big backgrounds are drawn the first time EnsureBackground() asks for one.
+// The battle's art, drawn by code in one cel-shaded style (canvas.h has the drawing kit).
 //
-// Conventions for every picture
-// - Sizes are in world units; the camera shows 24.9 x 14 units, the fighters' ground line is
-//   y = -4.3 (kGroundY). Pictures that are held, worn or flipped have their pivot centred in x,
-//   so SpriteRenderer::flipX mirrors them in place.
-// - Light comes from the upper left of every picture; outlines are one dark ink (kInk).
-// - Names below are sprite names for engine::Sprites::Find.
+// When it is drawn
+// - RegisterArt(): at start-up, from content::RegisterAll -- what the menu and the shop show.
+// - EnsureBattleArt(): the first time a battle is built -- the enemies, projectiles, effects and
+//   the battle HUD.
+// - EnsureBackground(i): the first time background i is asked for.
 //
-// Item pictures (eager) -- the names the catalogue uses, plus the arrows:
-//   Items/weapon_defaul, Items/weapon_2 .. Items/weapon_14   bows, growing in grandeur.
-//       Upright, string on the left (-x), belly to the right; pivot = the grip (centre of the
-//       image). 1.30 units tall (defaul) up to 1.62 (weapon_14); 100 px a unit.
-//   Items/soldier_weapon_1 .. _7   club, axe, sword, mace, battle axe, war hammer, flame sword.
-//       Upright (blade up), pivot = the grip; 0.9 to 1.45 units tall.
-//   Items/fireball_yellow, _blue, _freeze, _boss   icons of the mage's fireballs, 0.9 x 0.9.
-//   Items/hat_1 .. hat_8     pivot = the centre of the skull they sit on (see the head slot).
-//   Items/shield_1 .. _8     face-on, upright, pivot = the centre; 0.70 to 0.95 units tall.
-//   Items/armor_1 .. _6      shop icons of the armours (armour over its cloak), 1.0 x 1.0.
-//   Outfits/armor_N          worn over the torso: same frame as the torso sprite (pivot at the
-//                            hip); place it at the torso's origin, drawn just above the torso.
-//   Outfits/cloak_N          worn behind the torso, same frame (pivot at the hip).
-//   Items/support_supper_arrow, _freeze, _more_hp, _shield   round badges, 1.0 x 1.0.
-//   UI/logo                  the title crest, 6.0 x 3.6 units (pivot centre).
-//   Arrows/<weapon>          one arrow per bow (Arrows/weapon_defaul .. Arrows/weapon_14):
-//       points along local +y (the game turns it by atan2 - 90), 0.16 wide and 1.1 long, pivot at
-//       the middle; the tip is at local (0, +0.55) (kArrowTip), the nock at (0, -0.55).
-//   Fireballs/<kind>/core, Fireballs/<kind>/glow, Fireballs/<kind>/flame_0 .. flame_3
-//       kind = yellow, blue, freeze, boss. The core is a bright ball (0.5 across, 0.8 for the
-//       boss); the glow a soft halo to pulse behind it (1.3 across, 2.0 for the boss); the flame
-//       frames a tail trailing along -y from the core (flying along +y like the arrows), to
-//       cycle at about 12 frames a second. All pivots at the ball's centre.
+// Conventions
+// - Sizes are world units (the camera shows 24.9 x 14; the fighters' ground is kGroundY);
+//   pictures are drawn at kPixelsPerUnit (80) unless noted. Light comes from the upper left;
+//   outlines are one dark ink (kInk).
+// - Pictures that are held, worn or fly are drawn for a right-facing fighter with the pivot in
+//   the exact middle of the picture's width, so SpriteRenderer::flipX mirrors them in place
+//   (the enemies face left: flip their item slots).
 //
-// Fighters (eager): see Look, FighterRig() and the part table at the end of this file.
-// HUD and battle pieces (eager): see the Hud/ list at the end of this file.
-// Backgrounds (lazy): see EnsureBackground().
+// Start-up pictures (names are engine::Sprites names; w x h in units, pivot from bottom-left)
+//   Items/weapon_defaul, Items/weapon_2 .. _14   bows growing in grandeur: 1.0 x 1.55 (defaul)
+//       to 1.4 x 2.1 (weapon_14, wings). Upright, string on the left (-x), belly to the right;
+//       pivot (0.5, 0.5) = the grip.
+//   Items/soldier_weapon_1 .. _7   club, hand axe, short sword, mace, battle axe, war hammer,
+//       flaming great sword: 0.43 x 1.06 to 0.68 x 1.65, blade up, pivot = the grip (x 0.5,
+//       y 0.21..0.30).
+//   Items/fireball_yellow, _blue, _freeze, _boss   0.9 x 0.9 icons, pivot (0.5, 0.5).
+//   Items/hat_1 .. _8   1.12 x 1.06, pivot (0.5, 0.32) = the centre of the skull they wrap
+//       (a skull of radius 0.29, as the heads are drawn).
+//   Items/shield_1 .. _8   face-on, upright, 0.93 x 1.06, pivot (0.5, 0.5).
+//   Items/armor_1 .. _6   1.0 x 1.0 shop icons (the armour from the front over its cloak).
+//   Outfits/armor_N   0.68 x 0.99, the torso's own frame (pivot (0.5, 0.23) = the hip): a child
+//       of the torso at (0, 0), drawn just above it.
+//   Outfits/cloak_N   0.75 x 1.5, the torso's frame too (pivot (0.69, 0.49) = the hip): a child
+//       of the torso at (0, 0), drawn behind the torso and the back limbs.
+//   Items/support_supper_arrow, _freeze, _more_hp, _shield   1.0 x 1.0 round badges.
+//   UI/logo   6.0 x 3.6 (64 px a unit), pivot (0.5, 0.5).
+//   Fighters/player/*   the player's archer (see Fighters below); the menu archer uses it too.
+//   Hud/coin   0.5 x 0.5.   Hud/button   2.4 x 1.0, sliced (36 px borders).
+//
+// Battle pictures
+//   Fighters/<enemy look>/*, Fighters/mage/staff   see Fighters below.
+//   Arrows/<weapon>   one per bow, Arrows/weapon_defaul .. Arrows/weapon_14: 0.2 x 1.15,
+//       pointing along local +y (the game turns it by atan2 - 90), pivot (0.5, 0.5); the tip is
+//       at local kArrowTip (0, +0.55), the nock at (0, -0.55).
+//   Fireballs/<kind>/core, /glow, /flame_0 .. /flame_3   kind = yellow, blue, freeze, boss.
+//       core: the ball, 0.8 across (boss 1.3), pivot at its centre. glow: a soft halo to pulse
+//       behind it, 1.3 (boss 2.1), drawn at 40 px a unit. flame_N: the tail trailing along -y
+//       from the ball (the fireball flies along +y like the arrows), 0.87 x 1.53 (boss
+//       1.37 x 2.45), pivot (0.5, 0.72) = the ball's centre; cycle the four at ~12 a second.
+//   Hud/bar_frame   3.2 x 0.5, sliced (24 px): the frame of the player's bars.
+//   Hud/bar_back    3.0 x 0.34, sliced (16 px): the empty groove inside the frame.
+//   Hud/bar_health, Hud/bar_shield, Hud/bar_hat   3.0 x 0.34 fills, sliced (16 px) or Filled.
+//   Hud/icon_health, Hud/icon_shield, Hud/icon_hat   0.6 x 0.6, for the bars' left ends.
+//   Hud/enemy_bar_frame   1.0 x 0.16, pivot (0.5, 0.5); Hud/enemy_bar_boss the boss's (gold,
+//       1.0 x 0.29, pivot (0.5, 0.45): its channel is at the same place).
+//   Hud/enemy_bar_fill   0.92 x 0.09, pivot (0, 0.5): scale x by the health fraction; place it
+//       at the frame's local (-0.46, 0).
+//   Hud/pause   1.0 x 1.0 round button.   Hud/headshot   4.2 x 1.3 banner "HEADSHOT!".
+//   Hud/dot   0.22 x 0.22 trajectory dot (white: tint it).
+//   Hud/item_badge   0.9 x 0.5, sliced (20 px): backing for the durability indicator.
+//   Fx/ice_block   1.6 x 2.6, pivot (0.5, 0) at its bottom: over a frozen fighter.
+//   Fx/puff 1.0, Fx/blood 0.3, Fx/spark 0.5, Fx/ring 1.0, Fx/bubble 2.8 (the shield support).
+//   Floating text (the damage "-20", score pop-ups) is engine text in kDamageText's colours.
+//
+// Fighters and backgrounds are described next to their functions below.
 #include <array>
 #include <string>
 #include <vector>
@@ -71,11 +97,15 @@ double EnsureBattleArt();
 //
 // Layer sprites are named "Bgs/bg_N/sky", ".../far", ".../mid", ".../near", each 27 units wide
 // with the pivot at its bottom centre: place it at `position` (plus, for parallax, the camera's
-// offset times 1 - parallax). Draw in `order`. The sky is opaque; the others have clear tops.
-// The near layer's flat ground top is at kGroundY over the whole width.
+// offset times 1 - parallax) and draw in `order`.
+//   sky   27 x 15, from y -7.5, opaque; 32 px a unit.
+//   far   27 wide from y -4.5 up to the theme's highest peak; 40 px a unit; clear above.
+//   mid   27 wide from y -4.5; 48 px a unit; clear above.
+//   near  27 x 4.5 from y -7.5: the ground, solid below kGroundY over the whole width and flat
+//         on top, with low grass and a few things at the far left and right edges; 64 px a unit.
 // Each background also has a ground piece for enemies standing on raised ground on the right,
-// "Bgs/bg_N/platform": 2.2 units wide, pivot at the middle of its top surface (place it under
-// the fighter's soles: at the fighter's root position minus (0, 0.64)).
+// "Bgs/bg_N/platform": 2.4 x 1.55, its top surface 2.24 wide, pivot (0.5, 0.94) in the middle of
+// that surface: place it under the fighter's soles, at the fighter's root minus (0, 0.64).
 
 inline constexpr int kBackgroundCount = 10;
 
@@ -105,40 +135,41 @@ BackgroundArt BackgroundLayout(int index);
 // ---------------------------------------------------------------------------------------------
 // Fighters: side-on ragdolls made of separate part sprites with pivots at their joints.
 //
-// Sprite names: "Fighters/<look>/<part>", look = player, archer_1, archer_2, archer_3, mage,
-// soldier; parts: head, torso, upper_arm, forearm_front, forearm_back, thigh, shin (the mage
-// also has "Fighters/mage/staff", the picture its weapon slot keeps).
-// The player faces right; the enemies face left (their sprites are drawn facing left already).
+// Sprite names: "Fighters/<look>/<part>", look = player, archer_1 (bandit), archer_2 (hooded
+// ranger), archer_3 (goblin), mage, soldier; part = head, torso, upper_arm, forearm_front (the
+// hand that grips: bow, staff, weapon), forearm_back (string hand, casting hand, shield hand),
+// thigh, shin (with the foot). "Fighters/mage/staff" is the picture the mage's weapon slot
+// keeps. The player faces right; the enemies face left (their parts are drawn facing left).
 //
-// Every limb sprite hangs straight down from its pivot at rest (local -y). Right-facing part
-// frames (enemies: negate every x and every rotation):
+// Every limb hangs straight down from its pivot at rest (local -y). Part frames for a
+// right-facing fighter (the enemies': negate every x and every rotation):
 //
-//  part           size (w x h)   pivot (joint)       attaches to           child joints (local)
-//  torso          0.62 x 0.94    hip                 root (0, 0.30)        neck (0.03, 0.62),
-//                                                                          shoulder (0, 0.52)
-//  head           0.82 x 0.82    neck                torso neck            skull centre (0.04,
-//                                                                          0.33), the hat slot
-//  upper_arm      0.24 x 0.56    shoulder            torso shoulder        elbow (0, -0.34)
-//  forearm_front  0.26 x 0.58    elbow               upper arm elbow       grip (0, -0.36): the
-//                                                                          weapon slot; shield
-//                                                                          slot (0, -0.17)
-//  forearm_back   0.26 x 0.58    elbow               upper arm elbow       hand (0, -0.36)
-//  thigh          0.30 x 0.70    hip                 root (0, 0.30)        knee (0, -0.44)
-//  shin           0.42 x 0.68    knee                thigh knee            sole (0, -0.50)
+//  part           w x h (units)  pivot (0..1)    the pivot is   child joints, local
+//  torso          0.68 x 0.99    (0.50, 0.23)    the hip        neck (0.03, 0.62),
+//                                                               shoulder (0, 0.52)
+//  head           0.82 x 0.86    (0.50, 0.12)    the neck       skull centre (0.04, 0.33)
+//  upper_arm      0.30 x 0.57    (0.50, 0.79)    the shoulder   elbow (0, -0.34)
+//  forearm_front  0.30 x 0.56    (0.50, 0.82)    the elbow      grip (0, -0.36)
+//  forearm_back   0.30 x 0.56    (0.50, 0.82)    the elbow      hand (0, -0.36), shield (0, -0.17)
+//  thigh          0.35 x 0.70    (0.50, 0.81)    the hip        knee (0, -0.44)
+//  shin           0.47 x 0.65    (0.42, 0.85)    the knee       sole (0, -0.50)
+// (The mage's head is 0.82 x 1.10 with its beard, pivot (0.50, 0.31); the soldier's parts are
+// broader inside the same frames.)
 //
-// Standing, the soles are at root y -0.64 and the top of the head at +1.56: 2.2 units tall.
-// Place the root at the fighter's position (the player's stand (-6.57, -3.66) puts the soles on
-// kGroundY). The soldier's parts are a little broader but use the same joints.
+// Assembly: the root is the fighter's position; torso and both thighs hang from the root at
+// the hip (0, 0.30) (thighs at x -0.03 and +0.03), everything else from the joints above.
+// Standing, the soles are at root y -0.64 and the top of the head at about +1.56: 2.2 units
+// tall, so the player's stand (-6.57, -3.66) puts the soles on kGroundY. FighterRig() holds
+// these numbers with each look's rest pose and drawing order; the contact sheet assembles
+// every fighter from it.
 //
-// Slots (children, no sprite of their own until an item is set):
-//   weapon: forearm_front at the grip, rotated -90 degrees (the item's up is the forearm's +x).
-//   shield: the archers wear it on forearm_front at (0, -0.17), rotated -90; the mage and the
-//           soldier on forearm_back at (0, -0.17), rotated -90.
-//   hat:    head at the skull centre (0.04, 0.33), no rotation.
-//   armour, cloak: torso at (0, 0), no rotation.
-// On the enemies the item slots set flipX (item pictures face right).
-// The player turns its body towards the aim: rotate both upper arms about the shoulder (their
-// rest pose below points the bow arm along +x).
+// Slots (children with no picture until an item is set):
+//   weapon: forearm_front at the grip, rotated -90 (the item's up is the forearm's +x).
+//   shield: archers under the bow arm, on forearm_front at (-0.22, -0.1), rotated -90; the
+//           mage and the soldier on forearm_back at (0, -0.17), rotated -90.
+//   hat:    head at the skull centre (0.04, 0.33).      armour, cloak: torso at (0, 0).
+// On the enemies the slots set flipX. The player turns towards the aim by rotating both upper
+// arms about the shoulder: in the rest pose the bow arm points along +x.
 
 enum class Look { player, archer_1, archer_2, archer_3, mage, soldier };
 inline constexpr std::array<Look, 6> kLooks{Look::player,   Look::archer_1, Look::archer_2,
@@ -165,27 +196,7 @@ struct Rig {
 // The assembled rest pose of a look (archers aiming, the others standing ready).
 const Rig& FighterRig(Look look);
 
-// ---------------------------------------------------------------------------------------------
-// HUD and battle pieces (eager). Screen pieces are drawn at 100 px a unit like the rest; the
-// sliced ones carry their 9-slice borders.
-//
-//   Hud/bar_frame        3.2 x 0.5, sliced (border 24 px): the frame of the player's bars
-//   Hud/bar_back         3.0 x 0.34, sliced (16 px): the empty groove inside the frame
-//   Hud/bar_health, Hud/bar_shield, Hud/bar_hat   3.0 x 0.34 fills, sliced (16 px) or Filled
-//   Hud/icon_health, Hud/icon_shield, Hud/icon_hat   0.6 x 0.6 icons for the bars' left ends
-//   Hud/enemy_bar_frame  1.0 x 0.16 (world), pivot centre; Hud/enemy_bar_boss the boss's
-//   Hud/enemy_bar_fill   0.92 x 0.09, pivot at its left middle (0, 0.5): scale x by the health
-//                        fraction; place it at the frame's local (-0.46, 0)
-//   Hud/pause            1.0 x 1.0 round button; Hud/button (sliced 30 px) 2.4 x 1.0
-//   Hud/headshot         4.2 x 1.3 banner with the word HEADSHOT!
-//   Hud/dot              0.22 x 0.22 trajectory dot (white, tint it)
-//   Hud/coin             0.5 x 0.5 coin
-//   Hud/item_badge       0.9 x 0.5 backing for the durability indicator (sliced 20 px)
-//   Fx/ice_block         1.6 x 2.6 the block of ice over a frozen fighter, pivot at its bottom
-//   Fx/puff              1.0 x 1.0 smoke puff; Fx/blood 0.3 x 0.3 drop; Fx/spark 0.5 star
-//   Fx/bubble            2.8 x 2.8 the shield support's bubble; Fx/ring 1.0 glow ring
-// Floating text (the damage "-20" and score pop-ups) is engine text in kDamageText's colours.
-
+// Colours of floating text over the battle (engine text with an outline).
 struct TextStyle {
   Color fill, outline;
   float outlineWidth;  // in text pixels at 1080p

@@ -152,10 +152,11 @@ void Meadow(Layers& L) {
   Cloud(L.sky, {5.5f, 5.2f}, 1.4f, Hex(0xffffff), Hex(0xc8dcf0), 4);
   Cloud(L.sky, {10.5f, 2.6f}, 0.8f, Hex(0xffffff), Hex(0xc8dcf0), 5);
   Cloud(L.sky, {-10.5f, 1.6f}, 0.7f, Hex(0xffffff), Hex(0xc8dcf0), 6);
-  Terrain mountains{[](float x) { return Ridged(x, -1.2f, 3.6f, 0.16f, 11); }, Hex(0x9ec4dc),
+  Terrain mountains{[](float x) { return Ridged(x, -1.6f, 5.0f, 0.13f, 11); }, Hex(0x9ec4dc),
                     Hex(0xb8d8e8), 3.0f};
   mountains.cap = Hex(0xf0f8ff);
-  mountains.capAbove = 1.3f;
+  mountains.capAbove = 1.6f;
+  mountains.line = Hex(0x6a8aa8, 0.35f);
   FillTerrain(L.far, mountains);
   Terrain hills{[](float x) { return Waves(x, -2.4f, 0.6f, 0.32f, 1.0f); }, Hex(0x8cc870),
                 Hex(0x6aa858), 2.0f};
@@ -552,7 +553,7 @@ void Seaside(Layers& L) {
   rock.line = Hex(0x4a4a5a, 0.8f);
   rock.grain = 0.05f;
   Stone white{Hex(0xf4f0e8), Hex(0xd83a3a), Hex(0xd83a3a), Hex(0xffe070), 0.03f};
-  Vec2 lh{9.0f, cliff(9.0f) - 0.05f};
+  Vec2 lh{11.3f, cliff(11.3f) - 0.05f};
   L.mid.Paint(Poly({lh + Vec2{-0.4f, 0}, lh + Vec2{0.4f, 0}, lh + Vec2{0.26f, 2.6f},
                     lh + Vec2{-0.26f, 2.6f}}),
               Cel(white.wall).Line(0.03f).Depth(0.2f, 0.04f));
@@ -573,6 +574,19 @@ void Seaside(Layers& L) {
   rockAgain.height = [&](float x) { return cliff(x) - 0.16f; };
   FillTerrain(L.mid, grassTop);
   FillTerrain(L.mid, rockAgain);
+  // Cracks and ledges down the chalk faces.
+  Scatter cracks(115);
+  for (int k = 0; k < 26; ++k) {
+    float x = cracks.Range(-13.0f, 13.0f);
+    float top = cliff(x) - 0.25f;
+    std::vector<Vec2> line{{x, top}};
+    for (int j = 1; j < 4; ++j) line.push_back({x + cracks.Range(-0.12f, 0.12f), top - 0.3f * j});
+    L.mid.Tint(Path(line, 0.018f), Hex(0x6a6070), 0.55f);
+  }
+  for (int k = 0; k < 10; ++k) {
+    float x = cracks.Range(-13.0f, 13.0f), y = cliff(x) - cracks.Range(0.4f, 1.0f);
+    L.mid.Tint(Path({{x - 0.5f, y}, {x + 0.5f, y - 0.05f}}, 0.02f), Hex(0xfffbf0), 0.5f);
+  }
   Ground(L.near,
          {Hex(0x74c452), Hex(0x3e8a3a), Hex(0xc8b8a0), Hex(0x8a7a6a), Hex(0xe0d8c8), Hex(0x8ad05a)},
          112);
@@ -584,7 +598,7 @@ void City(Layers& L) {
   Sky(L.sky,
       {{7.5f, Hex(0x2a2a6a)}, {3.0f, Hex(0x8a4a8a)}, {0.0f, Hex(0xe07a7a)}, {-3.0f, Hex(0xf8c070)}},
       10);
-  Sun(L.sky, {-4.0f, -1.8f}, 1.5f, Hex(0xffd070), Hex(0xffa060, 0.55f), 6.0f);
+  Sun(L.sky, {-6.5f, 0.6f}, 1.4f, Hex(0xffd070), Hex(0xffa060, 0.55f), 6.0f);
   Cloud(L.sky, {5.0f, 4.4f}, 1.2f, Hex(0xe89ab0), Hex(0x8a5a9a), 17);
   Cloud(L.sky, {-8.0f, 5.5f}, 0.9f, Hex(0xe89ab0), Hex(0x8a5a9a), 18);
   Stars(L.sky, {-13.4f, 4.5f}, {13.4f, 7.4f}, 40, 121, 4.5f);
@@ -682,12 +696,12 @@ const Theme kThemes[kBackgroundCount] = {
      {Hex(0x4a3a3e), Hex(0x2a1e22), Hex(0x3a2a2e), Hex(0x1a1214), Hex(0, 0),
       PlatformStyle::Hang::lava}},
     {-0.7f,
-     0.6f,
+     2.0f,
      Seaside,
      {Hex(0x74c452), Hex(0x3e8a3a), Hex(0xe0d8c8), Hex(0xa89888), Hex(0x5a7a3a),
       PlatformStyle::Hang::roots}},
     {0.8f,
-     -0.5f,
+     0.8f,
      City,
      {Hex(0xa89898), Hex(0x6a5a60), Hex(0xa88a90), Hex(0x6a5060), Hex(0, 0),
       PlatformStyle::Hang::none}},

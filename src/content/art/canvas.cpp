@@ -615,9 +615,16 @@ Canvas::Canvas(float pixelsPerUnit, Vec2 lo, Vec2 hi, bool mirror)
     : ppu_(pixelsPerUnit), mirror_(mirror) {
   int w = std::max(1, int(std::ceil((hi.x - lo.x) * ppu_ - 1e-3f)));
   int h = std::max(1, int(std::ceil((hi.y - lo.y) * ppu_ - 1e-3f)));
-  bitmap_ = Bitmap(w, h);
   ox_ = mirror ? -hi.x : lo.x;
   top_ = hi.y;
+  // A box centred on the pivot keeps it on a pixel boundary in the middle, so a picture
+  // mirrored in place (flipX) lands exactly where it was.
+  if (std::fabs(lo.x + hi.x) < 1e-5f) {
+    int half = std::max(1, int(std::ceil(hi.x * ppu_ - 1e-3f)));
+    w = 2 * half;
+    ox_ = -float(half) / ppu_;
+  }
+  bitmap_ = Bitmap(w, h);
   light_ = Vec2{mirror ? 0.55f : -0.55f, 0.835f}.Normalized();
   baseLight_ = light_;
   invPpu_ = 1.0f / ppu_;

@@ -12,7 +12,9 @@ constexpr Vec2 kShoulder{0.0f, 0.52f};
 constexpr Vec2 kElbow{0.0f, -0.34f};
 constexpr Vec2 kGrip{0.0f, -0.36f};
 constexpr Vec2 kShieldOnForearm{0.0f, -0.17f};
-constexpr Vec2 kShieldOnUpperArm{0.0f, -0.2f};
+// Below the bow forearm (its local -x is down while the arm aims along +x), clear of the bow
+// and the face.
+constexpr Vec2 kShieldUnderBowArm{-0.22f, -0.1f};
 constexpr Vec2 kKnee{0.0f, -0.44f};
 constexpr Vec2 kSkull{0.04f, 0.33f};
 
@@ -55,12 +57,11 @@ Rig Build(Look look) {
   part("forearm_front", "forearm_front", "upper_arm_front", kElbow, a.frontFore, 18);
   // Slots: the weapon goes under the fist that holds it.
   part("slot_weapon", "", "forearm_front", kGrip, -90, 17);
-  // Archers strap the shield high on the bow arm, clear of the bow; the others hold it on
-  // the back forearm.
+  // Archers strap the shield under the bow arm; the others hold it on the back forearm.
   if (a.shieldOnBack)
     part("slot_shield", "", "forearm_back", kShieldOnForearm, -90, 19);
   else
-    part("slot_shield", "", "upper_arm_front", kShieldOnUpperArm, -90, 19);
+    part("slot_shield", "", "forearm_front", kShieldUnderBowArm, -90, 19);
   part("slot_hat", "", "head", kSkull, 0, 15);
   part("slot_armor", "", "torso", {0, 0}, 0, 11);
   part("slot_cloak", "", "torso", {0, 0}, 0, 2);

@@ -164,18 +164,16 @@ void DrawBow(Canvas& c, const BowStyle& b) {
   Shape limbs = c.Bake(Limbs(b), 0.04f);
   if (b.glow.a > 0) c.Aura(Limbs(b), 0.14f, b.glow);
   if (b.tipKind == Tip::wing) {
-    // Feathered wings along both upper and lower limbs, behind them.
-    for (float side : {-1.0f, 1.0f}) {
-      for (int i = 0; i < 6; ++i) {
-        float t = side * (0.42f + 0.1f * i);
-        Vec2 root = LimbPoint(b, t);
-        float len = 0.12f + 0.045f * i;
-        Vec2 end = root + Vec2{0.55f, side * 0.75f}.Normalized() * len + Vec2{0, side * 0.04f * i};
-        c.Paint(Capsule(root, end, 0.035f, 0.014f), Cel(i % 2 ? Hex(0xffffff) : Hex(0xf0f4ff))
-                                                        .Tones(Hex(0xb8c8e8), Hex(0xffffff))
-                                                        .Line(0.016f));
+    // A feathered wing fanning out from each limb, behind it.
+    for (float side : {-1.0f, 1.0f})
+      for (int i = 6; i >= 0; --i) {
+        Vec2 root = LimbPoint(b, side * (0.3f + 0.1f * i));
+        float len = 0.14f + 0.04f * i;
+        Vec2 dir = Vec2::FromAngleDeg(side * (62.0f - 7.0f * i));
+        Color tone = i % 2 ? Hex(0xffffff) : Hex(0xeef2ff);
+        c.Paint(Capsule(root, root + dir * len, 0.038f, 0.012f),
+                Cel(tone).Tones(Hex(0xb8c8e8), Hex(0xffffff)).Line(0.016f).Depth(0.02f, 0.01f));
       }
-    }
   }
   // The string behind the limbs.
   Vec2 top = LimbPoint(b, 0.97f), bottom = LimbPoint(b, -0.97f);
@@ -279,7 +277,9 @@ void DrawBow(Canvas& c, const BowStyle& b) {
       }
       break;
     case Deco::halo:
-      c.Stroke(Ellipse({0.02f, 0.0f}, {0.2f, 0.2f}), 0.02f, Hex(0xffe27a), 0.85f);
+      for (float t : {-0.5f, 0.5f})
+        c.Paint(Circle(along(t), b.thick * 0.55f),
+                Cel(Hex(0x4ab0ff)).Line(0.012f).Depth(0.015f, 0.01f));
       break;
   }
 
@@ -561,9 +561,12 @@ constexpr Extent kSoldierExtent[7] = {
 
 void DrawWeapons(const Sink& sink) {
   for (const BowStyle& b : Bows()) {
-    float half = b.depth + 0.18f;
-    if (b.tipKind == Tip::wing) half += 0.12f;
-    Canvas c(kPpu, {-half, -b.height * 0.5f - 0.12f}, {half, b.height * 0.5f + 0.12f});
+    float half = b.depth + 0.18f, over = 0.12f;
+    if (b.tipKind == Tip::wing) {
+      half += 0.06f;
+      over += 0.12f;
+    }
+    Canvas c(kPpu, {-half, -b.height * 0.5f - over}, {half, b.height * 0.5f + over});
     DrawBow(c, b);
     Emit(sink, "Items/" + b.name, std::move(c));
   }
