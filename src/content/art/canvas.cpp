@@ -99,68 +99,126 @@ Shape Box(Vec2 lo, Vec2 hi, float round) {
 }
 
 namespace {
-// A polygon with its edges prepared once and grouped in runs with boxes, so a distance costs
-// a few multiplies for the edges near the point and a box test for the rest.
-struct PolyData {
+// Straight segments prepared once and grouped in runs with boxes, so that a distance looks
+// closely only at the runs near the point; the run nearest to the last point asked about goes
+// first (points come row by row). Polygons, polylines and tapering strokes share it.
+struct Segments {
   struct Run {
     size_t begin, end;
     Vec2 lo, hi;
   };
-  std::vector<Vec2> v, e;
-  std::vector<float> inv;  // 1 / |e|^2
+  std::vector<Vec2> a, e;
+  std::vector<float> inv;     // 1 / |e|^2
+  std::vector<float> r0, dr;  // a tapering stroke's radius at each start and its change
   std::vector<Run> runs;
-  mutable size_t hint = 0;  // the run nearest to the last point asked about
-  mutable float rowY = 1e30f;
-  mutable std::vector<float> rowXs;  // where the outline crosses the row rowY
+  mutable size_t hint = 0;
+
+  void Add(Vec2 from, Vec2 to, float ra = 0, float rb = 0) {
+    Vec2 d = to - from;
+    a.push_back(from);
+    e.push_back(d);
+    float l2 = d.SqrLength();
+    inv.push_back(l2 > 1e-12f ? 1.0f / l2 : 0.0f);
+    r0.push_back(ra);
+    dr.push_back(rb - ra);
+  }
+  void Group(size_t size) {
+    for (size_t i = 0; i < a.size(); i += size) {
+      Run r{i, std::min(a.size(), i + size), {1e9f, 1e9f}, {-1e9f, -1e9f}};
+      for (size_t k = r.begin; k < r.end; ++k) {
+        float rad = std::max(r0[k], r0[k] + dr[k]);
+        for (Vec2 q : {a[k], a[k] + e[k]}) {
+          r.lo = Min(r.lo, q - Vec2{rad, rad});
+          r.hi = Max(r.hi, q + Vec2{rad, rad});
+        }
+      }
+      runs.push_back(r);
+    }
+  }
+  // Squared distance from p to segment i, and where along it the nearest point lies.
+  float Distance2(size_t i, Vec2 p, float& h) const {
+    float wx = p.x - a[i].x, wy = p.y - a[i].y;
+    h = Clamp01((wx * e[i].x + wy * e[i].y) * inv[i]);
+    float dx = wx - e[i].x * h, dy = wy - e[i].y * h;
+    return dx * dx + dy * dy;
+  }
+  // Visits the hint run, then every run whose box is nearer than `bound()` says can matter;
+  // `visit(run)` answers whether it found something nearer.
+  template <class Visit, class Bound>
+  void Scan(Vec2 p, Visit&& visit, Bound&& bound) const {
+    visit(runs[hint]);
+    size_t nearest = hint;
+    for (size_t k = 0; k < runs.size(); ++k) {
+      if (k == hint) continue;
+      const Run& r = runs[k];
+      float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
+      float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
+      if (bx * bx + by * by >= bound()) continue;
+      if (visit(r)) nearest = k;
+    }
+    hint = nearest;
+  }
+  // The nearest squared distance to any segment.
+  float Nearest2(Vec2 p) const {
+    float best = 1e30f, h;
+    Scan(
+        p,
+        [&](const Run& r) {
+          float before = best;
+          for (size_t i = r.begin; i < r.end; ++i) best = std::min(best, Distance2(i, p, h));
+          return best < before;
+        },
+        [&] { return best; });
+    return best;
+  }
+  // The nearest distance minus the stroke's radius there.
+  float Tapered(Vec2 p) const {
+    float best = 1e30f, h;
+    Scan(
+        p,
+        [&](const Run& r) {
+          float before = best;
+          for (size_t i = r.begin; i < r.end; ++i) {
+            float d2 = Distance2(i, p, h);
+            float rad = r0[i] + dr[i] * h, reach = best + rad;
+            if (best < 1e29f && reach > 0 && d2 >= reach * reach) continue;
+            best = std::min(best, std::sqrt(d2) - rad);
+          }
+          return best < before;
+        },
+        // The runs' boxes include the radius.
+        [&] { return best > 0 ? best * best : 0.0f; });
+    return best;
+  }
 };
 
-// Inside or outside: the crossings of the point's row with the outline, counted to its left.
-// Points come row by row, so the crossings of the last row are kept.
-bool PolyInside(const PolyData& g, Vec2 p) {
-  if (p.y != g.rowY) {
-    g.rowY = p.y;
-    g.rowXs.clear();
-    for (size_t i = 0; i < g.v.size(); ++i) {
-      Vec2 a = g.v[i], e = g.e[i];
-      float y0 = a.y, y1 = a.y + e.y;
-      if ((p.y >= y0 && p.y < y1) || (p.y >= y1 && p.y < y0))
-        g.rowXs.push_back(a.x + (p.y - a.y) * e.x / e.y);
-    }
-  }
-  bool inside = false;
-  for (float x : g.rowXs) inside ^= x < p.x;
-  return inside;
-}
+// A polygon: its edges, and for the inside test the crossings of the point's row with the
+// outline, counted to its left (kept for the last row asked about).
+struct PolyData {
+  Segments edges;
+  mutable float rowY = 1e30f;
+  mutable std::vector<float> rowXs;
 
-float PolyDistance(const PolyData& g, Vec2 p) {
-  // The run nearest to the last point is a good first guess.
-  float best = 1e30f;
-  auto edges = [&](const PolyData::Run& r) {
-    for (size_t i = r.begin; i < r.end; ++i) {
-      float wx = p.x - g.v[i].x, wy = p.y - g.v[i].y;
-      const Vec2 e = g.e[i];
-      float h = Clamp01((wx * e.x + wy * e.y) * g.inv[i]);
-      float dx = wx - e.x * h, dy = wy - e.y * h;
-      best = std::min(best, dx * dx + dy * dy);
+  bool Inside(Vec2 p) const {
+    if (p.y != rowY) {
+      rowY = p.y;
+      rowXs.clear();
+      for (size_t i = 0; i < edges.a.size(); ++i) {
+        Vec2 a = edges.a[i], e = edges.e[i];
+        float y0 = a.y, y1 = a.y + e.y;
+        if ((p.y >= y0 && p.y < y1) || (p.y >= y1 && p.y < y0))
+          rowXs.push_back(a.x + (p.y - a.y) * e.x / e.y);
+      }
     }
-  };
-  edges(g.runs[g.hint]);
-  size_t nearest = g.hint;
-  for (size_t k = 0; k < g.runs.size(); ++k) {
-    if (k == g.hint) continue;
-    const PolyData::Run& r = g.runs[k];
-    float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
-    float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
-    if (bx * bx + by * by < best) {
-      float before = best;
-      edges(r);
-      if (best < before) nearest = k;
-    }
+    bool inside = false;
+    for (float x : rowXs) inside ^= x < p.x;
+    return inside;
   }
-  g.hint = nearest;
-  float d = std::sqrt(best);
-  return PolyInside(g, p) ? -d : d;
-}
+  float Distance(Vec2 p) const {
+    float d = std::sqrt(edges.Nearest2(p));
+    return Inside(p) ? -d : d;
+  }
+};
 }  // namespace
 
 Shape Poly(std::vector<Vec2> pts, float round) {
@@ -170,29 +228,9 @@ Shape Poly(std::vector<Vec2> pts, float round) {
   hi += Vec2{round, round};
   if (pts.size() < 3) return Shape(lo, hi, [](Vec2) { return 1e9f; });
   auto g = std::make_shared<PolyData>();
-  size_t n = pts.size();
-  for (size_t i = 0; i < n; ++i) {
-    // Edge from vertex i to the previous one, as the inside test expects.
-    Vec2 a = pts[i], b = pts[(i + n - 1) % n];
-    Vec2 e = b - a;
-    g->v.push_back(a);
-    g->e.push_back(e);
-    float l2 = e.SqrLength();
-    g->inv.push_back(l2 > 1e-12f ? 1.0f / l2 : 0.0f);
-  }
-  const size_t run = 6;
-  for (size_t i = 0; i < n; i += run) {
-    PolyData::Run r{i, std::min(n, i + run), {1e9f, 1e9f}, {-1e9f, -1e9f}};
-    for (size_t k = r.begin; k < r.end; ++k)
-      for (Vec2 q : {g->v[k], g->v[k] + g->e[k]}) {
-        r.lo = Min(r.lo, q);
-        r.hi = Max(r.hi, q);
-      }
-    // The span test is half-open like the crossing test; widen the top a hair.
-    r.hi.y += 1e-6f;
-    g->runs.push_back(r);
-  }
-  return Shape(lo, hi, [g, round](Vec2 p) { return PolyDistance(*g, p) - round; });
+  for (size_t i = 0, n = pts.size(); i < n; ++i) g->edges.Add(pts[i], pts[(i + n - 1) % n]);
+  g->edges.Group(6);
+  return Shape(lo, hi, [g, round](Vec2 p) { return g->Distance(p) - round; });
 }
 
 Shape Capsule(Vec2 a, Vec2 b, float ra, float rb) {
@@ -218,139 +256,31 @@ Shape Capsule(Vec2 a, Vec2 b, float ra, float rb) {
   });
 }
 
-namespace {
-// A polyline with its segments prepared once and grouped in runs with boxes.
-struct PathData {
-  struct Run {
-    size_t begin, end;
-    Vec2 lo, hi;
-  };
-  std::vector<Vec2> a, e;
-  std::vector<float> inv;
-  std::vector<float> r0, dr;  // radius at each segment's start and its change along it
-  std::vector<Run> runs;
-  mutable size_t hint = 0;  // the run nearest to the last point asked about
-};
-
-// Distance to the nearest segment minus the radius there (a tapering stroke). The run nearest
-// to the last point goes first.
-float TaperedDistance(const PathData& g, Vec2 p) {
-  float best = 1e30f;
-  auto visit = [&](const PathData::Run& r) {
-    for (size_t i = r.begin; i < r.end; ++i) {
-      float wx = p.x - g.a[i].x, wy = p.y - g.a[i].y;
-      float h = Clamp01((wx * g.e[i].x + wy * g.e[i].y) * g.inv[i]);
-      float dx = wx - g.e[i].x * h, dy = wy - g.e[i].y * h;
-      float rad = g.r0[i] + g.dr[i] * h;
-      float reach = best + rad;
-      float d2 = dx * dx + dy * dy;
-      if (best < 1e29f && reach > 0 && d2 >= reach * reach) continue;
-      best = std::min(best, std::sqrt(d2) - rad);
-    }
-  };
-  visit(g.runs[g.hint]);
-  size_t nearest = g.hint;
-  for (size_t k = 0; k < g.runs.size(); ++k) {
-    if (k == g.hint) continue;
-    const PathData::Run& r = g.runs[k];
-    float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
-    float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
-    // The runs' boxes include the radius, so a box farther than the best cannot win.
-    if (best > 0 && bx * bx + by * by >= best * best) continue;
-    float before = best;
-    visit(r);
-    if (best < before) nearest = k;
-  }
-  g.hint = nearest;
-  return best;
-}
-
-float PathDistance(const PathData& g, Vec2 p) {
-  float best = 1e30f;
-  auto visit = [&](const PathData::Run& r) {
-    for (size_t i = r.begin; i < r.end; ++i) {
-      float wx = p.x - g.a[i].x, wy = p.y - g.a[i].y;
-      float h = Clamp01((wx * g.e[i].x + wy * g.e[i].y) * g.inv[i]);
-      float dx = wx - g.e[i].x * h, dy = wy - g.e[i].y * h;
-      best = std::min(best, dx * dx + dy * dy);
-    }
-  };
-  visit(g.runs[g.hint]);
-  size_t nearest = g.hint;
-  for (size_t k = 0; k < g.runs.size(); ++k) {
-    if (k == g.hint) continue;
-    const PathData::Run& r = g.runs[k];
-    float bx = std::max({r.lo.x - p.x, 0.0f, p.x - r.hi.x});
-    float by = std::max({r.lo.y - p.y, 0.0f, p.y - r.hi.y});
-    if (bx * bx + by * by >= best) continue;
-    float before = best;
-    visit(r);
-    if (best < before) nearest = k;
-  }
-  g.hint = nearest;
-  return std::sqrt(best);
-}
-}  // namespace
-
 Shape Path(std::vector<Vec2> pts, float halfWidth) {
   Vec2 lo, hi;
   BoundsOf(pts, lo, hi);
   lo -= Vec2{halfWidth, halfWidth};
   hi += Vec2{halfWidth, halfWidth};
-  auto g = std::make_shared<PathData>();
+  auto g = std::make_shared<Segments>();
   if (pts.size() == 1) pts.push_back(pts[0]);
-  for (size_t i = 1; i < pts.size(); ++i) {
-    Vec2 e = pts[i] - pts[i - 1];
-    g->a.push_back(pts[i - 1]);
-    g->e.push_back(e);
-    float l2 = e.SqrLength();
-    g->inv.push_back(l2 > 1e-12f ? 1.0f / l2 : 0.0f);
-  }
-  const size_t run = 6, n = g->a.size();
-  for (size_t i = 0; i < n; i += run) {
-    PathData::Run r{i, std::min(n, i + run), {1e9f, 1e9f}, {-1e9f, -1e9f}};
-    for (size_t k = r.begin; k < r.end; ++k)
-      for (Vec2 q : {g->a[k], g->a[k] + g->e[k]}) {
-        r.lo = Min(r.lo, q);
-        r.hi = Max(r.hi, q);
-      }
-    g->runs.push_back(r);
-  }
-  return Shape(lo, hi, [g, halfWidth](Vec2 p) { return PathDistance(*g, p) - halfWidth; });
+  for (size_t i = 1; i < pts.size(); ++i) g->Add(pts[i - 1], pts[i]);
+  g->Group(6);
+  return Shape(lo, hi, [g, halfWidth](Vec2 p) { return std::sqrt(g->Nearest2(p)) - halfWidth; });
 }
 
 Shape TaperedPath(const std::vector<Vec2>& pts, const std::vector<float>& radii) {
-  auto g = std::make_shared<PathData>();
+  if (pts.size() < 2 || radii.empty())
+    return Circle(pts.empty() ? Vec2{} : pts[0], radii.empty() ? 0.0f : radii[0]);
+  auto g = std::make_shared<Segments>();
   Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+  auto radius = [&](size_t i) { return radii[std::min(i, radii.size() - 1)]; };
   for (size_t i = 0; i < pts.size(); ++i) {
-    float r = radii[std::min(i, radii.size() - 1)];
-    lo = Min(lo, pts[i] - Vec2{r, r});
-    hi = Max(hi, pts[i] + Vec2{r, r});
+    lo = Min(lo, pts[i] - Vec2{radius(i), radius(i)});
+    hi = Max(hi, pts[i] + Vec2{radius(i), radius(i)});
+    if (i > 0) g->Add(pts[i - 1], pts[i], radius(i - 1), radius(i));
   }
-  for (size_t i = 1; i < pts.size(); ++i) {
-    Vec2 e = pts[i] - pts[i - 1];
-    g->a.push_back(pts[i - 1]);
-    g->e.push_back(e);
-    float l2 = e.SqrLength();
-    g->inv.push_back(l2 > 1e-12f ? 1.0f / l2 : 0.0f);
-    float ra = radii[std::min(i - 1, radii.size() - 1)], rb = radii[std::min(i, radii.size() - 1)];
-    g->r0.push_back(ra);
-    g->dr.push_back(rb - ra);
-  }
-  const size_t run = 4, n = g->a.size();
-  for (size_t i = 0; i < n; i += run) {
-    PathData::Run r{i, std::min(n, i + run), {1e9f, 1e9f}, {-1e9f, -1e9f}};
-    for (size_t k = r.begin; k < r.end; ++k) {
-      float rad = std::max(g->r0[k], g->r0[k] + g->dr[k]);
-      for (Vec2 q : {g->a[k], g->a[k] + g->e[k]}) {
-        r.lo = Min(r.lo, q - Vec2{rad, rad});
-        r.hi = Max(r.hi, q + Vec2{rad, rad});
-      }
-    }
-    g->runs.push_back(r);
-  }
-  if (n == 0) return Circle(pts.empty() ? Vec2{} : pts[0], radii.empty() ? 0.0f : radii[0]);
-  return Shape(lo, hi, [g](Vec2 p) { return TaperedDistance(*g, p); });
+  g->Group(4);
+  return Shape(lo, hi, [g](Vec2 p) { return g->Tapered(p); });
 }
 
 Shape Arc(Vec2 c, float R, float a0, float a1, float halfWidth) {
@@ -567,45 +497,6 @@ std::vector<Vec2> ArcPoints(Vec2 c, Vec2 radii, float a0, float a1, int steps) {
     out.push_back({c.x + radii.x * std::cos(a), c.y + radii.y * std::sin(a)});
   }
   return out;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Inks
-
-Ink Ink::Linear(Vec2 a, Color ca, Vec2 b, Color cb) {
-  Ink i;
-  i.kind = Kind::Linear;
-  i.p0 = a;
-  i.p1 = b;
-  i.c0 = ca;
-  i.c1 = cb;
-  return i;
-}
-
-Ink Ink::Radial(Vec2 c, float r, Color inner, Color outer) {
-  Ink i;
-  i.kind = Kind::Radial;
-  i.p0 = c;
-  i.radius = std::max(r, 1e-4f);
-  i.c0 = inner;
-  i.c1 = outer;
-  return i;
-}
-
-Color Ink::At(Vec2 p) const {
-  switch (kind) {
-    case Kind::Solid:
-      return c0;
-    case Kind::Linear: {
-      Vec2 d = p1 - p0;
-      float len2 = d.SqrLength();
-      float t = len2 > 1e-10f ? Vec2::Dot(p - p0, d) / len2 : 0.0f;
-      return Mix(c0, c1, t);
-    }
-    case Kind::Radial:
-      return Mix(c0, c1, Vec2::Distance(p, p0) / radius);
-  }
-  return c0;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -121,20 +121,8 @@ Shape Tiled(Shape cell, Vec2 lo, Vec2 hi, Vec2 spacing, bool stagger);
 std::vector<Vec2> ArcPoints(Vec2 c, Vec2 radii, float a0, float a1, int steps);
 
 // ---------------------------------------------------------------------------------------------
-// Inks: how a fill is coloured, in world units.
-
-struct Ink {
-  enum class Kind { Solid, Linear, Radial };
-  Kind kind = Kind::Solid;
-  Color c0, c1;
-  Vec2 p0, p1;
-  float radius = 1.0f;
-  Ink() = default;
-  Ink(Color c) : c0(c), c1(c) {}  // NOLINT: a colour is an ink
-  static Ink Linear(Vec2 a, Color ca, Vec2 b, Color cb);
-  static Ink Radial(Vec2 c, float r, Color inner, Color outer);
-  Color At(Vec2 p) const;
-};
+// Inks: how a fill is coloured (a colour, or a linear or radial gradient), here in world units.
+using Ink = engine::Paint;
 
 // ---------------------------------------------------------------------------------------------
 // The cel style of one shape.
