@@ -192,6 +192,25 @@ TEST(ArtTest, EveryFighterAssemblesToItsHeightWithTheSolesOnTheGround) {
   EXPECT_GT(AlphaAt(*head, {0.04f, 0.33f}), 200);
 }
 
+// Shapes with no inside or no extent (a polygon of two points, an empty union, a shape far
+// off the picture) draw nothing and do not upset the canvas.
+TEST(ArtTest, DegenerateShapesDrawNothing) {
+  art::Canvas c(80.0f, {-0.5f, -0.5f}, {0.5f, 0.5f});
+  art::Cel cel(art::Hex(0xff0000));
+  c.Paint(art::Poly({{0, 0}, {0.2f, 0.2f}}), cel);
+  c.Paint(art::Union(std::vector<art::Shape>{}), cel);
+  c.Fill(art::Poly({}), art::Hex(0x00ff00));
+  c.Paint(art::Circle({1e8f, -1e8f}, 0.3f), cel);
+  c.Aura(art::Poly({{0, 0}}), 0.2f, art::Hex(0x0000ff));
+  c.Stroke(art::Union(art::Shape{}, art::Shape{}), 0.1f, art::Hex(0x0000ff));
+  const engine::Bitmap& b = c.bitmap();
+  for (int y = 0; y < b.height(); ++y)
+    for (int x = 0; x < b.width(); ++x) ASSERT_EQ(b.At(x, y), 0u) << x << "," << y;
+  // A real shape still draws.
+  c.Paint(art::Circle({0, 0}, 0.3f), cel);
+  EXPECT_TRUE(HasInk(c.bitmap()));
+}
+
 TEST(ArtTest, DrawingIsTheSameEveryTime) {
   std::vector<art::Piece> a = DrawAll(), b = DrawAll();
   ASSERT_EQ(a.size(), b.size());

@@ -502,6 +502,15 @@ std::vector<Vec2> ArcPoints(Vec2 c, Vec2 radii, float a0, float a1, int steps) {
 // ---------------------------------------------------------------------------------------------
 // Canvas
 
+namespace {
+// A pixel index from a float that may be far outside any picture (a shape with no extent).
+int PixelIndex(float v) { return int(std::clamp(v, -1e6f, 1e6f)); }
+// How many pixels a distance (in pixels) beyond a band lets a walk skip: a little less than
+// the distance, so a slightly optimistic shape cannot make it overshoot.
+int SkipLength(float beyond) { return std::max(1, int(std::min(beyond * 0.9f, 1e6f))); }
+
+}  // namespace
+
 Canvas::Canvas(float pixelsPerUnit, Vec2 lo, Vec2 hi, bool mirror)
     : ppu_(pixelsPerUnit), mirror_(mirror) {
   int w = std::max(1, int(std::ceil((hi.x - lo.x) * ppu_ - 1e-3f)));
@@ -550,10 +559,10 @@ void Canvas::PixelRange(Vec2 lo, Vec2 hi, float pad, int& x0, int& y0, int& x1, 
   hi = hi * zoom_ + shift_;
   pad *= zoom_;
   float X0 = mirror_ ? -hi.x : lo.x, X1 = mirror_ ? -lo.x : hi.x;
-  x0 = std::max(0, int(std::floor((X0 - pad - ox_) * ppu_)));
-  x1 = std::min(bitmap_.width() - 1, int(std::ceil((X1 + pad - ox_) * ppu_)));
-  y0 = std::max(0, int(std::floor((top_ - hi.y - pad) * ppu_)));
-  y1 = std::min(bitmap_.height() - 1, int(std::ceil((top_ - lo.y + pad) * ppu_)));
+  x0 = std::max(0, PixelIndex(std::floor((X0 - pad - ox_) * ppu_)));
+  x1 = std::min(bitmap_.width() - 1, PixelIndex(std::ceil((X1 + pad - ox_) * ppu_)));
+  y0 = std::max(0, PixelIndex(std::floor((top_ - hi.y - pad) * ppu_)));
+  y1 = std::min(bitmap_.height() - 1, PixelIndex(std::ceil((top_ - lo.y + pad) * ppu_)));
 }
 
 namespace {
@@ -602,11 +611,11 @@ void Canvas::Walk(const Shape& s, float padUnits, float outside, float inside, E
       Vec2 p = ToUnit(x, y);
       float d = s(p) * k;
       if (d > outside) {
-        x += std::max(1, int((d - outside) * 0.9f));
+        x += SkipLength(d - outside);
         continue;
       }
       if (d < -inside) {
-        int end = std::min(x1 + 1, x + std::max(1, int((-d - inside) * 0.9f)));
+        int end = std::min(x1 + 1, x + SkipLength(-d - inside));
         interior(x, y, p);
         for (++x; x < end; ++x) interior(x, y, ToUnit(x, y));
         continue;
@@ -666,7 +675,7 @@ void Canvas::Sample(const Shape& s, int x0, int y0, int x1, int y1, float outsid
       float d = s(ToUnit(x, y)) * k;
       row[x - x0] = d;
       if (d > outside) {
-        x += std::max(1, int((d - outside) * 0.9f));
+        x += SkipLength(d - outside);
         continue;
       }
       if (d < visible) {
@@ -674,7 +683,7 @@ void Canvas::Sample(const Shape& s, int x0, int y0, int x1, int y1, float outsid
         last = std::max(last, x - x0);
       }
       if (d < -inside) {
-        int n = std::max(1, int((-d - inside) * 0.9f));
+        int n = SkipLength(-d - inside);
         int end = std::min(x1, x + n - 1);
         for (int j = x + 1; j <= end; ++j) row[j - x0] = d + float(j - x);
         last = std::max(last, end - x0);
@@ -838,7 +847,7 @@ Shape Canvas::Bake(const Shape& s, float reach, float stepPixels) const {
       float d = s(lo + Vec2{i * step, j * step}) / step;
       row[i] = d * step;
       float a = std::fabs(d);
-      int n = a > band ? std::max(1, int((a - band) * 0.9f)) : 1;
+      int n = a > band ? SkipLength(a - band) : 1;
       for (int t = 1; t < n && i + t < nx; ++t)
         row[i + t] = (d > 0 ? std::max(band, d - t) : std::min(-band, d + t)) * step;
       i += n;
