@@ -47,7 +47,42 @@ NAMED_ENUM(KIND_OF_CHARACTER, ARROWDUEL_KIND_OF_CHARACTER_MEMBERS)
 NAMED_ENUM(IAP_PACKAGE, ARROWDUEL_IAP_PACKAGE_MEMBERS)
 #define ARROWDUEL_SPEED_MEMBERS(X) X(slow) X(medium) X(fast)
 NAMED_ENUM(SPEED, ARROWDUEL_SPEED_MEMBERS)
+// What a collider is to a projectile that touches it.
+#define ARROWDUEL_COLLIDER_MEMBERS(X) \
+  X(is_body) X(is_weapon) X(is_enemy_ground) X(is_player_shield) X(is_ground) X(is_drop_item)
+NAMED_ENUM(COLLIDER, ARROWDUEL_COLLIDER_MEMBERS)
+// The kinds of pooled battle objects.
+#define ARROWDUEL_POOL_MEMBERS(X) \
+  X(effect_explosion_yellow) X(arrow_detail) X(effect_blood) X(effect_text_score) X(effect_smock) \
+  X(effect_freeze) X(effect_freeze_break) X(drop_item) X(item_text) X(main_character_weapon) \
+  X(fireball_yellow) X(eff_boss) X(fireball_blue) X(fireball_freeze) X(fireball_boss) \
+  X(effect_explosion_Freeze) X(effect_explosion_Blue) X(effect_explosion_Boss)
+NAMED_ENUM(POOL, ARROWDUEL_POOL_MEMBERS)
+// The points the player's hits score; the member names a hit, Points() its value.
+#define ARROWDUEL_SCORE_MEMBERS(X) \
+  X(hit_weapon) X(hit_fireball) X(headshot) X(hit_hat) X(hit_shield) X(kill_enemy) X(hit_body)
+NAMED_ENUM(SCORE, ARROWDUEL_SCORE_MEMBERS)
 // clang-format on
+
+constexpr int Points(SCORE score) {
+  switch (score) {
+    case SCORE::hit_weapon:
+      return 50;
+    case SCORE::hit_fireball:
+      return 50;
+    case SCORE::headshot:
+      return 1000;
+    case SCORE::hit_hat:
+      return 50;
+    case SCORE::hit_shield:
+      return 50;
+    case SCORE::kill_enemy:
+      return 300;
+    case SCORE::hit_body:
+      return 200;
+  }
+  return 0;
+}
 
 // The member name; empty for a value that is no member.
 template <class E>

@@ -62,6 +62,18 @@ struct Vec2 {
 
 constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
 
+// Three numbers where the game keeps them together: a rotation about three axes (degrees) of
+// an effect that faces out of the screen, or a scale. The world itself is flat.
+struct Vec3 {
+  float x = 0.0f;
+  float y = 0.0f;
+  float z = 0.0f;
+
+  constexpr Vec3() = default;
+  constexpr Vec3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
+  constexpr bool operator==(const Vec3&) const = default;
+};
+
 struct Color {
   float r = 1.0f, g = 1.0f, b = 1.0f, a = 1.0f;
   constexpr Color() = default;

@@ -1,0 +1,68 @@
+#pragma once
+// The player's archer: walks in, turns its upper body with the aim, shoots on OnPlayerShot
+// (one arrow, two after a long aim, five with the super-arrow support), takes its stats from
+// the worn gear and applies the supports to itself.
+#include "combat/fighters/character_base.h"
+#include "engine/core/named_enum.h"
+#include "engine/core/routine.h"
+
+namespace engine {
+struct Template;
+}
+struct PlayerInput;
+
+namespace character_names {
+#define ARROWDUEL_STATUS_SPECICAL_MEMBERS(X) X(_normal) X(_5arrows) X(_supper)
+NAMED_ENUM(STATUS_SPECICAL, ARROWDUEL_STATUS_SPECICAL_MEMBERS)
+}  // namespace character_names
+
+class Character : public CharacterBase {
+ public:
+  using STATUS_SPECICAL = character_names::STATUS_SPECICAL;
+
+  // The battle's one player archer; none when there is none.
+  static Character* Instance();
+
+  PlayerInput* m_PlayerInput = nullptr;
+  engine::Transform* m_tranAttackPoint = nullptr;
+  engine::Transform* _tranHead = nullptr;
+  engine::Transform* _tranCenter = nullptr;
+  STATUS_SPECICAL eStatusSpecical = STATUS_SPECICAL::_normal;
+  bool bAllowShot = true;
+  bool bIntroMovingCompleted = false;
+  bool IsShieldSuppportActived = false;
+  const engine::Template* objEffectSuperSupport = nullptr;
+  const engine::Template* objEffectShieldSupport = nullptr;
+  const engine::Template* objEffectMoreBlood = nullptr;
+  engine::Ref<engine::GameObject> objEffectSuperArrow;
+  engine::Ref<engine::GameObject> _objEffectSuper;
+  engine::Ref<engine::GameObject> _objEffectMoreBlood;
+  engine::Vec2 vShottingDirection;
+  float fShottingForce = 0.0f;
+  engine::Ref<engine::GameObject> _arrow;
+  engine::Ref<Arrow> _myArrow;
+  engine::Vec3 _eulerAngle;
+  float _wait1 = 0.01f;
+
+  engine::Vec2 HEAD_POS() const;
+
+  void Awake() override;
+  void Start() override;
+  void Init() override;
+  void Die() override;
+  void Attack() override;
+  void HandleActiveSupport(TheEnumManager::SUPPORT _support) override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update() override;
+
+  void HandleOnPlayerShot();
+  void ResetShotState();
+  void ResetNormalShot();
+  void ResetSupportArrow();
+  void ResetSupportShield();
+
+ private:
+  engine::Routine IeShot(float _wait, engine::Vec2 _force);
+};

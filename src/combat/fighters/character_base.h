@@ -1,0 +1,103 @@
+#pragma once
+// The common base of every combatant: health and the counters the worn hat, shield and armour
+// give, the reactions to hit events, fireballs and the freeze, the player's points for hits,
+// blood, the durability indicator, the health bar, and on death the ragdoll and dropped items.
+// Every combatant receives every hit event and acts only on its own.
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "flow/the_enum_manager.h"
+
+namespace engine {
+class Rigidbody2D;
+class HingeJoint2D;
+}  // namespace engine
+
+class Arrow;
+class Fireball;
+class ItemText;
+class AnimationManager;
+class CharacterOutfit;
+class CharacterData;
+struct WeaponData;
+struct HatData;
+struct ShieldData;
+struct ArmorData;
+
+class CharacterBase : public engine::Component {
+ public:
+  CharacterBase();
+
+  CharacterData* DATA = nullptr;
+  bool IsBoss = false;
+  engine::Transform* m_tran = nullptr;
+  engine::Transform* m_tranBody = nullptr;
+  engine::Transform* m_TranHP = nullptr;
+  engine::Transform* m_tranWeaponRender = nullptr;
+  engine::Transform* tranFreezePos = nullptr;
+  ItemText* _thisItemText = nullptr;
+  AnimationManager* m_AnimationManager = nullptr;
+  CharacterOutfit* m_CharacterOutfit = nullptr;
+  const WeaponData* WEAPON = nullptr;
+  const HatData* HAT = nullptr;
+  const ShieldData* SHIELD = nullptr;
+  const ArmorData* ARMOR = nullptr;
+  int iOriginal_hp = 1;
+  int iCurrent_Hp = 1;
+  float ATTACK_SPEED = 3.0f;
+  int DAMAGE = 0;
+  int DEFENSE_HAT = 0;
+  int DEFENSE_SHIELD = 0;
+  int DEFENSE_HP_ARMMOR = 0;
+  bool IsFreezeActived = false;
+  bool bIsAttacking = false;
+  std::vector<engine::Rigidbody2D*> LIST_RIGI_BODY;
+  std::vector<engine::HingeJoint2D*> LIST_HINGE_JOINT;
+  engine::Ref<engine::GameObject> objEffectBlood;
+  engine::Transform* tranEffectBlood = nullptr;
+  engine::Vec3 vEffectBloodDirection{-33, 90, 0};
+  engine::Vec3 _pos;
+  engine::Ref<engine::GameObject> objFreeze;
+
+  bool isDie() const { return iCurrent_Hp == 0; }
+  int ORIGINAL_HP() const { return iOriginal_hp; }
+  void ORIGINAL_HP(int value);  // sets maximum and current
+  int CURRENT_HP() const { return iCurrent_Hp; }
+  void CURRENT_HP(int value);  // never below 0
+  float FACTOR_HP() const;
+  engine::Vec2 CURRENT_POS() const;
+  void CURRENT_POS(engine::Vec2 p);
+  // The kind from the catalogue record; the player's when it has none.
+  TheEnumManager::KIND_OF_CHARACTER Kind() const;
+  bool IsPlayer() const;
+  // A number that tells this combatant apart in traces, fixed for its life.
+  int iId = 0;
+
+  // Virtual in this order, as the derived fighters override them.
+  void Start() override;
+  virtual void Init() {}
+  virtual void SetEffectBoss();
+  virtual engine::Vec2 GetStartingPos();
+  virtual engine::Vec2 GetFreezePos();
+  virtual void Die();
+  virtual void Attack() {}
+  virtual void Move() {}
+  virtual void HandleActiveSupport(TheEnumManager::SUPPORT _support);
+  virtual void HandleFireballExplosion(Fireball* _fireball);
+  virtual void ResetFreezeSupport();
+  virtual void RemoveShield() {}
+  virtual void RemoveHat() {}
+  virtual void RemoveArmor() {}
+  virtual void HandleOnWeaponHitBody(CharacterBase* _character, Arrow* _arrow);
+  virtual void HandleOnWeaponHitShield(CharacterBase* _character, Arrow* _arrow);
+  virtual void HandleOnWeaponHitHat(CharacterBase* _character, Arrow* _arrow);
+  void OnEnable() override;
+  void OnDisable() override;
+  void HandleOnWeaponHitHeadshot(CharacterBase* _character, Arrow* _arrow);
+
+  void ShowEffectBlood(engine::Vec3 rotation);
+  // Shared step of every hit handler: takes d from the health; dies at 0.
+  void TakeDamage(int d);
+  void UpdateHealthBar();
+};

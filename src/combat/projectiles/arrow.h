@@ -1,0 +1,86 @@
+#pragma once
+// Everything that flies in a battle: the player's arrows (physics flight), the enemies' arrows
+// (curve flight until they bounce) and, through Fireball, the mages' fireballs. Classifies each
+// contact by the TheCollider it touched: sticks in bodies, bounces off hats and shields, clashes
+// with other projectiles, falls off the ground.
+#include "combat/aiming/bezier.h"
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "flow/the_enum_manager.h"
+
+namespace engine {
+class Rigidbody2D;
+class Collider2D;
+class SpriteRenderer;
+class TrailRenderer;
+class Sprite;
+}  // namespace engine
+
+class CharacterBase;
+class Fireball;
+class TheCollider;
+class BodyComponent;
+struct WeaponData;
+
+class Arrow : public engine::Component {
+ public:
+  TheEnumManager::WEAPON eWeapon = TheEnumManager::WEAPON::weapon_defaul;
+  const WeaponData* DATA = nullptr;
+  bool bCanCauseDamage = false;
+  bool bAllowRotation = true;
+  bool ALIVE = true;
+  engine::Vec2 vHidingPos{1000, 1000};
+  TheEnumManager::KIND_OF_ARROW eKindOfArrow = TheEnumManager::KIND_OF_ARROW::arrow;
+  engine::Ref<CharacterBase> _CharacterOwner;
+  engine::Transform* _thisTran = nullptr;
+  engine::GameObject* _thisGameobject = nullptr;
+  TheCollider* _thisCollider = nullptr;
+  engine::TrailRenderer* _thisTrailRenderder = nullptr;
+  engine::Rigidbody2D* _thisRigi = nullptr;
+  engine::Collider2D* _thisCollider2D = nullptr;
+  engine::SpriteRenderer* _thisSpriteRenderder = nullptr;
+  engine::Ref<engine::GameObject> objEffectDetail;
+  engine::Ref<engine::GameObject> objEffectBlood;
+  Bezier _thisBezierPath;
+  float fTimeBezier = 0.0f;
+  float fSpeedBezier = 1.0f;
+  engine::Vec2 vCurrenPos;
+  engine::Vec2 vTargetPos;
+  engine::Vec2 vBeginPos;
+  float fBezierHigh = 0.0f;
+  bool bCanBeHitMysefl = false;
+  engine::Vec3 vBloodAngle{-33, 90, 0};  // the blood's tilt and turn out of the screen
+
+  engine::Vec2 CURRENT_POS() const;
+  void CURRENT_POS(engine::Vec2 p);
+
+  // Virtual in this order: creation, Init, Explosion, HandleFireballExplosion, enable.
+  void Awake() override;
+  virtual void Init(CharacterBase* _from);
+  virtual void Explosion();
+  virtual void HandleFireballExplosion(Fireball* _fireball);
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  void AddForce(engine::Vec2 _force);
+  void AddAntiForce(float _factor);
+  void SetBezierPath(engine::Vec2 _begin, engine::Vec2 _target, float _high);
+  void SetPhysicArrow(bool _withPhysic);
+  engine::Sprite* GetSprite() const;
+  static float GetRotaion(const engine::Transform& _tran, engine::Vec2 _target);
+  // Ends a flight: posts OnDestroyArrow, then parks and switches off a pooled projectile or
+  // deletes an enemy's arrow.
+  void Destroy();
+  void ShowTrail();
+
+  void OnTriggerEnter2D(engine::Collider2D& other) override;
+  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+
+ protected:
+  void ProcessPhysic(engine::GameObject& _hit);
+  bool IsOwnedByPlayer() const;
+
+ private:
+  void StickIn(BodyComponent& part, CharacterBase& owner);
+};

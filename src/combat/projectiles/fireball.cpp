@@ -1,0 +1,4 @@
+#include "combat/projectiles/fireball.h"
+
+void Fireball::Explosion() {}
+void Fireball::HandleFireballExplosion(Fireball*) {}

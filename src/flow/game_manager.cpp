@@ -1,0 +1,3 @@
+#include "flow/game_manager.h"
+
+void GameManager::SetStatus(GAME_STATUS) {}

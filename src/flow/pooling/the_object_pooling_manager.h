@@ -1,0 +1,39 @@
+#pragma once
+// One pool per kind of short-lived battle object. An instance is free while it exists and is
+// switched off; users switch it on, and it comes back by being switched off. Pools grow by
+// one instance when none is free and never shrink.
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/core/single_instance.h"
+#include "flow/the_enum_manager.h"
+
+namespace engine {
+struct Template;
+}
+
+struct PoolingObject {
+  TheEnumManager::POOL ePoollingObject = TheEnumManager::POOL::effect_explosion_yellow;
+  const engine::Template* objPrefab = nullptr;
+  std::vector<engine::Ref<engine::GameObject>> LIST_POOL;
+  int iTotalObject = 0;
+
+  void Init();
+  // A free instance, switched off, wherever it last was; the caller places it and switches
+  // it on. Never a destroyed one.
+  engine::GameObject* GetObject();
+};
+
+class TheObjectPoolingManager : public engine::Component,
+                                public engine::SingleInstance<TheObjectPoolingManager> {
+ public:
+  std::vector<PoolingObject> LIST_POOLING_OBECJT;  // set up by the scene
+  int iTotalObjectPooling = 0;
+
+  // The first pool of that kind, or none.
+  PoolingObject* GetObjectPooling(TheEnumManager::POOL _objectPooling);
+  void CreateNewItemPool(TheEnumManager::POOL _pool, const engine::Template* _obj, int _number);
+
+  void Awake() override;
+  void OnDestroy() override;
+};

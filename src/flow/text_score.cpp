@@ -1,0 +1,3 @@
+#include "flow/text_score.h"
+
+void TextScore::ShowText(const std::string&) {}

@@ -1,0 +1,50 @@
+#pragma once
+// A level: lists its enemies (designed by hand, or generated from the level number), lets them
+// in one after another, keeps the projectiles in flight and the score, counts deaths and posts
+// the outcome.
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+#include "engine/core/routine.h"
+#include "engine/core/single_instance.h"
+
+class CharacterBase;
+class Arrow;
+
+class TheLevel : public engine::Component, public engine::SingleInstance<TheLevel> {
+ public:
+  bool isDefaul = false;  // the generated level
+  engine::Transform* m_tran = nullptr;
+  std::vector<engine::Ref<CharacterBase>> LIST_ENEMY;
+  int iTOTAL_ENEMY = 0;
+  std::vector<engine::Ref<Arrow>> LIST_ARROW_IN_GAMEPLAY;
+  int iCountTotalEnemyOnGameplay = 0;
+  engine::Vec2 HIDE_POS{1000, 1000};
+  int iPlayerScore = 0;
+  engine::Ref<engine::GameObject> _objEnemy;
+  float _wait1s = 1.0f;
+  float _waitToApearEnemy_Campaint = 4.0f;
+  float _waitToApearEnemy_Nightmare = 3.0f;
+  float _waitToApearEnemy = 4.0f;
+  int _sum = 0;
+
+  void Play();
+  int CountEnemyOnGameplay();
+  bool CheckArrowAlive() const;
+  bool CheckEnemyAlive() const;
+
+  void HandeOnCharacterDie(CharacterBase* _character);
+  void HandleOnNewArrow(Arrow* _arrow);
+  void HandleOnDestroyArrow(Arrow* _arrow);
+
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
+ private:
+  void CreateLevel();
+  engine::Routine IePlay(float _wait);
+};

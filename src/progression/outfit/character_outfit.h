@@ -1,0 +1,39 @@
+#pragma once
+// Puts a combatant's item pictures into its sprite slots (weapon, armour, cloak, hat, shield)
+// and drops a hat, shield or weapon as a falling item.
+#include "engine/core/object.h"
+#include "flow/the_enum_manager.h"
+
+namespace engine {
+class Sprite;
+class SpriteRenderer;
+}  // namespace engine
+
+class CharacterOutfit : public engine::Component {
+ public:
+  TheEnumManager::KIND_OF_CHARACTER eKindOfCharacter = TheEnumManager::KIND_OF_CHARACTER::character;
+  engine::Transform* m_tranHat = nullptr;
+  engine::Transform* m_tranShield = nullptr;
+  engine::Transform* m_tranWeapon = nullptr;
+  bool bDropHat = false;
+  bool bDropShield = false;
+  bool bDropWeapon = false;
+  engine::Ref<engine::GameObject> objDroppingItem;
+  engine::SpriteRenderer* _shield = nullptr;
+  engine::SpriteRenderer* _hat = nullptr;
+  engine::SpriteRenderer* _weapon = nullptr;
+  engine::SpriteRenderer* _armor = nullptr;
+  engine::SpriteRenderer* _cloak = nullptr;
+
+  void SetWeapon(engine::Sprite* sprite);
+  void SetArmor(engine::Sprite* sprite);
+  void SetCloak(engine::Sprite* sprite);
+  void SetHat(engine::Sprite* sprite);
+  void SetShield(engine::Sprite* sprite);
+  void Init();
+  void DropHat();
+  void DropShield();
+  void DropWeapon();
+
+  void Awake() override;
+};
