@@ -1,6 +1,7 @@
 #include "content/registry.h"
 
 #include "content/art/art.h"
+#include "content/backgrounds/backgrounds.h"
 #include "content/effects.h"
 #include "content/sandbox.h"
 
@@ -9,6 +10,7 @@ namespace content {
 void RegisterAll() {
   art::RegisterArt();
   RegisterEffects();
+  RegisterBackgrounds();
   RegisterSandbox();
   // Each subsystem's scenes and templates are registered here as they arrive.
 }

@@ -1,0 +1,81 @@
+#include "content/backgrounds/backgrounds.h"
+
+#include "combat/projectiles/the_collider.h"
+#include "content/art/art.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/sprite.h"
+
+namespace content {
+using namespace engine;
+namespace art = content::art;
+
+namespace {
+
+// The layers stand still: the battle's camera never moves, so parallax plays no part and the
+// renderer composes the whole landscape once into its still background.
+void BuildBackground(GameObject& root, int index) {
+  const art::BackgroundArt* look = art::EnsureBackground(index);
+  if (!look) return;
+  auto* bg = root.AddComponent<Background>();
+  bg->iIndex = index;
+  bg->strPlatform = look->platform;
+  for (const art::BackgroundLayer& layer : look->layers) {
+    // "Bgs/bg_N/sky" -> "sky"
+    std::string name = layer.sprite.substr(layer.sprite.rfind('/') + 1);
+    GameObject* o = World::Get().CreateObject(name, &root.transform());
+    o->transform().localPosition(layer.position);
+    o->AddComponent<SpriteRenderer>(layer.sprite)->sortingOrder(layer.order);
+  }
+}
+
+// The outline of the raised ground's rock, local to its top surface's middle (as the art
+// draws it): a flat slab on top, tapering to a point below.
+const std::vector<Vec2> kGroundOutline{{-1.12f, 0.0f},  {1.12f, 0.0f},   {1.1f, -0.2f},
+                                       {0.9f, -0.45f},  {0.5f, -0.8f},   {0.1f, -1.2f},
+                                       {-0.3f, -0.95f}, {-0.8f, -0.55f}, {-1.1f, -0.2f}};
+
+void BuildEnemyGround(GameObject& root) {
+  root.AddComponent<SpriteRenderer>()->sortingOrder(background::kEnemyGroundOrder);
+  // Kinematic: it travels with an archer on patrol and jumps with a mage.
+  root.AddComponent<Rigidbody2D>()->bodyType(BodyType::Kinematic);
+  root.AddComponent<PolygonCollider2D>()->points(kGroundOutline);
+  root.AddComponent<TheCollider>(TheEnumManager::COLLIDER::is_enemy_ground);
+  root.AddComponent<EnemyGround>();
+}
+
+}  // namespace
+
+std::string BackgroundPath(int index) { return "Bgs/bg_" + std::to_string(index); }
+
+void RegisterBackgrounds() {
+  for (int i = 0; i < art::kBackgroundCount; ++i)
+    World::Get().RegisterTemplate(BackgroundPath(i),
+                                  [i](GameObject& root) { BuildBackground(root, i); });
+  World::Get().RegisterTemplate(background::kEnemyGround, BuildEnemyGround);
+}
+
+void EnemyGround::OnEnable() {
+  auto* renderer = GetComponent<SpriteRenderer>();
+  if (!renderer) return;
+  std::string platform;
+  if (auto* bg = World::Get().FindObjectOfType<Background>()) platform = bg->strPlatform;
+  if (platform.empty())
+    if (const art::BackgroundArt* look = art::EnsureBackground(0)) platform = look->platform;
+  if (renderer->sprite() && renderer->sprite()->name() == platform) return;
+  renderer->sprite(Sprites::Find(platform));
+}
+
+GameObject* AddEnemyGround(GameObject& fighterRoot) {
+  const Template* t = World::Get().LoadTemplate(background::kEnemyGround);
+  if (!t) {
+    Log::Warning("no enemy ground template");
+    return nullptr;
+  }
+  GameObject* ground = World::Get().Instantiate(*t, &fighterRoot.transform());
+  ground->transform().localPosition(background::kEnemyGroundOffset);
+  return ground;
+}
+
+}  // namespace content
