@@ -22,6 +22,7 @@
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
 #include "progression/startup.h"
+#include "progression/the_data_manager.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -109,6 +110,11 @@ int main(int argc, char** argv) {
   if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
   content::RegisterAll();
   if (!progression::StartPersistentManagers()) return 1;
+  if (TheDataManager* data = TheDataManager::Instance()) {
+    std::optional<TheEnumManager::GAME_MODE> mode;
+    if (options.mode) mode = TheEnumManager::FromString<TheEnumManager::GAME_MODE>(*options.mode);
+    data->OverrideForRun(options.level, mode);
+  }
   engine::World& world = engine::World::Get();
 
   // The ad layer starts before the first scene, on the chosen channel or the build's.

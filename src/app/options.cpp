@@ -59,6 +59,21 @@ const std::vector<OptionRow>& Rows() {
          o.sceneGiven = true;
          return true;
        }},
+      {"--level", "N", "play level N (1 or more) in this run; the save keeps its own level",
+       [](Options& o, const std::string& v, std::string& e) {
+         int n = 0;
+         if (!ParseNumber(v, n) || n < 1)
+           return e = "--level needs a whole number of 1 or more, got '" + v + "'", false;
+         o.level = n;
+         return true;
+       }},
+      {"--mode", "NAME", "campain or nightmare in this run; the save keeps its own mode",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v != "campain" && v != "nightmare")
+           return e = "--mode must be campain or nightmare, got '" + v + "'", false;
+         o.mode = v;
+         return true;
+       }},
       {"--trace", "FILE", "write JSON lines of what happens in the run to FILE",
        [](Options& o, const std::string& v, std::string& e) {
          if (v.empty()) return e = "--trace needs a file name", false;

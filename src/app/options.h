@@ -21,6 +21,9 @@ struct Options {
   std::optional<std::string> script;
   std::optional<std::string> screenshot;
   std::optional<std::string> renderer;  // auto, accelerated or software
+  // The battle's level and mode for this run only; never saved.
+  std::optional<int> level;
+  std::optional<std::string> mode;  // campain or nightmare
 };
 
 struct ParseResult {

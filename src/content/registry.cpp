@@ -3,6 +3,7 @@
 #include "content/art/art.h"
 #include "content/backgrounds/backgrounds.h"
 #include "content/effects.h"
+#include "content/gameplay/gameplay_scene.h"
 #include "content/sandbox.h"
 
 namespace content {
@@ -12,6 +13,7 @@ void RegisterAll() {
   RegisterEffects();
   RegisterBackgrounds();
   RegisterSandbox();
+  RegisterGameplay();
   // Each subsystem's scenes and templates are registered here as they arrive.
 }
 

@@ -12,7 +12,10 @@ struct GameManager {
 
   GAME_STATUS CURRENT_GAME_STATUS = GAME_STATUS::loading;
 
-  // Every change is traced ({"event":"status","status":"playing"}).
+  // Every change is traced ({"event":"status","status":"playing"}), the first setting too.
   void SetStatus(GAME_STATUS _gamestatus);
   bool IsCurrent(GAME_STATUS _gamestatus) const { return CURRENT_GAME_STATUS == _gamestatus; }
+
+ private:
+  bool _statusSet = false;
 };

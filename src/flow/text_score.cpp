@@ -1,3 +1,7 @@
 #include "flow/text_score.h"
 
-void TextScore::ShowText(const std::string&) {}
+#include "engine/render/text.h"
+
+void TextScore::ShowText(const std::string& text) {
+  if (m_textmesh) m_textmesh->text(text);
+}

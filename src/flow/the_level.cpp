@@ -1,16 +1,164 @@
 #include "flow/the_level.h"
 
-void TheLevel::Play() {}
-int TheLevel::CountEnemyOnGameplay() { return 0; }
-bool TheLevel::CheckArrowAlive() const { return false; }
-bool TheLevel::CheckEnemyAlive() const { return false; }
-void TheLevel::HandeOnCharacterDie(CharacterBase*) {}
-void TheLevel::HandleOnNewArrow(Arrow*) {}
-void TheLevel::HandleOnDestroyArrow(Arrow*) {}
-void TheLevel::Awake() {}
-void TheLevel::OnEnable() {}
-void TheLevel::Start() {}
-void TheLevel::OnDisable() {}
-void TheLevel::OnDestroy() {}
-void TheLevel::CreateLevel() {}
-engine::Routine TheLevel::IePlay(float) { co_return; }
+#include <algorithm>
+
+#include "combat/fighters/character_base.h"
+#include "combat/projectiles/arrow.h"
+#include "combat/projectiles/the_collider.h"
+#include "engine/core/log.h"
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "flow/game_math.h"
+#include "flow/main_code_gameplay.h"
+#include "flow/the_event_manager.h"
+#include "progression/the_weapon_manager.h"
+#include "screens/the_ui_manager.h"
+
+using engine::Log;
+using engine::Str;
+
+void TheLevel::Awake() {
+  if (!Instance()) ClaimInstance(this, false);
+  m_tran = &transform();
+  LIST_ARROW_IN_GAMEPLAY.clear();
+  if (isDefaul)
+    CreateLevel();
+  else
+    iTOTAL_ENEMY = static_cast<int>(transform().childCount());
+}
+
+void TheLevel::OnEnable() {
+  TheEventManager::OnCharacterDie += CharacterEvent(this, &TheLevel::HandeOnCharacterDie);
+  TheEventManager::OnNewArrow += ArrowEvent(this, &TheLevel::HandleOnNewArrow);
+  TheEventManager::OnDestroyArrow += ArrowEvent(this, &TheLevel::HandleOnDestroyArrow);
+}
+
+void TheLevel::OnDisable() {
+  TheEventManager::OnCharacterDie -= CharacterEvent(this, &TheLevel::HandeOnCharacterDie);
+  TheEventManager::OnNewArrow -= ArrowEvent(this, &TheLevel::HandleOnNewArrow);
+  TheEventManager::OnDestroyArrow -= ArrowEvent(this, &TheLevel::HandleOnDestroyArrow);
+}
+
+void TheLevel::OnDestroy() { ReleaseInstance(this); }
+
+void TheLevel::Start() {
+  TheEventManager::PostGameEvent_OnStartLevel();
+  const int level = GameMath::CurrentLevel();
+  Log::Debug(Str("LEVEL: ", level));
+  if (level == 1) {
+    Log::Debug("tutorial");
+    if (TheUiManager* ui = TheUiManager::Instance()) ui->ShowPopup(TheUiManager::POP_UP::tutorial);
+  }
+  Play();
+  TheEventManager::PostGameEvent_OnLoadLevelDone();
+}
+
+void TheLevel::CreateLevel() {
+  Log::Debug("*** RANDOM LEVEL ***");
+  TheWeaponManager* catalogue = TheWeaponManager::Instance();
+  if (!catalogue) return;
+  std::vector<CharacterData>& kinds = catalogue->LIST_CHARACTER_DATA;
+  const bool anyEnemy =
+      std::any_of(kinds.begin(), kinds.end(), [](const CharacterData& d) { return !d.IsPlayer(); });
+  if (!anyEnemy) {
+    Log::Error("The catalogue lists no enemy to build a level of");
+    return;
+  }
+  const int n = GameMath::GetNumberEnemyEachLevel();
+  for (int i = 0; i < n; ++i) {
+    CharacterData* picked = nullptr;
+    while (!picked || picked->IsPlayer())
+      picked =
+          &kinds[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(kinds.size())))];
+    const engine::Template* prefab = picked->GetPrefab();
+    if (!prefab) {
+      Log::Warning(
+          Str("No template for the enemy kind ", engine::MemberName(picked->eKindOfCharacter)));
+      continue;
+    }
+    _objEnemy = engine::World::Get().Instantiate(*prefab, HIDE_POS, 0.0f);
+    if (auto* enemy = _objEnemy->GetComponent<CharacterBase>()) LIST_ENEMY.emplace_back(enemy);
+    _objEnemy->SetActive(false);
+  }
+}
+
+void TheLevel::Play() {
+  switch (GameMath::CurrentGameMode()) {
+    case TheEnumManager::GAME_MODE::campain:
+      _waitToApearEnemy = _waitToApearEnemy_Campaint;
+      break;
+    case TheEnumManager::GAME_MODE::nightmare:
+      _waitToApearEnemy = _waitToApearEnemy_Nightmare;
+      break;
+  }
+  StartCoroutine(IePlay(_waitToApearEnemy));
+  if (MainCode_Gameplay* game = MainCode_Gameplay::Instance())
+    game->GAME_MANAGER.SetStatus(GameManager::GAME_STATUS::playing);
+}
+
+engine::Routine TheLevel::IePlay(float _wait) {
+  co_await engine::WaitForSeconds(2.0f);
+  iTOTAL_ENEMY = static_cast<int>(LIST_ENEMY.size());
+  iCountTotalEnemyOnGameplay = iTOTAL_ENEMY;
+  for (int i = 0; i < iTOTAL_ENEMY; ++i) {
+    while (CountEnemyOnGameplay() > 7) co_await engine::WaitForSeconds(_wait1s);
+    CharacterBase* enemy = LIST_ENEMY[static_cast<size_t>(i)].get();
+    if (enemy) {
+      enemy->gameObject().SetActive(true);
+      if (i == iTOTAL_ENEMY - 1 && GameMath::IsBossLevel()) enemy->IsBoss = true;
+      enemy->Init();
+    }
+    if (MainCode_Gameplay* game = MainCode_Gameplay::Instance())
+      game->m_EnemyBar.SetFillmount(static_cast<float>(i + 1) / static_cast<float>(iTOTAL_ENEMY));
+    co_await engine::WaitForSeconds(_wait);
+  }
+}
+
+int TheLevel::CountEnemyOnGameplay() {
+  _sum = 0;
+  const size_t n = std::min(LIST_ENEMY.size(), static_cast<size_t>(std::max(iTOTAL_ENEMY, 0)));
+  for (size_t i = 0; i < n; ++i)
+    if (CharacterBase* enemy = LIST_ENEMY[i].get();
+        enemy && enemy->gameObject().activeInHierarchy())
+      ++_sum;
+  return _sum;
+}
+
+bool TheLevel::CheckArrowAlive() const {
+  for (const auto& ref : LIST_ARROW_IN_GAMEPLAY) {
+    Arrow* arrow = ref.get();
+    if (arrow && arrow->gameObject().activeInHierarchy() && arrow->_thisCollider &&
+        arrow->_thisCollider->eCollider == TheEnumManager::COLLIDER::is_weapon)
+      return true;
+  }
+  return false;
+}
+
+bool TheLevel::CheckEnemyAlive() const {
+  for (const auto& ref : LIST_ENEMY)
+    if (CharacterBase* enemy = ref.get(); enemy && !enemy->isDie()) return true;
+  return false;
+}
+
+void TheLevel::HandeOnCharacterDie(CharacterBase* _character) {
+  if (!_character) return;
+  if (_character->Kind() == TheEnumManager::KIND_OF_CHARACTER::character) {
+    TheEventManager::PostGameEvent_OnGameOver();
+    return;
+  }
+  --iCountTotalEnemyOnGameplay;
+  if (iCountTotalEnemyOnGameplay == 0) TheEventManager::PostGameEvent_OnGameWin();
+}
+
+void TheLevel::HandleOnNewArrow(Arrow* _arrow) {
+  if (!_arrow) return;
+  // Enemy arrows are deleted when they end; their entries go before the list grows.
+  std::erase_if(LIST_ARROW_IN_GAMEPLAY, [](const engine::Ref<Arrow>& a) { return !a; });
+  LIST_ARROW_IN_GAMEPLAY.emplace_back(_arrow);
+}
+
+void TheLevel::HandleOnDestroyArrow(Arrow* _arrow) {
+  auto it = std::find_if(LIST_ARROW_IN_GAMEPLAY.begin(), LIST_ARROW_IN_GAMEPLAY.end(),
+                         [_arrow](const engine::Ref<Arrow>& a) { return a.lingering() == _arrow; });
+  if (it != LIST_ARROW_IN_GAMEPLAY.end()) LIST_ARROW_IN_GAMEPLAY.erase(it);
+}

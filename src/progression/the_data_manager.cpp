@@ -39,6 +39,7 @@ void TheDataManager::OnDestroy() {
 }
 
 void TheDataManager::Init() {
+  _storedProgress.reset();
   THE_DATA_PLAYER = ThePlayerData();
   PATH_OF_PLAYER_DATA_XML = engine::Paths::dataFolder().string() + "/" + kFileName;
   LoadDataPlayer();
@@ -139,9 +140,29 @@ std::optional<ThePlayerData> TheDataManager::DeserialzerPlayerData() {
   return std::move(parsed.data);
 }
 
+void TheDataManager::OverrideForRun(std::optional<int> level,
+                                    std::optional<TheEnumManager::GAME_MODE> mode) {
+  if (!level && !mode) return;
+  ThePlayerData& p = THE_DATA_PLAYER;
+  if (!_storedProgress)
+    _storedProgress =
+        StoredProgress{p.eGAME_MODE, p.iCampaint_CurrentLevel, p.iNightmare_CurrentLevel};
+  if (mode) p.eGAME_MODE = *mode;
+  if (level) p.CURRENT_LEVEL(*level);
+}
+
 bool TheDataManager::SaveDataPlayer() {
   if (PATH_OF_PLAYER_DATA_XML.empty()) return false;
-  std::string xml = progression::PlayerDataToXml(THE_DATA_PLAYER);
+  std::string xml;
+  if (_storedProgress) {
+    ThePlayerData stored = THE_DATA_PLAYER;
+    stored.eGAME_MODE = _storedProgress->mode;
+    stored.iCampaint_CurrentLevel = _storedProgress->campaignLevel;
+    stored.iNightmare_CurrentLevel = _storedProgress->nightmareLevel;
+    xml = progression::PlayerDataToXml(stored);
+  } else {
+    xml = progression::PlayerDataToXml(THE_DATA_PLAYER);
+  }
   Log::Debug("SERIALZER: SAVE DONE!!!!");
   std::string text = TheEncryptionManager::EncryptData(xml);
   if (text.empty()) {

@@ -27,6 +27,9 @@ class TheDataManager : public engine::Component, public engine::SingleInstance<T
 
   void Init();
   void LoadDataPlayer();
+  // A level and mode given for this run only (--level, --mode): the live profile plays them,
+  // while every save writes the mode and levels the profile had before. Init ends it.
+  void OverrideForRun(std::optional<int> level, std::optional<TheEnumManager::GAME_MODE> mode);
   // An install's first start: its settings file has no "firsttime", or one that reads 0. A
   // damaged settings file is none (it is kept aside and rebuilt), so the save stays.
   bool IsFirstStart();
@@ -55,4 +58,11 @@ class TheDataManager : public engine::Component, public engine::SingleInstance<T
   // Reads and decrypts a save file without touching anything: the document, or none with
   // the reason.
   static std::optional<std::string> ReadSaveFileXml(const std::string& path, std::string& error);
+
+ private:
+  struct StoredProgress {
+    TheEnumManager::GAME_MODE mode;
+    int campaignLevel, nightmareLevel;
+  };
+  std::optional<StoredProgress> _storedProgress;  // set while a run's override plays
 };

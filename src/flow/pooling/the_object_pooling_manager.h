@@ -2,6 +2,7 @@
 // One pool per kind of short-lived battle object. An instance is free while it exists and is
 // switched off; users switch it on, and it comes back by being switched off. Pools grow by
 // one instance when none is free and never shrink.
+#include <deque>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -20,14 +21,16 @@ struct PoolingObject {
 
   void Init();
   // A free instance, switched off, wherever it last was; the caller places it and switches
-  // it on. Never a destroyed one.
+  // it on. Never a destroyed one. Delayed calls left pending by its last life are cancelled.
+  // None when the pool has no template.
   engine::GameObject* GetObject();
 };
 
 class TheObjectPoolingManager : public engine::Component,
                                 public engine::SingleInstance<TheObjectPoolingManager> {
  public:
-  std::vector<PoolingObject> LIST_POOLING_OBECJT;  // set up by the scene
+  // Set up by the scene. A deque, so a pool found once stays where it is when pools are added.
+  std::deque<PoolingObject> LIST_POOLING_OBECJT;
   int iTotalObjectPooling = 0;
 
   // The first pool of that kind, or none.

@@ -1,0 +1,142 @@
+#include "content/gameplay/gameplay_scene.h"
+
+#include <string>
+
+#include "content/art/art.h"
+#include "content/gameplay/hud.h"
+#include "content/gameplay/hud_motion.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/text.h"
+#include "flow/main_code_gameplay.h"
+#include "flow/pooling/the_object_pooling_manager.h"
+#include "flow/pooling/time_life.h"
+#include "flow/text_score.h"
+#include "flow/the_level.h"
+#include "screens/music_manager.h"
+#include "screens/the_sound_manager.h"
+#include "screens/the_ui_manager.h"
+
+namespace content {
+using namespace engine;
+using POOL = TheEnumManager::POOL;
+
+namespace {
+
+// Pools sized for a heavy battle: eight enemies on the field, volleys of five, every hit
+// leaving a stuck arrow and blood. The player's own arrows are pooled by the archer.
+struct PoolSize {
+  POOL kind;
+  int size;
+};
+constexpr PoolSize kPools[] = {
+    {POOL::effect_explosion_yellow, 6},
+    {POOL::arrow_detail, 30},
+    {POOL::effect_blood, 24},
+    {POOL::effect_text_score, 16},
+    {POOL::effect_smock, 10},
+    {POOL::effect_freeze, 9},
+    {POOL::effect_freeze_break, 9},
+    {POOL::drop_item, 12},
+    {POOL::item_text, 8},
+    {POOL::fireball_yellow, 6},
+    {POOL::eff_boss, 2},
+    {POOL::fireball_blue, 6},
+    {POOL::fireball_freeze, 6},
+    {POOL::fireball_boss, 6},
+    {POOL::effect_explosion_Freeze, 4},
+    {POOL::effect_explosion_Blue, 4},
+    {POOL::effect_explosion_Boss, 3},
+};
+
+// A pool's template: "Effects/<kind>", else the projectile of that name.
+const Template* PoolTemplate(POOL kind) {
+  std::string name(TheEnumManager::ToString(kind));
+  if (const Template* t = LoadTemplate("Effects/" + name)) return t;
+  return LoadTemplate("Projectiles/" + name);
+}
+
+void BuildTextScore(GameObject& root) {
+  auto* mesh = root.AddComponent<TextMesh>();
+  mesh->characterSize(0.62f);
+  mesh->color(art::kDamageText.fill);
+  mesh->outlineColor(art::kDamageText.outline);
+  mesh->outlineWidth(0.14f);
+  mesh->sortingOrder(60);
+  root.AddComponent<TextScore>()->m_textmesh = mesh;
+  root.AddComponent<gameplay::RiseAndFade>();
+  auto* life = root.AddComponent<TimeLife>();
+  life->eActive = TimeLife::ACTIVE::ACTIVE;
+  life->fTimelife = 0.9f;
+}
+
+// Until the designed levels arrive: a generated level and nothing more.
+void BuildDefaultLevel(GameObject& root) { root.AddComponent<TheLevel>()->isDefaul = true; }
+
+void Place(const char* path) {
+  if (const Template* t = LoadTemplate(path)) Instantiate(*t);
+}
+
+void BuildPools() {
+  GameObject* obj = CreateObject("TheObjectPoolingManager");
+  auto* pools = obj->AddComponent<TheObjectPoolingManager>();
+  for (PoolSize p : kPools) {
+    const Template* t = PoolTemplate(p.kind);
+    if (!t) continue;
+    PoolingObject& pool = pools->LIST_POOLING_OBECJT.emplace_back();
+    pool.ePoollingObject = p.kind;
+    pool.objPrefab = t;
+    pool.iTotalObject = p.size;
+  }
+}
+
+void BuildManagers() {
+  // The sound players live for the whole run; the first scene that needs them makes them.
+  if (!TheSoundManager::Instance())
+    CreateObject("TheSoundManager")->AddComponent<TheSoundManager>();
+  if (!MusicManager::Instance()) CreateObject("MusicManager")->AddComponent<MusicManager>();
+  if (const Template* popups = LoadTemplate(gameplay::kPopups))
+    Instantiate(*popups);
+  else
+    CreateObject("TheUiManager")->AddComponent<TheUiManager>();
+}
+
+void BuildController() {
+  GameObject* obj = CreateObject("MainCode_Gameplay");
+  auto* controller = obj->AddComponent<MainCode_Gameplay>();
+  // The touch area: the whole battlefield; the HUD's buttons take their own presses first.
+  obj->layer(gameplay::kTouchAreaLayer);
+  for (int layer = 0; layer < kLayerCount; ++layer)
+    Physics2D::IgnoreLayerCollision(gameplay::kTouchAreaLayer, layer);
+  auto* area = obj->AddComponent<BoxCollider2D>();
+  area->size({26.0f, 15.0f});
+  area->isTrigger(true);
+  controller->m_PlayerInput.m_DrawTrajectoryPath.objprefabBall =
+      LoadTemplate(gameplay::kTrajectoryDot);
+  gameplay::BuildHud(*controller);
+}
+
+void BuildGameplay() {
+  art::EnsureBattleArt();
+  if (!LoadTemplate(gameplay::kDefaultLevel))
+    World::Get().RegisterTemplate(gameplay::kDefaultLevel, BuildDefaultLevel);
+
+  GameObject* cam = CreateObject("Main Camera");
+  cam->AddComponent<Camera>()->backgroundColor(Color::Rgb(0x8cc4ea));
+  BuildManagers();
+  BuildPools();
+  Place(gameplay::kGround);
+  Place(gameplay::kShieldCover);
+  BuildController();
+}
+
+}  // namespace
+
+void RegisterGameplay() {
+  World::Get().RegisterTemplate(gameplay::kTextScore, BuildTextScore);
+  World::Get().RegisterScene("Gameplay", BuildGameplay);
+}
+
+}  // namespace content

@@ -1,0 +1,42 @@
+#pragma once
+// Small animations of the battle's HUD and floating texts, in game time, so that they stand
+// still while a popup has frozen the battle.
+#include "engine/core/math.h"
+#include "engine/core/object.h"
+
+namespace content::gameplay {
+
+// Pops its object in each time it is switched on: from a small size past full size and back.
+// With a hold time, it then fades out and switches itself off.
+class AppearPop : public engine::Component {
+ public:
+  float fromScale = 0.4f;
+  float overshoot = 1.15f;
+  float popTime = 0.25f;
+  float holdTime = -1.0f;  // below 0: stays
+  float fadeTime = 0.35f;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Alpha(float a);
+  float age_ = 0;
+  engine::Vec2 baseScale_{1, 1};
+  bool scaleTaken_ = false;
+};
+
+// A floating text: rises and fades over its life (its TimeLife gives it back to the pool).
+class RiseAndFade : public engine::Component {
+ public:
+  float riseSpeed = 1.4f;  // world units a second, slowing down
+  float life = 0.9f;
+
+  void OnEnable() override;
+  void Update() override;
+
+ private:
+  float age_ = 0;
+};
+
+}  // namespace content::gameplay

@@ -1,0 +1,78 @@
+// The battle opened straight from the command line, as a tester or a tool does:
+// --scene Gameplay with a level and a mode for that run only.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "support/program.h"
+
+namespace {
+using nlohmann::json;
+using testsupport::Outcome;
+
+std::vector<json> Events(const std::filesystem::path& trace, const std::string& kind) {
+  std::vector<json> out;
+  for (const json& j : testsupport::ReadTrace(trace))
+    if (!j.is_discarded() && j.value("event", "") == kind) out.push_back(j);
+  return out;
+}
+
+std::string SavedValue(const std::string& xml, const std::string& element) {
+  auto at = xml.find("<" + element + ">");
+  if (at == std::string::npos) return "";
+  at += element.size() + 2;
+  return xml.substr(at, xml.find('<', at) - at);
+}
+
+TEST(BattleCliTest, ABadLevelOrModeIsRefusedWithOneLine) {
+  struct Case {
+    const char* args;
+    const char* says;
+  };
+  for (const Case& c : {Case{"--scene Gameplay --level 0", "--level needs a whole number of 1"},
+                        Case{"--scene Gameplay --level -4", "--level needs a whole number of 1"},
+                        Case{"--scene Gameplay --level two", "--level needs a whole number"},
+                        Case{"--scene Gameplay --mode hard", "--mode must be campain or nightmare"},
+                        Case{"--scene Gameplay --mode", "--mode needs a value"}}) {
+    Outcome r = testsupport::RunProgram(std::string("--headless --frames 1 ") + c.args);
+    EXPECT_EQ(r.code, 2) << c.args;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
+    EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
+  }
+}
+
+TEST(BattleCliTest, TheLevelAndModeHoldForTheRunAndAreNeverSaved) {
+  auto dir = testsupport::FreshTempDir("battle-cli");
+  auto trace = dir / "trace.jsonl";
+  std::string common = "--headless --data-dir " + (dir / "data").string();
+  Outcome r = testsupport::RunProgram(common + " --scene Gameplay --level 12 --mode nightmare " +
+                                      "--frames 30 --trace " + trace.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+
+  auto started = Events(trace, "scene_started");
+  ASSERT_EQ(started.size(), 1u);
+  EXPECT_EQ(started[0]["scene"], "Gameplay");
+  std::vector<std::string> statuses;
+  for (const json& s : Events(trace, "status")) statuses.push_back(s["status"]);
+  EXPECT_EQ(statuses, (std::vector<std::string>{"loading", "playing"}));
+  std::vector<std::string> posts;
+  for (const json& b : Events(trace, "bus")) {
+    posts.push_back(b["name"]);
+    EXPECT_TRUE(b.contains("time")) << b;
+  }
+  for (const char* name : {"OnUpdateInfo", "OnStartLevel", "OnLoadLevelDone"})
+    EXPECT_NE(std::find(posts.begin(), posts.end(), name), posts.end()) << name;
+
+  Outcome saved = testsupport::RunProgram(common + " --print-profile");
+  ASSERT_EQ(saved.code, 0) << saved.out;
+  EXPECT_EQ(SavedValue(saved.out, "eGAME_MODE"), "campain");
+  EXPECT_EQ(SavedValue(saved.out, "iNightmare_CurrentLevel"), "1");
+  EXPECT_EQ(SavedValue(saved.out, "iCampaint_CurrentLevel"), "1");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+#pragma once
+// The battle scene as the program opens it: the game's content and persistent managers, a
+// profile at a given level and mode, and the "Gameplay" scene, run headless frame by frame.
+#include <string>
+
+#include "content/registry.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform_fixture.h"
+#include "flow/main_code_gameplay.h"
+#include "flow/the_level.h"
+#include "progression/startup.h"
+#include "progression/the_data_manager.h"
+
+class BattleTest : public PlatformTest {
+ protected:
+  void SetUp() override {
+    PlatformTest::SetUp();
+    content::RegisterAll();
+    ASSERT_TRUE(progression::StartPersistentManagers());
+  }
+  ThePlayerData& Profile() { return TheDataManager::Instance()->THE_DATA_PLAYER; }
+  // Opens the battle at a level of a mode and runs its first frame.
+  void OpenBattle(int level, TheEnumManager::GAME_MODE mode = TheEnumManager::GAME_MODE::campain) {
+    Profile().eGAME_MODE = mode;
+    Profile().CURRENT_LEVEL(level);
+    ASSERT_TRUE(world().LoadSceneNow("Gameplay"));
+    Frames(1);
+    ASSERT_NE(MainCode_Gameplay::Instance(), nullptr);
+  }
+  MainCode_Gameplay& Game() { return *MainCode_Gameplay::Instance(); }
+  std::string Label(const char* object) {
+    engine::GameObject* obj = world().FindIncludingInactive(object);
+    auto* text = obj ? obj->GetComponent<engine::Text>() : nullptr;
+    return text ? text->text() : std::string("<no ") + object + ">";
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+};

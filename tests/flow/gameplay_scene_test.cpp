@@ -1,0 +1,132 @@
+// The battle scene as it opens: its HUD, the background and level it picks, the score and the
+// floating damage numbers.
+#include <gtest/gtest.h>
+
+#include "battle_fixture.h"
+#include "content/gameplay/gameplay_scene.h"
+#include "engine/render/text.h"
+#include "flow/pooling/the_object_pooling_manager.h"
+#include "flow/text_score.h"
+
+using namespace engine;
+using GAME_STATUS = GameManager::GAME_STATUS;
+using GAME_MODE = TheEnumManager::GAME_MODE;
+
+namespace {
+
+// Marks which stored template a test's level or background came from.
+class Origin : public Component {
+ public:
+  explicit Origin(std::string p) : path(std::move(p)) {}
+  std::string path;
+};
+
+void RegisterMarked(const std::string& path, bool level) {
+  World::Get().RegisterTemplate(path, [path, level](GameObject& root) {
+    root.AddComponent<Origin>(path);
+    if (level) root.AddComponent<TheLevel>();
+  });
+}
+
+std::vector<std::string> Origins() {
+  std::vector<std::string> out;
+  for (Origin* o : World::Get().FindObjectsOfType<Origin>()) out.push_back(o->path);
+  return out;
+}
+
+class GameplaySceneTest : public BattleTest {};
+
+TEST_F(GameplaySceneTest, OpensWithItsHudLevelAndStatus) {
+  OpenBattle(3);
+  ASSERT_NE(Find("Main Camera"), nullptr);
+  EXPECT_EQ(Label("ScoreLabel"), "得分: 0");
+  EXPECT_EQ(Label("LevelLabel"), "关卡 3");
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::playing));
+  ASSERT_NE(TheLevel::Instance(), nullptr);
+  EXPECT_TRUE(TheLevel::Instance()->isDefaul);
+  ASSERT_NE(Game().buPause, nullptr);
+  ASSERT_NE(Game().objHeadshot, nullptr);
+  EXPECT_FALSE(Game().objHeadshot->activeSelf());
+  EXPECT_EQ(Game().m_EnemyBar.imaHpBar->fillAmount(), 0.0f);
+  // Every pool kind that has a template, but the archer's own arrows, is there at once.
+  TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
+  ASSERT_NE(pools, nullptr);
+  PoolingObject* texts = pools->GetObjectPooling(TheEnumManager::POOL::effect_text_score);
+  ASSERT_NE(texts, nullptr);
+  EXPECT_GE(texts->LIST_POOL.size(), 8u);
+  for (const char* kind : {"effect_blood", "effect_smock", "effect_freeze", "eff_boss"})
+    EXPECT_NE(pools->GetObjectPooling(*TheEnumManager::FromString<TheEnumManager::POOL>(kind)),
+              nullptr)
+        << kind;
+}
+
+TEST_F(GameplaySceneTest, BackgroundNumberFollowsTheTensOfTheLevel) {
+  struct Case {
+    int level, bg;
+  };
+  for (Case c : {Case{1, 0}, Case{10, 0}, Case{11, 1}, Case{19, 1}, Case{20, 2}, Case{99, 9},
+                 Case{100, 0}, Case{110, 1}, Case{123, 2}})
+    EXPECT_EQ(MainCode_Gameplay::BackgroundIndex(c.level), c.bg) << c.level;
+}
+
+TEST_F(GameplaySceneTest, ABackgroundFallsBackToItsTwoDigitName) {
+  // Only the battle scene itself, so that background 3 has just its two-digit name.
+  world().ClearRegistrations();
+  content::RegisterGameplay();
+  RegisterMarked("Bgs/bg_03", false);
+  OpenBattle(35);
+  EXPECT_EQ(Game()._indexOfBg, 3);
+  EXPECT_EQ(Origins(), std::vector<std::string>{"Bgs/bg_03"});
+}
+
+TEST_F(GameplaySceneTest, TheDesignedLevelOfTheCampaignIsUsedWhenThereIsOne) {
+  RegisterMarked("Levels/Level_12", true);
+  OpenBattle(12);
+  EXPECT_EQ(Origins(), std::vector<std::string>{"Levels/Level_12"});
+}
+
+TEST_F(GameplaySceneTest, NightmareAndMissingLevelsAreGenerated) {
+  RegisterMarked("Levels/Level_12", true);
+  OpenBattle(12, GAME_MODE::nightmare);
+  EXPECT_TRUE(Origins().empty());
+  ASSERT_NE(TheLevel::Instance(), nullptr);
+  EXPECT_TRUE(TheLevel::Instance()->isDefaul);
+}
+
+TEST_F(GameplaySceneTest, ScoreAddsThePointsAndRewritesTheLabel) {
+  OpenBattle(4);
+  TheLevel::Instance()->iPlayerScore = 250;
+  Game().SetScore(TheEnumManager::SCORE::headshot);
+  EXPECT_EQ(TheLevel::Instance()->iPlayerScore, 1250);
+  EXPECT_EQ(Label("ScoreLabel"), "得分: 1250");
+  Game().SetScore(TheEnumManager::SCORE::hit_body);
+  EXPECT_EQ(Label("ScoreLabel"), "得分: 1450");
+}
+
+TEST_F(GameplaySceneTest, ADamageNumberFloatsNearThePointAndGoesBackToItsPool) {
+  OpenBattle(4);
+  const Vec2 p{3, -1};
+  Game().SetTextDamage(12, p);
+  TextScore* shown = nullptr;
+  for (TextScore* t : world().FindObjectsOfType<TextScore>()) shown = t;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->m_textmesh->text(), "-12");
+  EXPECT_LE((shown->transform().position() - p).Length(), 1.0f);
+  Vec2 start = shown->transform().position();
+  Seconds(0.5f);
+  EXPECT_GT(shown->transform().position().y, start.y);  // it rises
+  Seconds(0.6f);
+  EXPECT_FALSE(shown->gameObject().activeSelf());
+}
+
+TEST_F(GameplaySceneTest, TheHeadshotLabelAppearsThenGoesAgain) {
+  OpenBattle(4);
+  Game().ShowHeadshotLable();
+  EXPECT_TRUE(Game().objHeadshot->activeSelf());
+  Seconds(0.5f);
+  EXPECT_TRUE(Game().objHeadshot->activeSelf());
+  Seconds(1.5f);
+  EXPECT_FALSE(Game().objHeadshot->activeSelf());
+}
+
+}  // namespace
