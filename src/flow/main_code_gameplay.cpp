@@ -184,12 +184,19 @@ void MainCode_Gameplay::ContinueGame() {
   CreatePlayer();
   GAME_MANAGER.SetStatus(GAME_STATUS::playing);
   if (TheUiManager* ui = TheUiManager::Instance()) ui->HidePopup(TheUiManager::POP_UP::gameover);
+  // The last enemy fell while the archer lay dead: the win that was set aside comes now.
+  if (TheLevel* level = TheLevel::Instance();
+      level && level->iTOTAL_ENEMY > 0 && level->iCountTotalEnemyOnGameplay <= 0)
+    HandleGameWin();
 }
 
 void MainCode_Gameplay::HandleGameWin() {
-  if (GAME_MANAGER.IsCurrent(GAME_STATUS::victory)) return;
+  // A loss stands against a last enemy falling afterwards; a continue looks again.
+  if (GAME_MANAGER.IsCurrent(GAME_STATUS::victory) || GAME_MANAGER.IsCurrent(GAME_STATUS::gameover))
+    return;
   GAME_MANAGER.SetStatus(GAME_STATUS::victory);
-  StartCoroutine(IeWaitToShowWin());
+  StopCoroutine(_winRoutine);  // one that a loss interrupted
+  _winRoutine = StartCoroutine(IeWaitToShowWin());
 }
 
 engine::Routine MainCode_Gameplay::IeWaitToShowWin() {
@@ -203,6 +210,8 @@ engine::Routine MainCode_Gameplay::IeWaitToShowWin() {
     HandleGameOver();
     co_return;
   }
+  // Lost while waiting: the game-over popup is on its way instead.
+  if (!GAME_MANAGER.IsCurrent(GAME_STATUS::victory)) co_return;
   Log::Debug("GAME WIN");
   if (TheUiManager* ui = TheUiManager::Instance())
     ui->ShowPopup(TheUiManager::POP_UP::victory, 1.0f);

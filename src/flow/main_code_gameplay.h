@@ -77,4 +77,5 @@ class MainCode_Gameplay : public engine::Component,
   engine::Routine IeWaitToShowWin();
   void OnPauseClicked();
   void CreatePlayer();
+  int _winRoutine = 0;
 };

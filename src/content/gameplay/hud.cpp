@@ -65,6 +65,11 @@ void BuildHud(MainCode_Gameplay& controller) {
                                    "Hud/bar_shield", "Hud/icon_shield");
   controller.m_HatBar = MakeBar("HatBar", root, topLeft, {100, -156}, {barSize.x * 0.8f, 42},
                                 "Hud/bar_hat", "Hud/icon_hat");
+  // Until the archer reports: no protection worn.
+  for (UiBar* bar : {&controller.m_ShieldBar, &controller.m_HatBar}) {
+    bar->SetFillmount(0);
+    bar->SetText("0");
+  }
 
   // The level and how many of its enemies have come.
   Text* level = ui::MakeText("LevelLabel", root, "关卡 ", 64, Color::Rgb(0xfff4d6));
