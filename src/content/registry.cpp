@@ -4,6 +4,7 @@
 #include "content/backgrounds/backgrounds.h"
 #include "content/effects.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "content/projectiles/projectile_templates.h"
 #include "content/sandbox.h"
 
 namespace content {
@@ -12,6 +13,7 @@ void RegisterAll() {
   art::RegisterArt();
   RegisterEffects();
   RegisterBackgrounds();
+  RegisterProjectiles();
   RegisterSandbox();
   RegisterGameplay();
   // Each subsystem's scenes and templates are registered here as they arrive.

@@ -1,10 +1,107 @@
 #include "combat/aiming/player_input.h"
 
-void PlayerInput::Init() {}
-void PlayerInput::Update() {}
-engine::Vec2 PlayerInput::GetShottingDirection() const { return {}; }
-float PlayerInput::GetShottingForece() { return 0; }
-void PlayerInput::HandleShowPopup() {}
-void PlayerInput::HandleHidePopup() {}
-void PlayerInput::OnEnable(const engine::Component&) {}
-void PlayerInput::OnDisable(const engine::Component&) {}
+#include <cmath>
+
+#include "combat/fighters/character.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/ui/input.h"
+#include "flow/main_code_gameplay.h"
+#include "flow/the_event_manager.h"
+#include "screens/the_ui_manager.h"
+
+namespace {
+float LaunchSpeed(float d, float minForce, float maxForce) {
+  return minForce + d * maxForce / minForce;
+}
+}  // namespace
+
+void PlayerInput::Init() {
+  mMainCamera = engine::Camera::main();
+  m_DrawTrajectoryPath.Init();
+}
+
+void PlayerInput::Update() {
+  if (!bAllowDraw) return;
+  Character* archer = Character::Instance();
+  if (!archer || archer->isDie()) return;
+  MainCode_Gameplay* screen = MainCode_Gameplay::Instance();
+  if (!screen) return;
+  if (!mMainCamera) mMainCamera = engine::Camera::main();
+  if (!mMainCamera) return;
+  engine::Vec2 pointer = mMainCamera->ScreenToWorldPoint(engine::Input::mousePosition());
+
+  if (engine::Input::GetMouseButtonDown(0)) {
+    if (!screen->IsShotTouching) return;
+    vInputDown = pointer;
+    isTouching = true;
+    fTouchingTime = 0.0f;
+    return;
+  }
+  if (engine::Input::GetMouseButton(0)) {
+    if (!screen->IsShotTouching) return;
+    vInputUp = pointer;
+    fDistance = engine::Vec2::Distance(vInputDown, vInputUp);
+    fTouchingTime += engine::Time::deltaTime();
+    engine::Vec2 at = archer->CURRENT_POS();
+    // A finger level with or behind the archer neither turns the aim nor moves the dots.
+    if (vInputUp.x <= at.x) return;
+    engine::Vec2 dir = GetShottingDirection();
+    fCurrentAngleOfShotting =
+        std::acos(std::fmax(-1.0f, std::fmin(1.0f, dir.x))) * engine::kRad2Deg;
+    if (vInputUp.y < at.y) fCurrentAngleOfShotting = -fCurrentAngleOfShotting;
+    float speed = GetShottingForece();
+    engine::Vec2 from = archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position() : at;
+    m_DrawTrajectoryPath.Draw(from, fCurrentAngleOfShotting, speed);
+    return;
+  }
+  if (engine::Input::GetMouseButtonUp(0)) {
+    isTouching = false;
+    m_DrawTrajectoryPath.HidePoint();
+    if (screen->IsShotTouching) {
+      TheEventManager::PostGameEvent_OnPLayerShot();
+      screen->IsShotTouching = false;
+      fTouchingTime = 0.0f;
+    }
+  }
+}
+
+engine::Vec2 PlayerInput::GetShottingDirection() const {
+  Character* archer = Character::Instance();
+  engine::Vec2 from = archer ? archer->CURRENT_POS() : engine::Vec2{};
+  return (vInputUp - from).Normalized();
+}
+
+float PlayerInput::GetShottingForece() {
+  float d = fDistance;
+  if (d > _maxDistance) d = _maxDistance;
+  if (d < 0.2f) d = 0.2f;
+  fDistance = d;
+  return LaunchSpeed(d, _minForce, _maxForce);
+}
+
+engine::Routine PlayerInput::IeAllowDraw() {
+  co_await engine::WaitForSeconds(_wait);
+  // Another popup still up keeps the input blocked until its own hiding.
+  if (TheUiManager* ui = TheUiManager::Instance(); ui && ui->isShowing()) co_return;
+  bAllowDraw = true;
+}
+
+void PlayerInput::HandleShowPopup() { bAllowDraw = false; }
+
+void PlayerInput::HandleHidePopup() {
+  if (MainCode_Gameplay* screen = MainCode_Gameplay::Instance())
+    screen->StartCoroutine(IeAllowDraw());
+}
+
+void PlayerInput::OnEnable(const engine::Component& owner) {
+  owner_ = &owner;
+  TheEventManager::OnShowPopup += GameEvent(this, &PlayerInput::HandleShowPopup, owner);
+  TheEventManager::OnHidePopup += GameEvent(this, &PlayerInput::HandleHidePopup, owner);
+}
+
+void PlayerInput::OnDisable(const engine::Component& owner) {
+  TheEventManager::OnShowPopup -= GameEvent(this, &PlayerInput::HandleShowPopup, owner);
+  TheEventManager::OnHidePopup -= GameEvent(this, &PlayerInput::HandleHidePopup, owner);
+  owner_ = nullptr;
+}

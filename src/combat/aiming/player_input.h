@@ -5,6 +5,7 @@
 // controller, which runs its steps.
 #include "combat/aiming/draw_trajectory_path.h"
 #include "engine/core/math.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 class Camera;
@@ -30,7 +31,10 @@ struct PlayerInput {
   // One frame of input; the battle controller calls it each frame.
   void Update();
   engine::Vec2 GetShottingDirection() const;
+  // The launch speed of the last held frame's drag; clamps and keeps the drag length.
   float GetShottingForece();
+  // Waits a moment after a popup closed, then lets drags in again unless another is up.
+  engine::Routine IeAllowDraw();
 
   void HandleShowPopup();
   void HandleHidePopup();

@@ -3,6 +3,8 @@
 // (curve flight until they bounce) and, through Fireball, the mages' fireballs. Classifies each
 // contact by the TheCollider it touched: sticks in bodies, bounces off hats and shields, clashes
 // with other projectiles, falls off the ground.
+#include <vector>
+
 #include "combat/aiming/bezier.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -50,9 +52,17 @@ class Arrow : public engine::Component {
   float fBezierHigh = 0.0f;
   bool bCanBeHitMysefl = false;
   engine::Vec3 vBloodAngle{-33, 90, 0};  // the blood's tilt and turn out of the screen
+  // What the last contact touched.
+  engine::Ref<TheCollider> _hitCollider;
+  engine::Ref<Arrow> _hitArrow;
+  engine::Ref<BodyComponent> _hitBodyCompoment;
 
   engine::Vec2 CURRENT_POS() const;
   void CURRENT_POS(engine::Vec2 p);
+  // The shooter's kind, kept from Init: it still tells after the shooter is gone.
+  TheEnumManager::KIND_OF_CHARACTER OwnerKind() const { return _ownerKind; }
+  // Shot by the player's side (also when the shooter is gone).
+  bool IsOwnedByPlayer() const;
 
   // Virtual in this order: creation, Init, Explosion, HandleFireballExplosion, enable.
   void Awake() override;
@@ -79,8 +89,27 @@ class Arrow : public engine::Component {
 
  protected:
   void ProcessPhysic(engine::GameObject& _hit);
-  bool IsOwnedByPlayer() const;
+  // The other side of a contact says it has dealt with it for both.
+  void NoteContact(engine::GameObject& other);
 
  private:
+  void SetUpCanbeDamgage();
+  void SetUpCanBeHitMySefl();
+  void HitBody(engine::GameObject& _hit);
+  void Clash(Arrow& other);
   void StickIn(BodyComponent& part, CharacterBase& owner);
+  void LeaveCopy(engine::Transform* parent, int order);
+  // True the first time a contact with that object is seen; false for the same contact seen
+  // again (both sides report it, and a trigger flag that changes during it reports it anew).
+  bool FirstContact(engine::GameObject& other);
+  void FollowCurve();
+  void LookUp(TheEnumManager::WEAPON weapon);
+
+  TheEnumManager::KIND_OF_CHARACTER _ownerKind = TheEnumManager::KIND_OF_CHARACTER::character;
+  engine::Vec2 _vCurveVelocity;  // along the curve in the last frame, kept when it leaves it
+  struct Contact {
+    engine::Ref<engine::GameObject> other;
+    double at;
+  };
+  std::vector<Contact> _contacts;
 };

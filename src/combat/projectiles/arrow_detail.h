@@ -9,7 +9,9 @@ class SpriteRenderer;
 
 class ArrowDetail : public engine::Component {
  public:
-  engine::SpriteRenderer* _thisSpriteRenderder = nullptr;
+  engine::SpriteRenderer* _thisSpriteRenderder = nullptr;  // its own, when none is set
+
+  void Awake() override;
 
   void SetSprite(engine::Sprite* sprite);
   void SetOrderLayer(int order);

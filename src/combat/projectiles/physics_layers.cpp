@@ -1,0 +1,24 @@
+#include "combat/projectiles/physics_layers.h"
+
+#include "engine/physics/physics.h"
+
+namespace physics_layers {
+
+void EnsureCollisionMatrix() {
+  using engine::Physics2D;
+  // Done already: the launching layer touches nothing once the matrix is set.
+  if (Physics2D::GetLayerCollisionMask(kLaunching) == 0) return;
+  const int projectiles[] = {kPlayerProjectile, kEnemyProjectile};
+  for (int layer = 0; layer < engine::kLayerCount; ++layer)
+    Physics2D::IgnoreLayerCollision(kLaunching, layer);
+  for (int side : projectiles) Physics2D::IgnoreLayerCollision(side, side);
+  for (int layer = 0; layer < engine::kLayerCount; ++layer) {
+    Physics2D::IgnoreLayerCollision(kPlayerShield, layer);
+    Physics2D::IgnoreLayerCollision(kDropItem, layer);
+  }
+  for (int side : projectiles) Physics2D::IgnoreLayerCollision(kPlayerShield, side, false);
+  // Ragdolls of different fighters fall through each other.
+  Physics2D::IgnoreLayerCollision(kBody, kBody);
+}
+
+}  // namespace physics_layers

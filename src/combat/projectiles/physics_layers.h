@@ -1,0 +1,22 @@
+#pragma once
+// The physics layers of the battle and which of them touch each other, in one place.
+//
+// A projectile spends its first moment on the launching layer, still in the bow or the hand
+// that threw it, touching nothing; then it flies on its side's layer. The two sides' layers
+// touch each other (arrows clash) but not themselves: a volley's arrows leave the bow together
+// and pass through each other. The player's cover only meets projectiles; dropped items tumble
+// off the field through everything.
+namespace physics_layers {
+
+inline constexpr int kDefault = 0;           // the ground, raised ground, scenery
+inline constexpr int kPlayerProjectile = 8;  // the player's projectiles in flight
+inline constexpr int kEnemyProjectile = 9;   // the enemies' projectiles in flight
+inline constexpr int kBody = 10;             // the combatants' body parts
+inline constexpr int kPlayerShield = 11;     // the cover around the player archer
+inline constexpr int kDropItem = 12;         // hats, shields and weapons falling off
+inline constexpr int kLaunching = 13;        // a projectile's first moment
+
+// Sets the collision matrix (once after each reset of the physics settings).
+void EnsureCollisionMatrix();
+
+}  // namespace physics_layers

@@ -1,0 +1,176 @@
+// What a projectile does with what it touches, classified by the TheCollider it met.
+#include "combat/projectiles/arrow_detail.h"
+#include "projectile_fixture.h"
+
+using engine::Vec2;
+using TheEnumManager::COLLIDER;
+using TheEnumManager::KIND_OF_CHARACTER;
+
+namespace {
+engine::GameObject* Child(CharacterBase* c, const char* name) {
+  engine::Transform* t = c->transform().Find(name);
+  return t ? &t->gameObject() : nullptr;
+}
+}  // namespace
+
+struct BodyCase {
+  const char* name;
+  bool head;
+  bool hat, shield, boss;
+  int hp;
+  const char* event;  // none: no event
+  bool sticks;
+  friend void PrintTo(const BodyCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class BodyHitTest : public ProjectileTest, public ::testing::WithParamInterface<BodyCase> {};
+
+TEST_P(BodyHitTest, AnArrowSticksOrGlancesOffAndReportsTheHit) {
+  const BodyCase& c = GetParam();
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {4, -3.66f});
+  if (c.hat) enemy->HAT = catalogue_->GetHat(TheEnumManager::HAT::hat_1);
+  if (c.shield) enemy->SHIELD = catalogue_->GetShield(TheEnumManager::SHIELD::shield_1);
+  enemy->IsBoss = c.boss;
+  enemy->iCurrent_Hp = c.hp;
+  engine::GameObject* part = Child(enemy, c.head ? "head" : "torso");
+  Vec2 aim = part->transform().position();
+  // Flat and fast, so gravity hardly bends it on the way.
+  Arrow* arrow = Shoot(player_, {aim.x - 3, aim.y + 0.1f}, {40, 0});
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(FramesUntil([&] { return !log_->Hits().empty() || !Flying(arrow); }, 30));
+  std::vector<std::string> want;
+  if (c.event) want.push_back(std::string(c.event) + ":enemy");
+  EXPECT_EQ(log_->Hits(), want);
+  if (c.sticks) {
+    EXPECT_FALSE(Flying(arrow));  // replaced by its copy
+    EXPECT_EQ(log_->Count("gone:arrow"), 1);
+  } else {
+    EXPECT_TRUE(Flying(arrow));
+    EXPECT_FALSE(arrow->bAllowRotation);
+    Vec2 v = rb->velocity();
+    EXPECT_NEAR(v.x, -8.0f, 0.5f);  // back at a fifth of its speed
+  }
+  // Whatever it did, it does it once.
+  Frames(20);
+  EXPECT_EQ(log_->Hits(), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BodyHitTest,
+    ::testing::Values(
+        BodyCase{"BareHead", true, false, false, false, 100, "headshot", true},
+        BodyCase{"HeadUnderAHat", true, true, false, false, 100, "hat", false},
+        BodyCase{"BareBody", false, false, false, false, 100, "body", true},
+        BodyCase{"BodyBehindAShield", false, false, true, false, 100, "shield", false},
+        BodyCase{"HatDoesNotGuardTheBody", false, true, false, false, 100, "body", true},
+        BodyCase{"BossHead", true, false, false, true, 100, "body", true},
+        BodyCase{"DeadBody", false, false, false, false, 0, nullptr, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ProjectileTest, AnArrowLeavingTheBowDoesNotHitItsOwnShooter) {
+  // Launched from inside the archer's own torso.
+  Vec2 chest = Child(player_, "torso")->transform().position();
+  Arrow* arrow = Shoot(player_, chest, {30, 0});
+  Frames(20);
+  EXPECT_TRUE(log_->Hits().empty());
+  EXPECT_TRUE(Flying(arrow));
+}
+
+TEST_F(ProjectileTest, EnemyGroundThrowsAnArrowBackAndFallingItemsLetItThrough) {
+  MakeBlock("platform", COLLIDER::is_enemy_ground, {4, -2}, {2, 0.4f});
+  MakeBlock("hat", COLLIDER::is_drop_item, {0, 2}, {0.5f, 0.5f}, false, physics_layers::kDropItem);
+  Arrow* through = Shoot(player_, {-2, 2}, {30, 0});
+  Arrow* back = Shoot(player_, {4, 2}, {0, -20});
+  auto* rb = back->GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(FramesUntil([&] { return rb->velocity().y > 0; }, 30));
+  EXPECT_FALSE(back->bAllowRotation);
+  EXPECT_LT(rb->velocity().y, 5.0f);  // a fifth of what it struck with
+  EXPECT_GT(through->CURRENT_POS().x, 0.5f);
+  EXPECT_NEAR(through->GetComponent<engine::Rigidbody2D>()->velocity().x, 30.0f, 1e-3f);
+}
+
+// ---- clashes ----------------------------------------------------------------------------------
+
+TEST_F(ProjectileTest, ArrowsThatMeetInTheAirClashOnceAndFall) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {8, -3.66f});
+  // Nearly straight, leftwards at 9 units a second; ours rises a little to meet it.
+  Arrow* theirs = Throw(enemy, {2, 0.05f}, {-10, 0.05f}, 1000);
+  Arrow* mine = Shoot(player_, {-1, 0}, {30, 1.5f});
+  auto* myBody = mine->GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(FramesUntil([&] { return myBody->velocity().x < 0; }, 20));
+  EXPECT_TRUE(log_->Hits().empty());
+  Frames(1);
+  // Both thrown back the way they came, each once, and in physics flight now.
+  auto* theirBody = theirs->GetComponent<engine::Rigidbody2D>();
+  EXPECT_EQ(theirBody->bodyType(), engine::BodyType::Dynamic);
+  EXPECT_NEAR(myBody->velocity().x, -30.0f, 0.5f);
+  EXPECT_GT(theirBody->velocity().x, 3.0f);
+  Frames(10);
+  EXPECT_LT(myBody->velocity().x, 0.0f);
+  EXPECT_GT(theirBody->velocity().x, 0.0f);
+  // Neither hangs in the air: they fall, then leave the field.
+  EXPECT_LT(myBody->velocity().y, -2.0f);
+  EXPECT_LT(theirBody->velocity().y, -2.0f);
+  engine::Ref<Arrow> gone = theirs;
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(mine) && !gone; }, 200));
+}
+
+TEST_F(ProjectileTest, AVolleysArrowsPassThroughEachOther) {
+  Vec2 dir = Vec2::FromAngleDeg(20);
+  Arrow* a = Shoot(player_, {-6, -2}, dir * 30);
+  Arrow* b = Shoot(player_, {-6, -2}, (dir + Vec2{0, 0.1f}) * 30);
+  Frames(15);
+  EXPECT_TRUE(Flying(a) && Flying(b));
+  Vec2 va = a->GetComponent<engine::Rigidbody2D>()->velocity();
+  Vec2 vb = b->GetComponent<engine::Rigidbody2D>()->velocity();
+  EXPECT_NEAR(va.x, dir.x * 30, 1e-3f);
+  EXPECT_NEAR(vb.x, dir.x * 30, 1e-3f);
+}
+
+// ---- contacts seen again ----------------------------------------------------------------------
+
+TEST_F(ProjectileTest, ACurveArrowGlancingOffAHatIsPushedOnceThoughItsTriggerFlagChanges) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {6, -3.66f});
+  player_->HAT = catalogue_->GetHat(TheEnumManager::HAT::hat_1);
+  Vec2 head = Child(player_, "head")->transform().position();
+  Arrow* arrow = Throw(enemy, {-2, head.y}, head + Vec2{-2, 0}, 1000);
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(FramesUntil([&] { return !log_->Hits().empty(); }, 120));
+  Frames(10);
+  EXPECT_EQ(log_->Hits(), std::vector<std::string>{"hat:player"});
+  EXPECT_FALSE(arrow->GetComponent<engine::Collider2D>()->isTrigger());
+  // A fifth of the curve's speed (6.57 units in 1 s) back: pushed once, not back and forth.
+  EXPECT_NEAR(rb->velocity().x, 0.2f * 6.57f, 0.15f);
+}
+
+TEST_F(ProjectileTest, ACurveArrowOnEnemyGroundIsThrownBackOnce) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {6, -3.66f});
+  MakeBlock("platform", COLLIDER::is_enemy_ground, {0, 0}, {0.4f, 3});
+  Arrow* arrow = Throw(enemy, {2, 0}, {-2, 0}, 1000);  // 4 units in 1 s
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(FramesUntil([&] { return rb->bodyType() == engine::BodyType::Dynamic; }, 60));
+  Frames(2);
+  EXPECT_GT(rb->velocity().x, 0.5f);
+  EXPECT_LT(rb->velocity().x, 1.2f);
+}
+
+// ---- the shield support's bubble --------------------------------------------------------------
+
+TEST_F(ProjectileTest, AnEnemyArrowGlancesOffTheShieldBubbleOnceAndFliesBack) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {6, -3.66f});
+  engine::GameObject* bubble =
+      engine::Instantiate(*engine::LoadTemplate(content::projectile::kPlayerShield));
+  bubble->transform().position({-6.57f, -3.0f});
+  Arrow* arrow = Throw(enemy, {-1, -2.5f}, {-8, -3.0f}, 1000);
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  ASSERT_TRUE(FramesUntil([&] { return rb->bodyType() == engine::BodyType::Dynamic; }, 90));
+  Frames(3);
+  // Pushed back along where it came from, 10 to 20 units a second, and only once.
+  Vec2 v = rb->velocity();
+  EXPECT_GT(v.x, 8.0f);
+  EXPECT_LT(v.Length(), 21.0f);
+  Frames(10);
+  EXPECT_GT(rb->velocity().x, 8.0f);
+  EXPECT_GT(arrow->CURRENT_POS().x, -4.0f);
+  EXPECT_TRUE(log_->Hits().empty());
+}

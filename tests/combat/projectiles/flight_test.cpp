@@ -1,0 +1,117 @@
+// How projectiles fly: the player's arrows as bodies under gravity, nose first, along the arc
+// the aiming dots predict; the enemies' along their curves; and when they end.
+#include "combat/aiming/trajectory_path.h"
+#include "projectile_fixture.h"
+
+using engine::Vec2;
+using TheEnumManager::KIND_OF_CHARACTER;
+
+TEST_F(ProjectileTest, APlayersArrowFliesTheArcTheDotsPredictNoseFirst) {
+  const Vec2 from{-6, -2.5f};
+  const float angle = 35.0f, speed = 24.0f;
+  Arrow* arrow = Shoot(player_, from, Vec2::FromAngleDeg(angle) * speed);
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_EQ(rb->bodyType(), engine::BodyType::Dynamic);
+  EXPECT_FLOAT_EQ(rb->mass(), 1.0f);
+  EXPECT_FLOAT_EQ(rb->gravityScale(), 3.0f);
+  EXPECT_TRUE(rb->bullet());
+  EXPECT_FALSE(arrow->GetComponent<engine::Collider2D>()->isTrigger());
+  TrajectoryPath path;
+  double start = engine::Time::time();
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    float t = float(engine::Time::time() - start);
+    Vec2 want = path.GetTrajectoryPos(from, angle, speed, t);
+    Vec2 at = arrow->CURRENT_POS();
+    // Physics steps at 1/60 s: its fall runs behind the exact arc by g t dt / 2.
+    float slack = 0.01f + 0.5f * 29.4f * t / 60.0f;
+    ASSERT_NEAR(at.x, want.x, 0.01f) << "after " << t << " s";
+    ASSERT_NEAR(at.y, want.y, slack) << "after " << t << " s";
+    Vec2 v = rb->velocity();
+    ASSERT_NEAR(engine::mathf::WrapAngle(arrow->transform().rotation() + 90.0f - v.AngleDeg()), 0,
+                2.0f)
+        << "the point leads";
+  }
+}
+
+TEST_F(ProjectileTest, AnArrowTakesTheLookOfItsShootersBow) {
+  player_->WEAPON = catalogue_->GetWeapon(TheEnumManager::WEAPON::weapon_7);
+  Arrow* arrow = Shoot(player_, {-6, -2}, {20, 5});
+  ASSERT_NE(arrow->GetSprite(), nullptr);
+  EXPECT_EQ(arrow->GetSprite()->name(), "Arrows/weapon_7");
+  EXPECT_EQ(arrow->eWeapon, TheEnumManager::WEAPON::weapon_7);
+  EXPECT_EQ(arrow->DATA, player_->WEAPON);
+}
+
+TEST_F(ProjectileTest, AProjectileStartsOnTheLaunchingLayerThenFliesOnItsSidesLayer) {
+  CharacterBase* enemy = MakeFighter("archer", KIND_OF_CHARACTER::enemy_archer, {7, -3.66f});
+  Arrow* mine = Shoot(player_, {-6, -2}, {20, 8});
+  Arrow* theirs = Throw(enemy, {6, -2}, {-6, -3}, 4);
+  EXPECT_EQ(mine->gameObject().layer(), physics_layers::kLaunching);
+  EXPECT_EQ(theirs->gameObject().layer(), physics_layers::kLaunching);
+  EXPECT_EQ(engine::Physics2D::GetLayerCollisionMask(physics_layers::kLaunching), 0u);
+  Frames(3);
+  EXPECT_EQ(mine->gameObject().layer(), physics_layers::kPlayerProjectile);
+  EXPECT_EQ(theirs->gameObject().layer(), physics_layers::kEnemyProjectile);
+  EXPECT_FALSE(engine::Physics2D::GetIgnoreLayerCollision(physics_layers::kPlayerProjectile,
+                                                          physics_layers::kEnemyProjectile));
+}
+
+TEST_F(ProjectileTest, AnEnemyArrowFollowsItsCurvePointingAlongItAndGoesOnPastTheTarget) {
+  CharacterBase* enemy = MakeFighter("archer", KIND_OF_CHARACTER::enemy_archer, {7, -3.66f});
+  const Vec2 from{6, -2}, target{-1, -2};
+  Arrow* arrow = Throw(enemy, from, target, 3.5f);
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  EXPECT_EQ(rb->bodyType(), engine::BodyType::Kinematic);
+  EXPECT_TRUE(arrow->GetComponent<engine::Collider2D>()->isTrigger());
+  // 7 units away: t grows by 9 / 7, clamped to 1, per second.
+  EXPECT_FLOAT_EQ(arrow->fSpeedBezier, 1.0f);
+  EXPECT_FLOAT_EQ(arrow->fBezierHigh, 2.0f);
+  Bezier curve;
+  Vec2 last = arrow->CURRENT_POS();
+  float highest = -100;
+  for (int i = 0; i < 60; ++i) {
+    Frames(1);
+    Vec2 at = arrow->CURRENT_POS();
+    Vec2 want = curve.GetBezier(from, target, 2.0f, arrow->fTimeBezier);
+    ASSERT_NEAR(at.x, want.x, 1e-3f);
+    ASSERT_NEAR(at.y, want.y, 1e-3f);
+    Vec2 step = at - last;
+    ASSERT_NEAR(engine::mathf::WrapAngle(arrow->transform().rotation() + 90.0f - step.AngleDeg()),
+                0, 1.0f);
+    highest = std::max(highest, at.y);
+    last = at;
+  }
+  EXPECT_NEAR(arrow->fTimeBezier, 1.0f, 0.02f);
+  EXPECT_NEAR(highest, -1.0f, 0.02f);  // half the raise over the midpoint
+  Frames(20);
+  EXPECT_LT(arrow->CURRENT_POS().x, target.x);
+  EXPECT_LT(arrow->CURRENT_POS().y, target.y);  // on down along the same parabola
+}
+
+TEST_F(ProjectileTest, AnArrowLeavingTheFieldGoesBackToItsPoolAndAnEnemysIsDeleted) {
+  CharacterBase* enemy = MakeFighter("archer", KIND_OF_CHARACTER::enemy_archer, {7, -3.66f});
+  Arrow* mine = Shoot(player_, {10, 2}, {30, 4});
+  engine::Ref<Arrow> theirs = Throw(enemy, {-11, 2}, {-14, 2}, 2);
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(mine) && !theirs; }, 60));
+  EXPECT_FALSE(mine->gameObject().destroyed());
+  EXPECT_EQ(mine->CURRENT_POS(), (Vec2{1000, 1000}));
+  EXPECT_EQ(log_->Count("gone:arrow"), 2);
+  // Reused, it flies again from where it is launched.
+  Shoot(player_, {-6, -2}, {10, 10}, mine);
+  Frames(2);
+  EXPECT_TRUE(Flying(mine));
+  EXPECT_LT(mine->CURRENT_POS().x, -5.0f);
+}
+
+TEST_F(ProjectileTest, AnArrowFallingBelowTheFieldIsGoneAndEveryArrowEndsAfterThreeSeconds) {
+  Arrow* falling = Shoot(player_, {0, -6}, {0, -5});
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(falling); }, 30));
+  // One thrown straight up in a field without floor comes down after 3 s at most.
+  Arrow* up = Shoot(player_, {0, 0}, {0, 50});
+  double start = engine::Time::time();
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(up); }, 400));
+  EXPECT_NEAR(engine::Time::time() - start, 3.0, 0.05);
+  EXPECT_EQ(log_->Count("gone:arrow"), 2);
+}
