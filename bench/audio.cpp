@@ -18,11 +18,12 @@ void BM_BuildEffectPresets(benchmark::State& state) {
 BENCHMARK(BM_BuildEffectPresets)->Unit(benchmark::kMillisecond);
 
 void BM_BuildMusicTrack(benchmark::State& state) {
-  const char* name = state.range(0) ? "music_battle" : "music_menu";
+  const char* names[] = {"music_menu", "music_battle", "music_march"};
+  const char* name = names[state.range(0)];
   for (auto _ : state) benchmark::DoNotOptimize(engine::SynthPresets::Make(name));
   state.SetLabel(name);
 }
-BENCHMARK(BM_BuildMusicTrack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildMusicTrack)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Eight fighters of six animated parts each, walking, one frame.
 void BM_EightAnimatedFightersOneFrame(benchmark::State& state) {

@@ -23,6 +23,7 @@
 #include "engine/ui/input.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
+#include "screens/the_sound_manager.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -115,6 +116,7 @@ int main(int argc, char** argv) {
     if (options.mode) mode = TheEnumManager::FromString<TheEnumManager::GAME_MODE>(*options.mode);
     data->OverrideForRun(options.level, mode);
   }
+  StartSoundPlayers();
   engine::World& world = engine::World::Get();
 
   // The ad layer starts before the first scene, on the chosen channel or the build's.

@@ -6,6 +6,7 @@
 #include "content/gameplay/gameplay_scene.h"
 #include "content/projectiles/projectile_templates.h"
 #include "content/sandbox.h"
+#include "content/sounds.h"
 
 namespace content {
 
@@ -16,6 +17,7 @@ void RegisterAll() {
   RegisterProjectiles();
   RegisterSandbox();
   RegisterGameplay();
+  RegisterSounds();
   // Each subsystem's scenes and templates are registered here as they arrive.
 }
 

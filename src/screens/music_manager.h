@@ -1,6 +1,7 @@
 #pragma once
 // Plays one background track at a time, picked at random; muted by the stored choice "Music".
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/object.h"
@@ -14,14 +15,22 @@ class AudioSource;
 class MusicManager : public engine::Component, public engine::SingleInstance<MusicManager> {
  public:
   engine::AudioSource* m_audioSource = nullptr;
-  std::vector<std::shared_ptr<engine::AudioClip>> LIST_SOUND_TRACK;
+  // Library names of the tracks: a track is built the first time it is drawn.
+  std::vector<std::string> LIST_SOUND_TRACK;
 
   void Play();
   void PlayHard();
   void Stop();
   bool Mute() const;
   void Mute(bool value);
+  // A track is sounding, or one was drawn and starts as soon as it is built.
+  bool isPlaying() const;
 
   void Awake() override;
+  void Update() override;
   void OnDestroy() override;
+
+ private:
+  void StartWhenBuilt();
+  std::string _nextTrack;  // drawn, still being built
 };

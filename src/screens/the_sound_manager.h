@@ -59,3 +59,7 @@ class TheSoundManager : public engine::Component, public engine::SingleInstance<
 
 // Short form used all over the game: plays the effect when a sound manager is live.
 void PlaySound(TheSoundManager::SOUND sound);
+
+// Makes the two persistent sound players of the run (effects and music) unless they are there:
+// their lists hold the stored clips, their mute choices are read and the music starts.
+void StartSoundPlayers();

@@ -15,10 +15,12 @@ class Camera;
 }
 
 namespace ui_manager_names {
-#define ARROWDUEL_POP_UP_MEMBERS(X)                                                              \
-  X(setting)                                                                                     \
-  X(pause) X(note) X(about_us) X(shop) X(victory) X(gameover) X(rate) X(video_reward) X(loading) \
-      X(reward) X(check_in) X(tutorial)
+#define ARROWDUEL_POP_UP_MEMBERS(X)                                                       \
+  X(setting)                                                                              \
+  X(pause)                                                                                \
+  X(note)                                                                                 \
+  X(about_us) X(shop) X(victory) X(gameover) X(rate) X(video_reward) X(loading) X(reward) \
+      X(check_in) X(tutorial)
 NAMED_ENUM(POP_UP, ARROWDUEL_POP_UP_MEMBERS)
 #define ARROWDUEL_SCENE_MEMBERS(X) X(Menu) X(Gameplay)
 NAMED_ENUM(SCENE, ARROWDUEL_SCENE_MEMBERS)
@@ -48,6 +50,8 @@ class TheUiManager : public engine::Component, public engine::SingleInstance<The
   void LoadScene(SCENE _scene);
   void LoadLink(const std::string& _link);
   void ReportEmail();
+  // The bug report's mailto link: address, subject and body (the last two percent-encoded).
+  static std::string ReportEmailLink();
   void SetCameraForPopupCanvas(engine::Camera* _cam) { (void)_cam; }
   void AutoUpdateListEnum();
 
@@ -55,6 +59,7 @@ class TheUiManager : public engine::Component, public engine::SingleInstance<The
   void OnDestroy() override;
 
  private:
+  engine::GameObject* PopupObject(POP_UP _popup) const;  // none outside the list
   engine::Routine IeShowPopup(POP_UP _popup, float _timedelay);
   engine::Routine IeLoadScene(SCENE _scene);
 };

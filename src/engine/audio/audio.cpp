@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <future>
 #include <map>
 #include <unordered_map>
 
@@ -39,6 +40,7 @@ constexpr int kMostChannels = 128;
 struct LibraryEntry {
   std::shared_ptr<AudioClip> clip;
   std::function<std::shared_ptr<AudioClip>()> build;  // until first asked for
+  std::future<std::shared_ptr<AudioClip>> building;   // prepared on a worker thread
 };
 
 std::map<std::string, LibraryEntry, std::less<>>& Library() {
@@ -212,12 +214,12 @@ void Audio::VoiceVolume(uint64_t voice, float volume) {
 void AudioLibrary::Add(std::shared_ptr<AudioClip> clip) {
   if (!clip) return;
   std::string name = clip->name();
-  Library()[name] = LibraryEntry{std::move(clip), nullptr};
+  Library()[name] = LibraryEntry{std::move(clip), nullptr, {}};
 }
 
 void AudioLibrary::AddLazy(std::string name, std::function<std::shared_ptr<AudioClip>()> build) {
   if (!build) return;
-  Library()[std::move(name)] = LibraryEntry{nullptr, std::move(build)};
+  Library()[std::move(name)] = LibraryEntry{nullptr, std::move(build), {}};
 }
 
 std::shared_ptr<AudioClip> AudioLibrary::Get(std::string_view name) {
@@ -225,7 +227,10 @@ std::shared_ptr<AudioClip> AudioLibrary::Get(std::string_view name) {
   auto it = lib.find(name);
   if (it == lib.end()) return nullptr;
   LibraryEntry& e = it->second;
-  if (!e.clip && e.build) {
+  if (e.building.valid()) {
+    e.clip = e.building.get();
+    if (!e.clip) Log::Warning(Str("Audio: the clip ", name, " could not be built"));
+  } else if (!e.clip && e.build) {
     auto build = std::move(e.build);
     e.build = nullptr;
     e.clip = build();
@@ -237,6 +242,24 @@ std::shared_ptr<AudioClip> AudioLibrary::Get(std::string_view name) {
 bool AudioLibrary::Has(std::string_view name) {
   auto& lib = Library();
   return lib.find(name) != lib.end();
+}
+
+void AudioLibrary::Prepare(std::string_view name) {
+  auto& lib = Library();
+  auto it = lib.find(name);
+  if (it == lib.end() || it->second.clip || !it->second.build) return;
+  it->second.building = std::async(std::launch::async, std::move(it->second.build));
+  it->second.build = nullptr;
+}
+
+bool AudioLibrary::Ready(std::string_view name) {
+  auto& lib = Library();
+  auto it = lib.find(name);
+  if (it == lib.end()) return false;
+  const LibraryEntry& e = it->second;
+  if (e.building.valid())
+    return e.building.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  return e.clip != nullptr;
 }
 
 std::vector<std::string> AudioLibrary::names() {

@@ -66,6 +66,11 @@ class AudioLibrary {
   static void AddLazy(std::string name, std::function<std::shared_ptr<AudioClip>()> build);
   static std::shared_ptr<AudioClip> Get(std::string_view name);  // none when unknown
   static bool Has(std::string_view name);                        // without building a lazy clip
+  // Starts building a lazy clip on a worker thread, so a long one (music) does not hold up a
+  // frame; a later Get waits for it if it is not done. Its builder must touch nothing shared.
+  static void Prepare(std::string_view name);
+  // The clip is there or done building: Get answers at once. False for an unknown name.
+  static bool Ready(std::string_view name);
   static std::vector<std::string> names();
   static void Clear();
 };

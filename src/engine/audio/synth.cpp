@@ -193,6 +193,15 @@ SoundBuffer& SoundBuffer::Filter(FilterKind kind, float cutoff, float q, float c
   return *this;
 }
 
+SoundBuffer& SoundBuffer::FilterLoop(FilterKind kind, float cutoff, float q) {
+  Biquad f;
+  f.Set(kind, cutoff, q, rate_);
+  // One round to settle the state, then the round that is kept.
+  for (float s : samples_) f.Run(s);
+  for (float& s : samples_) s = f.Run(s);
+  return *this;
+}
+
 SoundBuffer& SoundBuffer::Echo(float delay, float feedback, float mix) {
   size_t d = ToIndex(delay, rate_);
   if (d == 0 || d >= samples_.size()) return *this;

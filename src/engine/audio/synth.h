@@ -58,6 +58,9 @@ class SoundBuffer {
   // `cutoffEnd` (0 keeps it) over that span.
   SoundBuffer& Filter(FilterKind kind, float cutoff, float q = 0.707f, float cutoffEnd = 0.0f,
                       float from = 0.0f, float to = 0.0f);
+  // The same filter for a sound that loops: it starts in the state its own end leaves it in, so
+  // the wrap from the last sample to the first is as smooth as any other step.
+  SoundBuffer& FilterLoop(FilterKind kind, float cutoff, float q = 0.707f);
   // Repeats the sound `delay` seconds later, each repeat `feedback` times softer.
   SoundBuffer& Echo(float delay, float feedback, float mix = 0.5f);
   // Folds everything past `seconds` onto the beginning and cuts there, so a looping track's

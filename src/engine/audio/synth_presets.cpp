@@ -67,9 +67,13 @@ void Cry(SoundBuffer& b, float at, float hz, float hzEnd, float dur, float vol, 
   b.Mix(a, at, 1.6f).Mix(c, at, 1.0f);
 }
 
-std::shared_ptr<AudioClip> Finish(std::string_view name, SoundBuffer& b, float peak = 0.85f) {
+std::shared_ptr<AudioClip> Finish(std::string_view name, SoundBuffer& b, float peak = 0.85f,
+                                  bool loops = false) {
   // Rumbles and saturation leave a little offset below hearing; it only eats headroom.
-  b.Filter(FilterKind::HighPass, 25.0f);
+  if (loops)
+    b.FilterLoop(FilterKind::HighPass, 25.0f);
+  else
+    b.Filter(FilterKind::HighPass, 25.0f);
   b.Normalize(peak);
   return AudioClip::Create(std::string(name), std::move(b.samples()), b.sampleRate());
 }
@@ -621,6 +625,83 @@ SoundBuffer MenuMusic() {
   return music.Wrap(loop);
 }
 
+// A village march: snare rolls, an oom-pah bass, a harp and a fiddle over sixteen bars.
+SoundBuffer MarchMusic() {
+  Song s{104.0f, {}, {}};
+  const std::array<std::array<float, 3>, 16> chords{{{55, 59, 62},
+                                                     {54, 57, 62},
+                                                     {52, 55, 59},
+                                                     {52, 55, 60},
+                                                     {55, 59, 62},
+                                                     {52, 55, 60},
+                                                     {54, 57, 62},
+                                                     {55, 59, 62},
+                                                     {52, 55, 59},
+                                                     {52, 55, 60},
+                                                     {55, 59, 62},
+                                                     {54, 57, 62},
+                                                     {52, 55, 60},
+                                                     {54, 57, 62},
+                                                     {55, 59, 62},
+                                                     {54, 57, 62}}};
+  s.melody = {{0, 4, 74},    {4, 2, 79},   {6, 2, 78},   {8, 4, 79},   {12, 4, 83},  {16, 6, 81},
+              {22, 2, 79},   {24, 4, 78},  {28, 4, 74},  {32, 4, 76},  {36, 2, 79},  {38, 2, 78},
+              {40, 4, 76},   {44, 4, 71},  {48, 8, 72},  {56, 4, 76},  {60, 4, 79},  {64, 4, 79},
+              {68, 2, 83},   {70, 2, 81},  {72, 4, 79},  {76, 4, 74},  {80, 4, 76},  {84, 2, 79},
+              {86, 2, 81},   {88, 8, 84},  {96, 4, 83},  {100, 4, 81}, {104, 4, 78}, {108, 4, 74},
+              {112, 12, 79}, {124, 4, 74}, {128, 4, 71}, {132, 2, 74}, {134, 2, 76}, {136, 4, 79},
+              {140, 4, 76},  {144, 4, 72}, {148, 2, 76}, {150, 2, 79}, {152, 8, 84}, {160, 4, 83},
+              {164, 2, 81},  {166, 2, 79}, {168, 4, 74}, {172, 4, 79}, {176, 8, 78}, {184, 4, 81},
+              {188, 4, 74},  {192, 4, 76}, {196, 4, 79}, {200, 4, 84}, {204, 4, 83}, {208, 4, 81},
+              {212, 2, 79},  {214, 2, 78}, {216, 8, 74}, {224, 4, 71}, {228, 4, 74}, {232, 4, 79},
+              {236, 4, 83},  {240, 8, 79}, {248, 4, 78}, {252, 4, 74}};
+  const float step = StepSeconds(s), loop = step * 16 * 16;
+  SoundBuffer music(loop + 2.0f, kMusicRate), bass(music), harp(music), fiddle(music);
+  for (int bar = 0; bar < 16; ++bar) {
+    const auto& ch = chords[static_cast<size_t>(bar)];
+    float t0 = bar * 16 * step;
+    // Oom-pah: the root on the beat, the fifth on the off-beat.
+    for (int beat = 0; beat < 4; ++beat) {
+      float midi = (beat % 2 == 0 ? ch[0] : ch[2]) - 24;
+      bass.Add(Note(W::Triangle, NoteHz(midi), step * 1.5f, 0.6f, {0.004f, 0.15f, 0.4f, 0.08f}),
+               t0 + beat * 4 * step);
+      bass.Add(Note(W::Saw, NoteHz(midi), step * 1.2f, 0.12f, {0.004f, 0.1f, 0.3f, 0.06f}),
+               t0 + beat * 4 * step);
+    }
+    // A harp up and down the chord in eighths.
+    static constexpr std::array<int, 8> kUpDown{0, 1, 2, 1, 0, 1, 2, 1};
+    for (int e = 0; e < 8; ++e) {
+      float midi = ch[static_cast<size_t>(kUpDown[static_cast<size_t>(e)])] + (e >= 4 ? 12 : 0);
+      harp.Add(Note(W::Triangle, NoteHz(midi), 0.01f, 0.3f, Envelope::Pluck(0.4f, 0.25f)),
+               t0 + e * 2 * step);
+      harp.Add(Note(W::Sine, NoteHz(midi + 12), 0.01f, 0.08f, Envelope::Pluck(0.2f, 0.1f)),
+               t0 + e * 2 * step);
+    }
+    // The side drum: two strokes a bar with a roll into the next, a low drum on one and three.
+    Kick(music, t0, 0.7f);
+    Kick(music, t0 + 8 * step, 0.5f);
+    Snare(music, t0 + 4 * step, 0.45f);
+    Snare(music, t0 + 12 * step, 0.45f);
+    for (int r = 0; r < 3; ++r) Snare(music, t0 + (13.5f + 0.75f * r) * step, 0.12f + 0.05f * r);
+    if (bar % 4 == 3) Hat(music, t0 + 15 * step, 0.3f);
+  }
+  for (const Melody& m : s.melody) {
+    // A fiddle: a bright saw with a slow bow and vibrato, then filtered warm.
+    Tone t =
+        Note(W::Saw, NoteHz(m.midi), m.length * step * 0.88f, 0.3f, {0.03f, 0.12f, 0.8f, 0.12f});
+    t.vibratoRate = 5.8f;
+    t.vibratoDepth = 0.15f;
+    fiddle.Add(t, m.step * step);
+    Tone flute = Note(W::Sine, NoteHz(m.midi + 12), t.duration, 0.08f, t.envelope);
+    fiddle.Add(flute, m.step * step);
+  }
+  bass.Filter(FilterKind::LowPass, 600.0f, 0.9f);
+  harp.Filter(FilterKind::LowPass, 3200.0f).Echo(step * 3, 0.3f, 0.25f);
+  fiddle.Filter(FilterKind::LowPass, 2600.0f, 1.1f).Echo(step * 4, 0.25f, 0.25f);
+  music.Mix(bass, 0, 0.75f).Mix(harp, 0, 0.5f).Mix(fiddle, 0, 0.8f);
+  return music.Wrap(loop);
+}
+
 struct Preset {
   const char* name;
   std::function<SoundBuffer()> build;
@@ -670,6 +751,7 @@ const std::vector<Preset>& Presets() {
     for (int n = 1; n <= 8; ++n) p.push_back({nullptr, [n] { return Blood(n); }});
     p.push_back({"music_menu", MenuMusic});
     p.push_back({"music_battle", BattleMusic});
+    p.push_back({"music_march", MarchMusic});
     return p;
   }();
   return presets;
@@ -694,7 +776,8 @@ std::shared_ptr<AudioClip> SynthPresets::Make(std::string_view name) {
   for (size_t i = 0; i < all.size(); ++i) {
     if (n[i] != name) continue;
     SoundBuffer b = all[i].build();
-    return Finish(name, b, name.starts_with("music_") ? 0.7f : 0.85f);
+    bool music = name.starts_with("music_");
+    return Finish(name, b, music ? 0.7f : 0.85f, music);
   }
   return nullptr;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Ready-made sounds built by the synthesizer: effects for a fantasy archery game and two
+// Ready-made sounds built by the synthesizer: effects for a fantasy archery game and three
 // looping music tracks. The game maps its own sound names onto these.
 #include <memory>
 #include <string>
@@ -12,7 +12,8 @@ namespace engine {
 
 class SynthPresets {
  public:
-  // Every preset name, effects first, then "music_menu" and "music_battle".
+  // Every preset name, effects first, then the music: "music_menu", "music_battle"
+  // and "music_march".
   static const std::vector<std::string>& names();
   // Builds one preset; none for an unknown name.
   static std::shared_ptr<AudioClip> Make(std::string_view name);

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/synth_presets.h"
@@ -195,6 +198,49 @@ TEST(AudioLibraryTest, ClipsByNameRenamedCopiesShareTheirSamples) {
   EXPECT_EQ(engine::AudioLibrary::Get("click"), click);
   engine::AudioLibrary::Clear();
   EXPECT_TRUE(engine::AudioLibrary::names().empty());
+}
+
+TEST(AudioLibraryTest, ALazyClipPreparedAheadIsBuiltOnceAwayFromTheMainThread) {
+  engine::AudioLibrary::Clear();
+  std::atomic<int> builds{0};
+  std::atomic<bool> release{false};
+  const auto mainThread = std::this_thread::get_id();
+  std::thread::id builtOn;
+  engine::AudioLibrary::AddLazy("slow", [&] {
+    ++builds;
+    builtOn = std::this_thread::get_id();
+    while (!release) std::this_thread::yield();
+    return Beep("slow", 0.2f);
+  });
+  EXPECT_FALSE(engine::AudioLibrary::Ready("slow"));
+  engine::AudioLibrary::Prepare("slow");
+  engine::AudioLibrary::Prepare("slow");              // once is enough
+  EXPECT_FALSE(engine::AudioLibrary::Ready("slow"));  // still building, and the caller goes on
+  release = true;
+  for (int i = 0; i < 2000 && !engine::AudioLibrary::Ready("slow"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_TRUE(engine::AudioLibrary::Ready("slow"));
+  auto clip = engine::AudioLibrary::Get("slow");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->name(), "slow");
+  EXPECT_EQ(engine::AudioLibrary::Get("slow"), clip);
+  EXPECT_EQ(builds.load(), 1);
+  EXPECT_NE(builtOn, mainThread);
+  // Asking for a clip that is still being built waits for it; unknown names answer none.
+  std::atomic<bool> later{false};
+  engine::AudioLibrary::AddLazy("later", [&] {
+    while (!later) std::this_thread::yield();
+    return Beep("later", 0.1f);
+  });
+  engine::AudioLibrary::Prepare("later");
+  later = true;
+  EXPECT_TRUE(engine::AudioLibrary::Get("later"));
+  engine::AudioLibrary::Prepare("nothing");
+  EXPECT_FALSE(engine::AudioLibrary::Ready("nothing"));
+  // A clip added whole is ready at once.
+  engine::AudioLibrary::Add(Beep("plain", 0.1f));
+  EXPECT_TRUE(engine::AudioLibrary::Ready("plain"));
+  engine::AudioLibrary::Clear();
 }
 
 // A headless run must not touch the sound hardware: the disk driver would leave a file if it did.

@@ -1,0 +1,233 @@
+// The sound players: every effect by name, the stored mute choices, the music tracks.
+#include <chrono>
+#include <cmath>
+#include <set>
+#include <string>
+#include <thread>
+
+#include "content/sounds.h"
+#include "engine/audio/audio.h"
+#include "engine/audio/synth.h"
+#include "engine/core/random.h"
+#include "engine/platform/storage.h"
+#include "screens/music_manager.h"
+#include "screens/the_sound_manager.h"
+#include "screens_fixture.h"
+
+using engine::AllMembers;
+using engine::MemberName;
+using SOUND = TheSoundManager::SOUND;
+
+namespace {
+
+// Counts OnSoundOnOff while enabled.
+class SoundSwitches : public engine::Component {
+ public:
+  int count = 0;
+  void Handle() { ++count; }
+  void OnEnable() override {
+    TheEventManager::OnSoundOnOff += GameEvent(this, &SoundSwitches::Handle);
+  }
+  void OnDisable() override {
+    TheEventManager::OnSoundOnOff -= GameEvent(this, &SoundSwitches::Handle);
+  }
+};
+
+class SoundTest : public ScreensTest {
+ protected:
+  void SetUp() override {
+    ScreensTest::SetUp();
+    content::RegisterSounds();
+  }
+  // A new start of the program as far as the players go: the old ones leave, the store is
+  // read from its file again, new ones are made.
+  void Restart() {
+    if (auto* s = TheSoundManager::Instance()) world().Destroy(&s->gameObject());
+    if (auto* m = MusicManager::Instance()) world().Destroy(&m->gameObject());
+    Frames(1);
+    engine::Settings::Reload();
+    StartSoundPlayers();
+  }
+  // A drawn track is composed beside the frames; frames run until it sounds.
+  void UntilTheMusicSounds() {
+    auto* source = MusicManager::Instance()->m_audioSource;
+    auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!source->isPlaying() && std::chrono::steady_clock::now() < limit) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      Frames(1);
+    }
+    ASSERT_TRUE(source->isPlaying());
+  }
+};
+
+}  // namespace
+
+TEST_F(SoundTest, EveryEffectHasItsOwnClipUnderItsName) {
+  StartSoundPlayers();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  ASSERT_EQ(sound->LIST_SOUND.size(), AllMembers<SOUND>().size());
+  std::set<const void*> distinct;
+  for (SOUND s : AllMembers<SOUND>()) {
+    const auto& entry = sound->LIST_SOUND[static_cast<size_t>(s)];
+    EXPECT_EQ(entry.eSound, s);
+    ASSERT_TRUE(entry.auAudioClip) << MemberName(s);
+    EXPECT_EQ(entry.auAudioClip->name(), "Sounds/" + std::string(MemberName(s)));
+    EXPECT_EQ(engine::AudioLibrary::Get(entry.auAudioClip->name()), entry.auAudioClip);
+    distinct.insert(entry.auAudioClip->samples().data());
+  }
+  // Every name sounds like what it names, so no two share one sound.
+  EXPECT_EQ(distinct.size(), AllMembers<SOUND>().size());
+}
+
+TEST_F(SoundTest, EffectsPlayUntilTheSoundIsMutedAndTheChoiceHoldsAtTheNextStart) {
+  auto* switches = world().CreateObject("Switches")->AddComponent<SoundSwitches>();
+  world().DontDestroyOnLoad(&switches->gameObject());
+  EXPECT_FALSE(engine::Settings::HasKey("Sound"));
+  StartSoundPlayers();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  EXPECT_FALSE(sound->Mute());
+  PlaySound(SOUND::sfx_hit_body);
+  EXPECT_TRUE(sound->m_audioSource->isPlaying());
+  int before = switches->count;
+  sound->Mute(true);
+  EXPECT_EQ(switches->count, before + 1);
+  EXPECT_EQ(engine::Settings::GetString("Sound"), "off");
+  Seconds(1.0f);
+  Restart();
+  sound = TheSoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  EXPECT_EQ(engine::Settings::GetString("Sound"), "off");  // read back from the file
+  EXPECT_TRUE(sound->Mute());
+  PlaySound(SOUND::sfx_hit_body);
+  sound->PlayHumanHitWeapon();
+  EXPECT_FALSE(sound->m_audioSource->isPlaying());
+  sound->Mute(false);
+  EXPECT_EQ(engine::Settings::GetString("Sound"), "on");
+  sound->PlayHumanHitWeapon();
+  EXPECT_TRUE(sound->m_audioSource->isPlaying());
+}
+
+TEST_F(SoundTest, AMissingEntryOrClipPlaysNothingAndDoesNotFail) {
+  StartSoundPlayers();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  sound->LIST_SOUND[static_cast<size_t>(SOUND::sfx_coin)].auAudioClip = nullptr;
+  PlaySound(SOUND::sfx_coin);
+  EXPECT_FALSE(sound->m_audioSource->isPlaying());
+  sound->LIST_SOUND.resize(3);
+  PlaySound(SOUND::sfx_drop_shield);
+  sound->PlaySound(SOUND::sfx_explosion, 0.1f);
+  for (int i = 0; i < 20; ++i) sound->PlayHumanHitWeapon();
+  Seconds(0.5f);
+  EXPECT_FALSE(sound->m_audioSource->isPlaying());
+  // No player at all: the short form is silent too.
+  world().Destroy(&sound->gameObject());
+  Frames(1);
+  PlaySound(SOUND::ui_click_back);
+}
+
+TEST_F(SoundTest, ADelayedEffectWaitsInRealTimeAndSoundsInAFrozenBattle) {
+  StartSoundPlayers();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  engine::Time::timeScale(0.0f);
+  sound->PlaySound(SOUND::ui_victory, 0.5f);
+  Seconds(0.4f);
+  EXPECT_FALSE(sound->m_audioSource->isPlaying());
+  Seconds(0.2f);
+  EXPECT_TRUE(sound->m_audioSource->isPlaying());
+}
+
+TEST_F(SoundTest, MusicStartsWithThePlayerAndPlayKeepsTheTrackWhilePlayHardRestarts) {
+  StartSoundPlayers();
+  MusicManager* music = MusicManager::Instance();
+  ASSERT_NE(music, nullptr);
+  EXPECT_GE(music->LIST_SOUND_TRACK.size(), 3u);
+  engine::AudioSource* source = music->m_audioSource;
+  EXPECT_TRUE(music->isPlaying());  // drawn at once, heard once composed
+  UntilTheMusicSounds();
+  EXPECT_TRUE(source->loop());
+  auto first = source->clip();
+  ASSERT_TRUE(first);
+  Seconds(1.0f);
+  music->Play();
+  EXPECT_EQ(source->clip(), first);
+  EXPECT_GT(source->time(), 0.9f);  // the same play goes on
+  music->Play();
+  EXPECT_EQ(source->clip(), first);
+  std::set<std::string> tracks{first->name()};
+  for (int i = 0; i < 12; ++i) {
+    Frames(30);
+    music->PlayHard();
+    UntilTheMusicSounds();
+    EXPECT_LT(source->time(), 0.05f);  // a new start every time
+    tracks.insert(source->clip()->name());
+  }
+  EXPECT_GE(tracks.size(), 3u);
+  music->Stop();
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_FALSE(source->isPlaying());
+  music->Play();  // stopped: a new random track starts
+  EXPECT_TRUE(music->isPlaying());
+}
+
+TEST_F(SoundTest, MutingTheMusicIsStoredButAnnouncesNothing) {
+  StartSoundPlayers();
+  auto* switches = world().CreateObject("Switches")->AddComponent<SoundSwitches>();
+  MusicManager* music = MusicManager::Instance();
+  EXPECT_FALSE(music->Mute());
+  music->Mute(true);
+  EXPECT_TRUE(music->m_audioSource->mute());
+  EXPECT_EQ(engine::Settings::GetString("Music"), "off");
+  EXPECT_EQ(switches->count, 0);
+  UntilTheMusicSounds();  // muted, not stopped
+  Restart();
+  EXPECT_TRUE(MusicManager::Instance()->Mute());
+  EXPECT_FALSE(TheSoundManager::Instance()->Mute());
+}
+
+TEST_F(SoundTest, ASecondPlayerRemovesItselfAndTheFirstStays) {
+  StartSoundPlayers();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  MusicManager* music = MusicManager::Instance();
+  StartSoundPlayers();
+  engine::GameObject* extra = world().CreateObject("TheSoundManager");
+  engine::Ref<engine::GameObject> extraRef(extra);
+  extra->AddComponent<engine::AudioSource>();
+  extra->AddComponent<TheSoundManager>();
+  Frames(1);
+  EXPECT_EQ(TheSoundManager::Instance(), sound);
+  EXPECT_EQ(MusicManager::Instance(), music);
+  EXPECT_FALSE(extraRef);
+}
+
+TEST_F(SoundTest, TheCurrentClipIsNamedByItsMember) {
+  StartSoundPlayers();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  EXPECT_FALSE(sound->CheckPlayingSound(SOUND::ui_click_next));
+  sound->m_audioSource->clip(sound->LIST_SOUND[0].auAudioClip);
+  EXPECT_TRUE(sound->CheckPlayingSound(SOUND::ui_click_next));
+  EXPECT_FALSE(sound->CheckPlayingSound(SOUND::ui_click_back));
+}
+
+// Every music track loops: the sample after the last is the first, and that step is no bigger
+// than the steps inside the track, so the wrap makes no click.
+TEST_F(SoundTest, EveryMusicTrackLoopsWithoutAClick) {
+  StartSoundPlayers();
+  for (const std::string& name : MusicManager::Instance()->LIST_SOUND_TRACK) {
+    auto clip = engine::AudioLibrary::Get(name);
+    ASSERT_TRUE(clip) << name;
+    const auto& s = clip->samples();
+    ASSERT_GT(s.size(), 1000u) << name;
+    EXPECT_GE(clip->length(), 15.0f) << name;
+    EXPECT_LE(engine::Peak(s), 1.0f) << name;
+    double sumSq = 0;
+    for (size_t i = 1; i < s.size(); ++i) sumSq += (s[i] - s[i - 1]) * (s[i] - s[i - 1]);
+    float typical = static_cast<float>(std::sqrt(sumSq / (s.size() - 1)));
+    float seam = std::fabs(s.front() - s.back());
+    EXPECT_LE(seam, std::max(4.0f * typical, 0.02f)) << name << " jumps at the loop point";
+    // The music runs on over the seam rather than stopping and starting again.
+    size_t tenth = static_cast<size_t>(clip->sampleRate()) / 10;
+    EXPECT_GT(engine::Rms(s, s.size() - tenth, s.size()), 0.1f * engine::Rms(s)) << name;
+    EXPECT_GT(engine::Rms(s, 0, tenth), 0.1f * engine::Rms(s)) << name;
+  }
+}
