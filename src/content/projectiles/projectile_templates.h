@@ -7,10 +7,10 @@
 // - kDot is one dot of the aiming row.
 // - kGround: the battlefield's ground, a solid box whose top is the fighters' ground line
 //   (art::kGroundY) across the whole field. Place it once in the battle scene.
-// - kPlayerShield: the bubble of the shield support: enemy projectiles glance off it, and so do
-//   the player's own arrows that come back down on it after half a second. Shown around the
-//   archer while the support lasts; it is not a permanent part of the scene (enemy arrows would
-//   never reach the archer).
+// - kPlayerShieldCover: an unseen canopy over the player archer's stand. Arrows that drop on the
+//   archer from high above glance off it: enemy ones, and the player's own that come back down
+//   (those going up pass it in their first half second). Arrows aimed at the archer from the
+//   side pass under it. Place it once in the battle scene.
 namespace content {
 
 namespace projectile {
@@ -20,9 +20,9 @@ inline constexpr const char* kFireballBlue = "Projectiles/fireball_blue";
 inline constexpr const char* kFireballFreeze = "Projectiles/fireball_freeze";
 inline constexpr const char* kFireballBoss = "Projectiles/fireball_boss";
 inline constexpr const char* kArrowDetail = "Effects/arrow_detail";
-inline constexpr const char* kDot = "Projectiles/dot";
-inline constexpr const char* kGround = "Battlefield/ground";
-inline constexpr const char* kPlayerShield = "Battlefield/player_shield";
+inline constexpr const char* kDot = "Projectiles/trajectory_dot";
+inline constexpr const char* kGround = "Projectiles/ground";
+inline constexpr const char* kPlayerShieldCover = "Projectiles/player_shield_cover";
 
 inline constexpr const char* kFireballs[] = {kFireballYellow, kFireballBlue, kFireballFreeze,
                                              kFireballBoss};

@@ -13,6 +13,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
 #include "engine/render/trail.h"
+#include "flow/game_math.h"
 #include "flow/pooling/time_life.h"
 
 namespace content {
@@ -23,10 +24,9 @@ using TheEnumManager::WEAPON;
 
 namespace {
 // Drawing orders: projectiles fly in front of the fighters, the aiming dots over everything in
-// the field, the shield bubble over the archer it covers.
+// the field.
 constexpr int kFlightOrder = 24;
 constexpr int kDotOrder = 60;
-constexpr int kBubbleOrder = 30;
 
 // A fireball's flames flicker through their frames and trail behind its flight; its halo
 // breathes.
@@ -65,19 +65,6 @@ class FireballLook : public Component {
   Vec2 last_;
   float age_ = 0.0f;
   int frame_ = -1;
-};
-
-// A slow swell of a shape that stands for something (the shield bubble).
-class Swell : public Component {
- public:
-  void Update() override {
-    age_ += Time::deltaTime();
-    float k = 1.0f + 0.03f * std::sin(age_ * 3.0f);
-    transform().localScale({k, k});
-  }
-
- private:
-  float age_ = 0.0f;
 };
 
 TrailRenderer& AddTrail(GameObject& root, float width, Color from, Color to, float back) {
@@ -183,18 +170,16 @@ void BuildGround(GameObject& root) {
   root.AddComponent<TheCollider>(COLLIDER::is_ground);
 }
 
-void BuildPlayerShield(GameObject& root) {
-  art::EnsureBattleArt();
+void BuildPlayerShieldCover(GameObject& root) {
   physics_layers::EnsureCollisionMatrix();
   root.layer(physics_layers::kPlayerShield);
-  auto* bubble = root.AddComponent<SpriteRenderer>(Sprites::Find("Fx/bubble"));
-  bubble->color(Color{1, 1, 1, 0.6f});
-  bubble->sortingOrder(kBubbleOrder);
-  auto* cover = root.AddComponent<CircleCollider2D>();
-  cover->radius(1.4f);
-  cover->isTrigger(true);
+  // Over the archer's head, as wide as its reach: a fall steeper than about 60 degrees onto it
+  // meets the canopy first.
+  root.transform().position(GameMath::MAIN_CHARACTER_POS + Vec2{0.0f, 2.9f});
+  auto* canopy = root.AddComponent<BoxCollider2D>();
+  canopy->size({2.6f, 0.3f});
+  canopy->isTrigger(true);
   root.AddComponent<TheCollider>(COLLIDER::is_player_shield);
-  root.AddComponent<Swell>();
 }
 }  // namespace
 
@@ -214,7 +199,7 @@ void RegisterProjectiles() {
   w.RegisterTemplate(projectile::kArrowDetail, BuildArrowDetail);
   w.RegisterTemplate(projectile::kDot, BuildDot);
   w.RegisterTemplate(projectile::kGround, BuildGround);
-  w.RegisterTemplate(projectile::kPlayerShield, BuildPlayerShield);
+  w.RegisterTemplate(projectile::kPlayerShieldCover, BuildPlayerShieldCover);
 }
 
 }  // namespace content

@@ -154,23 +154,26 @@ TEST_F(ProjectileTest, ACurveArrowOnEnemyGroundIsThrownBackOnce) {
   EXPECT_LT(rb->velocity().x, 1.2f);
 }
 
-// ---- the shield support's bubble --------------------------------------------------------------
+// ---- the canopy over the player ---------------------------------------------------------------
 
-TEST_F(ProjectileTest, AnEnemyArrowGlancesOffTheShieldBubbleOnceAndFliesBack) {
+TEST_F(ProjectileTest,
+       AnEnemyArrowDroppingOnTheArcherGlancesOffTheCanopyOnceButOneFromTheSideHits) {
   CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {6, -3.66f});
-  engine::GameObject* bubble =
-      engine::Instantiate(*engine::LoadTemplate(content::projectile::kPlayerShield));
-  bubble->transform().position({-6.57f, -3.0f});
-  Arrow* arrow = Throw(enemy, {-1, -2.5f}, {-8, -3.0f}, 1000);
-  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  engine::Instantiate(*engine::LoadTemplate(content::projectile::kPlayerShieldCover));
+  Vec2 head = Child(player_, "head")->transform().position();
+  Arrow* dropping = Throw(enemy, head + Vec2{0, 6}, head, 1000);
+  auto* rb = dropping->GetComponent<engine::Rigidbody2D>();
   ASSERT_TRUE(FramesUntil([&] { return rb->bodyType() == engine::BodyType::Dynamic; }, 90));
-  Frames(3);
-  // Pushed back along where it came from, 10 to 20 units a second, and only once.
+  Frames(2);
+  // Pushed back up, 10 to 20 units a second, and only once.
   Vec2 v = rb->velocity();
-  EXPECT_GT(v.x, 8.0f);
+  EXPECT_GT(v.y, 8.0f);
   EXPECT_LT(v.Length(), 21.0f);
   Frames(10);
-  EXPECT_GT(rb->velocity().x, 8.0f);
-  EXPECT_GT(arrow->CURRENT_POS().x, -4.0f);
+  EXPECT_GT(dropping->CURRENT_POS().y, head.y + 2);
   EXPECT_TRUE(log_->Hits().empty());
+
+  engine::Ref<Arrow> level = Throw(enemy, head + Vec2{4, 0}, head + Vec2{-2, 0}, 1000);
+  ASSERT_TRUE(FramesUntil([&] { return !level; }, 90));  // an enemy's arrow goes for good
+  EXPECT_EQ(log_->Hits(), std::vector<std::string>{"headshot:player"});
 }

@@ -1,0 +1,87 @@
+// What a strike leaves behind: the stuck copy of the arrow, riding on the part it went into,
+// and blood; and a miss, stuck in the ground for a while.
+#include "combat/projectiles/arrow_detail.h"
+#include "projectile_fixture.h"
+
+using engine::Vec2;
+using TheEnumManager::KIND_OF_CHARACTER;
+
+namespace {
+// The stuck copies below a transform.
+std::vector<ArrowDetail*> StuckIn(engine::GameObject* part) {
+  std::vector<ArrowDetail*> out;
+  for (engine::Transform* c : part->transform().children())
+    if (auto* d = c->gameObject().GetComponent<ArrowDetail>(); d && c->gameObject().activeSelf())
+      out.push_back(d);
+  return out;
+}
+engine::GameObject* Child(CharacterBase* c, const char* name) {
+  engine::Transform* t = c->transform().Find(name);
+  return t ? &t->gameObject() : nullptr;
+}
+}  // namespace
+
+TEST_F(ProjectileTest, AStuckArrowIsACopyBehindThePartThatRidesAlongAndBleeds) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {4, -3.66f});
+  engine::GameObject* part = Child(enemy, "torso");
+  Vec2 aim = part->transform().position();
+  Arrow* arrow = Shoot(player_, {aim.x - 3, aim.y + 0.1f}, {40, 0});
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(arrow); }, 30));
+  auto stuck = StuckIn(part);
+  ASSERT_EQ(stuck.size(), 1u);
+  EXPECT_EQ(stuck[0]->_thisSpriteRenderder->sprite(), arrow->GetSprite());
+  EXPECT_LT(stuck[0]->_thisSpriteRenderder->sortingOrder(),
+            part->GetComponent<engine::SpriteRenderer>()->sortingOrder());
+  EXPECT_NEAR(stuck[0]->transform().rotation(), arrow->transform().rotation(), 1e-3f);
+  EXPECT_NEAR(stuck[0]->transform().rotation(), -93.0f, 1.5f);  // as it flew, a little down
+  Vec2 before = stuck[0]->transform().position();
+  enemy->transform().Translate({0.5f, 0});
+  EXPECT_NEAR(stuck[0]->transform().position().x, before.x + 0.5f, 1e-4f);
+  engine::GameObject* blood = arrow->objEffectBlood.get();
+  ASSERT_NE(blood, nullptr);
+  EXPECT_EQ(blood->transform().parent(), &part->transform());
+  EXPECT_TRUE(blood->activeSelf());
+  EXPECT_NEAR(blood->transform().rotation(), content::EffectFacing(-33, 90), 1e-3f);
+}
+
+TEST_F(ProjectileTest, AnEnemyArrowThatBlowsOffTheHeadOfItsTargetBleedsLeftwardsOnThePlayer) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {4, -3.66f});
+  Vec2 head = Child(player_, "head")->transform().position();
+  Throw(enemy, {3, head.y}, head + Vec2{-1, 0}, 50);
+  ASSERT_TRUE(FramesUntil([&] { return !log_->Hits().empty(); }, 120));
+  EXPECT_EQ(log_->Hits(), std::vector<std::string>{"headshot:player"});
+  engine::GameObject* blood = nullptr;
+  for (engine::Transform* c : Child(player_, "head")->transform().children())
+    if (c->gameObject().name() == "effect_blood") blood = &c->gameObject();
+  ASSERT_NE(blood, nullptr);
+  EXPECT_TRUE(blood->activeSelf());
+  EXPECT_NEAR(blood->transform().rotation(), content::EffectFacing(-33, -90), 1e-3f);
+  EXPECT_EQ(StuckIn(Child(player_, "head")).size(), 1u);
+}
+
+TEST_F(ProjectileTest, TheGroundTakesAMissAndKeepsItInSight) {
+  engine::GameObject* ground =
+      engine::Instantiate(*engine::LoadTemplate(content::projectile::kGround));
+  Arrow* arrow = Shoot(player_, {-2, -1}, {6, -8});
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(arrow); }, 60));
+  EXPECT_EQ(log_->Count("gone:arrow"), 1);
+  ASSERT_NE(arrow->objEffectDetail.get(), nullptr);
+  engine::GameObject* copy = arrow->objEffectDetail.get();
+  EXPECT_TRUE(copy->activeSelf());
+  EXPECT_NEAR(copy->transform().position().y, ground->transform().position().y, 0.7f);
+  EXPECT_LT(copy->GetComponent<engine::SpriteRenderer>()->sortingOrder(), -10);
+}
+
+TEST_F(ProjectileTest, AnExplodingFireballLeavesItsExplosionWhereItWas) {
+  CharacterBase* mage = MakeFighter("mage", KIND_OF_CHARACTER::enemy_magic, {9, -3.66f});
+  auto* ball =
+      static_cast<Fireball*>(Throw(mage, {2, 1}, {2, 1}, 3.0f, content::projectile::kFireballBlue));
+  Frames(2);
+  Vec2 at = ball->CURRENT_POS();
+  ball->Explosion();
+  engine::GameObject* fx = ball->objEffectExplosion.get();
+  ASSERT_NE(fx, nullptr);
+  EXPECT_TRUE(fx->activeSelf());
+  EXPECT_EQ(fx->name(), "effect_explosion_Blue");
+  EXPECT_EQ(fx->transform().position(), at);
+}
