@@ -5,6 +5,7 @@
 #include "content/art/art.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/hud_motion.h"
+#include "content/projectiles/projectile_templates.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
@@ -113,8 +114,7 @@ void BuildController() {
   auto* area = obj->AddComponent<BoxCollider2D>();
   area->size({26.0f, 15.0f});
   area->isTrigger(true);
-  controller->m_PlayerInput.m_DrawTrajectoryPath.objprefabBall =
-      LoadTemplate(gameplay::kTrajectoryDot);
+  controller->m_PlayerInput.m_DrawTrajectoryPath.objprefabBall = LoadTemplate(projectile::kDot);
   gameplay::BuildHud(*controller);
 }
 
@@ -127,8 +127,8 @@ void BuildGameplay() {
   cam->AddComponent<Camera>()->backgroundColor(Color::Rgb(0x8cc4ea));
   BuildManagers();
   BuildPools();
-  Place(gameplay::kGround);
-  Place(gameplay::kShieldCover);
+  // The shield cover is the archer's to show while its support lasts.
+  Place(projectile::kGround);
   BuildController();
 }
 

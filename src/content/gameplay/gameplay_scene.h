@@ -1,15 +1,12 @@
 #pragma once
 // The battle scene "Gameplay": camera, controller with its touch area and HUD, pools, popup,
-// sound and music managers, ground and the player's shield cover. The battle itself (player
-// archer, background, level) is made by the controller when the scene starts.
+// sound and music managers, the ground. The battle itself (player archer, background, level)
+// is made by the controller when the scene starts.
 
 namespace content {
 
 // Templates of other parts that the scene places; each is skipped while it is not registered.
 namespace gameplay {
-inline constexpr const char* kGround = "Projectiles/ground";
-inline constexpr const char* kShieldCover = "Projectiles/player_shield_cover";
-inline constexpr const char* kTrajectoryDot = "Projectiles/trajectory_dot";
 // The scene's popup canvas with its TheUiManager (the victory, game-over, pause and tutorial
 // popups, the loading curtain).
 inline constexpr const char* kPopups = "Popups/Gameplay";
