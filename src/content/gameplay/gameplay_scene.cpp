@@ -127,8 +127,8 @@ void BuildGameplay() {
   cam->AddComponent<Camera>()->backgroundColor(Color::Rgb(0x8cc4ea));
   BuildManagers();
   BuildPools();
-  // The shield cover is the archer's to show while its support lasts.
   Place(projectile::kGround);
+  Place(projectile::kPlayerShieldCover);
   BuildController();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The battle scene "Gameplay": camera, controller with its touch area and HUD, pools, popup,
-// sound and music managers, the ground. The battle itself (player archer, background, level)
+// sound and music managers, the ground and the player's shield cover. The battle itself (player archer, background, level)
 // is made by the controller when the scene starts.
 
 namespace content {
