@@ -4,6 +4,7 @@
 #include "content/backgrounds/backgrounds.h"
 #include "content/effects.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "content/levels/levels.h"
 #include "content/projectiles/projectile_templates.h"
 #include "content/sandbox.h"
 #include "content/sounds.h"
@@ -15,6 +16,7 @@ void RegisterAll() {
   RegisterEffects();
   RegisterBackgrounds();
   RegisterProjectiles();
+  RegisterLevels();
   RegisterSandbox();
   RegisterGameplay();
   RegisterSounds();

@@ -30,17 +30,12 @@ void BuildBackground(GameObject& root, int index) {
   }
 }
 
-// The outline of the raised ground's rock, local to its top surface's middle (as the art
-// draws it): a flat slab on top, tapering to a point below.
-const std::vector<Vec2> kGroundOutline{{-1.12f, 0.0f},  {1.12f, 0.0f},   {1.1f, -0.2f},
-                                       {0.9f, -0.45f},  {0.5f, -0.8f},   {0.1f, -1.2f},
-                                       {-0.3f, -0.95f}, {-0.8f, -0.55f}, {-1.1f, -0.2f}};
-
 void BuildEnemyGround(GameObject& root) {
   root.AddComponent<SpriteRenderer>()->sortingOrder(background::kEnemyGroundOrder);
   // Kinematic: it travels with an archer on patrol and jumps with a mage.
   root.AddComponent<Rigidbody2D>()->bodyType(BodyType::Kinematic);
-  root.AddComponent<PolygonCollider2D>()->points(kGroundOutline);
+  root.AddComponent<PolygonCollider2D>()->points(
+      {std::begin(background::kEnemyGroundOutline), std::end(background::kEnemyGroundOutline)});
   root.AddComponent<TheCollider>(TheEnumManager::COLLIDER::is_enemy_ground);
   root.AddComponent<EnemyGround>();
 }

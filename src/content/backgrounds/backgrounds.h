@@ -16,6 +16,11 @@ inline constexpr const char* kEnemyGround = "Bgs/enemy_ground";
 inline constexpr engine::Vec2 kEnemyGroundOffset{0.0f, -0.64f};
 // Drawing order of the enemies' ground: over the near ground, under every fighter.
 inline constexpr int kEnemyGroundOrder = -5;
+// The outline of its rock, local to the top surface's middle (as the art draws it): a flat
+// slab on top, tapering to a point below.
+inline constexpr engine::Vec2 kEnemyGroundOutline[] = {
+    {-1.12f, 0.0f}, {1.12f, 0.0f},   {1.1f, -0.2f},   {0.9f, -0.45f}, {0.5f, -0.8f},
+    {0.1f, -1.2f},  {-0.3f, -0.95f}, {-0.8f, -0.55f}, {-1.1f, -0.2f}};
 }  // namespace background
 
 // "Bgs/bg_" followed by the number.
