@@ -37,10 +37,10 @@ std::vector<std::string> Origins() {
 class GameplaySceneTest : public BattleTest {};
 
 TEST_F(GameplaySceneTest, OpensWithItsHudLevelAndStatus) {
-  OpenBattle(3);
+  OpenBattle(13);  // past the designed levels: a generated one
   ASSERT_NE(Find("Main Camera"), nullptr);
   EXPECT_EQ(Label("ScoreLabel"), "得分: 0");
-  EXPECT_EQ(Label("LevelLabel"), "关卡 3");
+  EXPECT_EQ(Label("LevelLabel"), "关卡 13");
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::playing));
   ASSERT_NE(TheLevel::Instance(), nullptr);
   EXPECT_TRUE(TheLevel::Instance()->isDefaul);

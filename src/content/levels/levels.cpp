@@ -50,6 +50,11 @@ void BuildDesignedLevel(GameObject& root, const LevelDesign& d) {
   level->isDefaul = false;
   for (const EnemyDesign& e : d.enemies)
     if (CharacterBase* fighter = AddEnemy(root, e, d.iLevel)) level->LIST_ENEMY.push_back(fighter);
+  // With no enemy to kill the level would never be won: the generated one takes its place.
+  if (level->LIST_ENEMY.empty()) {
+    Log::Warning("Level_" + std::to_string(d.iLevel) + ": no enemy could come; generated");
+    level->isDefaul = true;
+  }
 }
 
 }  // namespace

@@ -131,6 +131,19 @@ TEST_F(LevelTemplatesTest, AnEnemyWithoutABodyIsLeftOutAndTheRestStillCome) {
   EXPECT_EQ(world().FindIncludingInactive("scarecrow"), nullptr);
 }
 
+TEST_F(LevelTemplatesTest, ADesignedLevelNoneOfWhoseEnemiesCanComeIsGenerated) {
+  // Never won with no enemy to kill: the generated level takes its place.
+  LevelDesign d;
+  d.iLevel = 7;
+  d.enemies = {{"Characters/nobody", Vec2{2, 2}, {}, {}, {}, {}}};
+  content::RegisterLevels({d});
+  TheLevel* level = Load(content::LevelPath(7));
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(level->isDefaul);
+  EXPECT_TRUE(level->LIST_ENEMY.empty());
+  EXPECT_EQ(level->gameObject().transform().childCount(), 0u);
+}
+
 TEST_F(LevelTemplatesTest, WithoutALevelsFileEveryLevelIsGenerated) {
   TempFolder empty("no-levels");
   engine::Content::folder(empty.path());
