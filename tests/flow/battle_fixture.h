@@ -11,6 +11,7 @@
 #include "flow/the_level.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
+#include "screens/the_ui_manager.h"
 
 class BattleTest : public PlatformTest {
  protected:
@@ -29,6 +30,21 @@ class BattleTest : public PlatformTest {
     ASSERT_NE(MainCode_Gameplay::Instance(), nullptr);
   }
   MainCode_Gameplay& Game() { return *MainCode_Gameplay::Instance(); }
+  // The scene's popups as bare objects, one per popup value, each switched off.
+  static void BarePopups() {
+    engine::World::Get().RegisterTemplate("Popups/Gameplay", [](engine::GameObject& root) {
+      auto* ui = root.AddComponent<TheUiManager>();
+      for (TheUiManager::POP_UP p : engine::AllMembers<TheUiManager::POP_UP>()) {
+        engine::GameObject* obj = engine::World::Get().CreateObject(
+            std::string(engine::MemberName(p)), &root.transform());
+        obj->SetActive(false);
+        ui->LIST_POP_UP.push_back({p, obj});
+      }
+    });
+  }
+  static bool Showing(TheUiManager::POP_UP p) {
+    return TheUiManager::Instance() && TheUiManager::Instance()->isShowing(p);
+  }
   std::string Label(const char* object) {
     engine::GameObject* obj = world().FindIncludingInactive(object);
     auto* text = obj ? obj->GetComponent<engine::Text>() : nullptr;
