@@ -36,6 +36,10 @@ class FireballLook : public Component {
   Transform* glow = nullptr;
   std::string frames;  // sprite name without the frame number
 
+  void Awake() override {
+    // Looked up once: a steady battle draws from these without making names.
+    for (int i = 0; i < kFrames; ++i) frames_[i] = Sprites::Find(frames + std::to_string(i));
+  }
   void OnEnable() override {
     last_ = transform().position();
     age_ = 0.0f;
@@ -44,11 +48,8 @@ class FireballLook : public Component {
     float dt = Time::deltaTime();
     if (dt <= 0.0f) return;
     age_ += dt;
-    int frame = int(age_ * kFramesPerSecond) % 4;
-    if (flame && frame != frame_) {
-      frame_ = frame;
-      if (Sprite* s = Sprites::Find(frames + std::to_string(frame))) flame->sprite(s);
-    }
+    int frame = int(age_ * kFramesPerSecond) % kFrames;
+    if (flame && frames_[frame]) flame->sprite(frames_[frame]);
     if (glow) {
       float k = 1.0f + 0.08f * std::sin(age_ * 9.0f);
       glow->localScale({k, k});
@@ -61,10 +62,11 @@ class FireballLook : public Component {
   }
 
  private:
+  static constexpr int kFrames = 4;
   static constexpr float kFramesPerSecond = 12.0f;
+  Sprite* frames_[kFrames] = {};
   Vec2 last_;
   float age_ = 0.0f;
-  int frame_ = -1;
 };
 
 TrailRenderer& AddTrail(GameObject& root, float width, Color from, Color to, float back) {
