@@ -1,5 +1,6 @@
 #include "content/backgrounds/backgrounds.h"
 
+#include "combat/projectiles/physics_layers.h"
 #include "combat/projectiles/the_collider.h"
 #include "content/art/art.h"
 #include "engine/core/log.h"
@@ -31,6 +32,9 @@ void BuildBackground(GameObject& root, int index) {
 }
 
 void BuildEnemyGround(GameObject& root) {
+  physics_layers::EnsureCollisionMatrix();
+  root.layer(
+      physics_layers::kDefault);  // with the ground: arrows, fireballs and ragdolls land on it
   root.AddComponent<SpriteRenderer>()->sortingOrder(background::kEnemyGroundOrder);
   // Kinematic: it travels with an archer on patrol and jumps with a mage.
   root.AddComponent<Rigidbody2D>()->bodyType(BodyType::Kinematic);

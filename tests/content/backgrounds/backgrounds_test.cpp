@@ -4,6 +4,7 @@
 // ground to an arrow.
 #include "content/backgrounds/backgrounds.h"
 
+#include "combat/projectiles/physics_layers.h"
 #include "combat/projectiles/the_collider.h"
 #include "content/art/art.h"
 #include "engine/physics/physics.h"
@@ -121,6 +122,10 @@ TEST_F(BackgroundsTest, TheEnemiesGroundIsEnemyGroundToWhatTouchesItsTop) {
   auto* kind = ground->GetComponent<TheCollider>();
   ASSERT_NE(kind, nullptr);
   EXPECT_EQ(kind->eCollider, TheEnumManager::COLLIDER::is_enemy_ground);
+  // Both sides' projectiles and falling bodies meet it.
+  for (int layer :
+       {physics_layers::kPlayerProjectile, physics_layers::kEnemyProjectile, physics_layers::kBody})
+    EXPECT_FALSE(Physics2D::GetIgnoreLayerCollision(ground->layer(), layer)) << layer;
   // The top surface under the soles, and the rock below it, are solid; the air above is not.
   Vec2 top = Vec2{2, 0} + content::background::kEnemyGroundOffset;
   for (Vec2 p : {top + Vec2{-1.0f, -0.05f}, top + Vec2{1.0f, -0.05f}, top + Vec2{0, -0.9f}}) {
