@@ -4,7 +4,10 @@
 
 #include "battle_fixture.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "engine/core/time.h"
 #include "engine/render/text.h"
+#include "engine/ui/input.h"
+#include "engine/ui/ui.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/text_score.h"
 
@@ -127,6 +130,54 @@ TEST_F(GameplaySceneTest, TheHeadshotLabelAppearsThenGoesAgain) {
   EXPECT_TRUE(Game().objHeadshot->activeSelf());
   Seconds(1.5f);
   EXPECT_FALSE(Game().objHeadshot->activeSelf());
+}
+
+TEST_F(GameplaySceneTest, PopupsFreezeTheBattleUntilTheLastOneCloses) {
+  BarePopups();
+  OpenBattle(4);
+  TheUiManager& ui = *TheUiManager::Instance();
+  ASSERT_EQ(Time::timeScale(), 1.0f);
+  ui.ShowPopup(TheUiManager::POP_UP::pause);
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  ui.ShowPopup(TheUiManager::POP_UP::victory);
+  ui.HidePopup(TheUiManager::POP_UP::pause);
+  EXPECT_EQ(Time::timeScale(), 0.0f);  // the victory is still up
+  ui.HidePopup(TheUiManager::POP_UP::victory);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  // The loading curtain is no popup of the battle's.
+  ui.ShowPopup(TheUiManager::POP_UP::loading);
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+}
+
+TEST_F(GameplaySceneTest, ThePauseButtonPausesTheBattle) {
+  BarePopups();
+  OpenBattle(4);
+  auto rect = ui::ScreenRectOf(*Find("PauseButton"));
+  ASSERT_TRUE(rect.has_value());
+  Tap(rect->center());
+  EXPECT_TRUE(Showing(TheUiManager::POP_UP::pause));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+  EXPECT_FALSE(Game().IsShotTouching);  // the button's press is not a shot
+}
+
+TEST_F(GameplaySceneTest, APressOnTheBattlefieldArmsTheAim) {
+  OpenBattle(4);
+  Camera* cam = Camera::main();
+  ASSERT_NE(cam, nullptr);
+  Input::PushPointerMove(cam->WorldToScreenPoint({0, 0}));
+  Input::PushPointerDown(cam->WorldToScreenPoint({0, 0}));
+  Frames(1);
+  EXPECT_TRUE(Game().IsShotTouching || Game().m_PlayerInput.isTouching);
+}
+
+TEST_F(GameplaySceneTest, LeavingTheBattleSavesTheProfile) {
+  OpenBattle(4);
+  Profile().iCoin = 4321;
+  ASSERT_TRUE(world().LoadSceneNow("Sandbox"));
+  TheDataManager* data = TheDataManager::Instance();
+  std::optional<ThePlayerData> saved = data->DeserialzerPlayerData();
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->iCoin, 4321);
 }
 
 }  // namespace
