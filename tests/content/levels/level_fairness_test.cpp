@@ -66,8 +66,8 @@ struct Target {
 art::Look LookOf(KIND_OF_CHARACTER kind, const std::string& body) {
   if (kind == KIND_OF_CHARACTER::enemy_magic) return art::Look::mage;
   if (kind == KIND_OF_CHARACTER::enemy_soldier) return art::Look::soldier;
-  if (body.ends_with("_2")) return art::Look::archer_2;
-  if (body.ends_with("_3")) return art::Look::archer_3;
+  if (body.find("enemy_archer_2") != std::string::npos) return art::Look::archer_2;
+  if (body.find("enemy_archer_3") != std::string::npos) return art::Look::archer_3;
   return art::Look::archer_1;
 }
 
@@ -136,10 +136,12 @@ class LevelFairnessTest : public ::testing::Test {
     catalogue_ = std::move(*load.catalogue);
   }
 
+  // The kind whose body a template is: one of the catalogue's, or an archer's in one of its
+  // move styles ("Characters/enemy_archer_1/no_move").
   const CharacterData* KindOf(const std::string& body) const {
     for (const CharacterData& c : catalogue_.characters)
       for (const std::string& p : c.LIST_PREFAB)
-        if (p == body && !c.IsPlayer()) return &c;
+        if (!c.IsPlayer() && (body == p || body.starts_with(p + "/"))) return &c;
     return nullptr;
   }
   const WeaponData* Weapon(WEAPON w) const {

@@ -18,15 +18,19 @@ namespace {
 
 class StandInFighter : public CharacterBase {};
 
-const char* const kBodies[] = {"Characters/enemy_archer_1", "Characters/enemy_archer_2",
-                               "Characters/enemy_archer_3", "Characters/enemy_magic",
-                               "Characters/enemy_soldier"};
+// The fighters' bodies the levels name, and those the tests below name.
+std::vector<std::string> Bodies() {
+  std::vector<std::string> out{"Characters/enemy_archer_2", "Characters/enemy_soldier"};
+  for (const LevelDesign& d : content::levels::LoadLevelDesigns())
+    for (const auto& e : d.enemies) out.push_back(e.strTemplate);
+  return out;
+}
 
 class LevelTemplatesTest : public FreshStateTest {
  protected:
   void SetUp() override {
     FreshStateTest::SetUp();
-    for (const char* path : kBodies)
+    for (const std::string& path : Bodies())
       world().RegisterTemplate(path, [](GameObject& root) {
         root.AddComponent<StandInFighter>();
         AddPart(root);
