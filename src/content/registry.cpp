@@ -3,6 +3,7 @@
 #include "content/art/art.h"
 #include "content/backgrounds/backgrounds.h"
 #include "content/effects.h"
+#include "content/fighters/fighters.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/levels/levels.h"
 #include "content/projectiles/projectile_templates.h"
@@ -16,6 +17,7 @@ void RegisterAll() {
   RegisterEffects();
   RegisterBackgrounds();
   RegisterProjectiles();
+  fighters::RegisterFighters();
   RegisterLevels();
   RegisterSandbox();
   RegisterGameplay();

@@ -19,6 +19,9 @@ NAMED_ENUM(STATUS_SPECICAL, ARROWDUEL_STATUS_SPECICAL_MEMBERS)
 class Character : public CharacterBase {
  public:
   using STATUS_SPECICAL = character_names::STATUS_SPECICAL;
+  using GameObject = engine::GameObject;
+
+  Character();
 
   // The battle's one player archer; none when there is none.
   static Character* Instance();
@@ -43,6 +46,8 @@ class Character : public CharacterBase {
   engine::Ref<Arrow> _myArrow;
   engine::Vec3 _eulerAngle;
   float _wait1 = 0.01f;
+  // Where the upper body points: the last aim in front of the archer.
+  engine::Vec2 vAimDirection{1, 0};
 
   engine::Vec2 HEAD_POS() const;
 
@@ -56,6 +61,7 @@ class Character : public CharacterBase {
   void OnDisable() override;
   void OnDestroy() override;
   void Update() override;
+  void LateUpdate() override;
 
   void HandleOnPlayerShot();
   void ResetShotState();
@@ -65,4 +71,10 @@ class Character : public CharacterBase {
 
  private:
   engine::Routine IeShot(float _wait, engine::Vec2 _force);
+  void WalkIn();
+  void SetWalking(bool walking);
+  // Turns the upper body towards a point in front of the archer.
+  void TurnTowards(engine::Vec2 point);
+  // A copy of a support's effect at the body's centre, riding along, gone after life.
+  GameObject* ShowEffect(const engine::Template* effect, float life);
 };

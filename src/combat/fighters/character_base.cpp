@@ -1,27 +1,409 @@
 #include "combat/fighters/character_base.h"
 
-CharacterBase::CharacterBase() {}
-void CharacterBase::ORIGINAL_HP(int) {}
-void CharacterBase::CURRENT_HP(int) {}
-float CharacterBase::FACTOR_HP() const { return 0; }
-engine::Vec2 CharacterBase::CURRENT_POS() const { return {}; }
-void CharacterBase::CURRENT_POS(engine::Vec2) {}
-TheEnumManager::KIND_OF_CHARACTER CharacterBase::Kind() const { return {}; }
-bool CharacterBase::IsPlayer() const { return false; }
-void CharacterBase::Start() {}
-void CharacterBase::SetEffectBoss() {}
-engine::Vec2 CharacterBase::GetStartingPos() { return {}; }
-engine::Vec2 CharacterBase::GetFreezePos() { return {}; }
-void CharacterBase::Die() {}
-void CharacterBase::HandleActiveSupport(TheEnumManager::SUPPORT) {}
-void CharacterBase::HandleFireballExplosion(Fireball*) {}
-void CharacterBase::ResetFreezeSupport() {}
-void CharacterBase::HandleOnWeaponHitBody(CharacterBase*, Arrow*) {}
-void CharacterBase::HandleOnWeaponHitShield(CharacterBase*, Arrow*) {}
-void CharacterBase::HandleOnWeaponHitHat(CharacterBase*, Arrow*) {}
-void CharacterBase::OnEnable() {}
-void CharacterBase::OnDisable() {}
-void CharacterBase::HandleOnWeaponHitHeadshot(CharacterBase*, Arrow*) {}
-void CharacterBase::ShowEffectBlood(engine::Vec3) {}
-void CharacterBase::TakeDamage(int) {}
-void CharacterBase::UpdateHealthBar() {}
+#include <algorithm>
+
+#include "combat/fighters/battle_links.h"
+#include "combat/fighters/character.h"
+#include "combat/fighters/item_text.h"
+#include "combat/projectiles/fireball.h"
+#include "content/effects.h"
+#include "engine/animation/animator.h"
+#include "engine/core/program_state.h"
+#include "engine/core/world.h"
+#include "engine/physics/physics.h"
+#include "flow/game_math.h"
+#include "flow/the_event_manager.h"
+#include "progression/outfit/animation_manager.h"
+#include "progression/outfit/character_outfit.h"
+#include "progression/the_data_manager.h"
+#include "progression/the_weapon_manager.h"
+
+using namespace TheEnumManager;
+using Sound = TheSoundManager::SOUND;
+
+namespace {
+int nextId = 0;
+[[maybe_unused]] const bool kReset = engine::ProgramState::OnReset([] { nextId = 0; });
+
+constexpr float kFireballReach = 3.0f;
+constexpr float kFireballFreezeTime = 3.0f;
+constexpr engine::Vec3 kHitBlood{-33, -90, 0};
+}  // namespace
+
+CharacterBase::CharacterBase(std::optional<KIND_OF_CHARACTER> kind) : iId(++nextId), kind_(kind) {}
+
+void CharacterBase::ORIGINAL_HP(int value) {
+  iOriginal_hp = std::max(value, 0);
+  iCurrent_Hp = iOriginal_hp;
+}
+
+void CharacterBase::CURRENT_HP(int value) { iCurrent_Hp = std::max(value, 0); }
+
+float CharacterBase::FACTOR_HP() const {
+  return iOriginal_hp > 0 ? static_cast<float>(iCurrent_Hp) / static_cast<float>(iOriginal_hp)
+                          : 0.0f;
+}
+
+engine::Vec2 CharacterBase::CURRENT_POS() const { return transform().position(); }
+
+void CharacterBase::CURRENT_POS(engine::Vec2 p) { transform().position(p); }
+
+KIND_OF_CHARACTER CharacterBase::Kind() const {
+  if (DATA) return DATA->eKindOfCharacter;
+  return kind_.value_or(KIND_OF_CHARACTER::enemy_archer);
+}
+
+bool CharacterBase::IsPlayer() const { return Kind() == KIND_OF_CHARACTER::character; }
+
+void CharacterBase::Awake() {
+  m_tran = &transform();
+  if (!m_AnimationManager) m_AnimationManager = GetComponent<AnimationManager>();
+  if (!m_CharacterOutfit) m_CharacterOutfit = GetComponent<CharacterOutfit>();
+  if (!_thisItemText) _thisItemText = gameObject().GetComponentInChildren<ItemText>(true);
+  if (LIST_RIGI_BODY.empty()) gameObject().GetComponentsInChildren(LIST_RIGI_BODY, true);
+  if (LIST_HINGE_JOINT.empty()) gameObject().GetComponentsInChildren(LIST_HINGE_JOINT, true);
+  Record();
+}
+
+void CharacterBase::Start() { SetRagdoll(false); }
+
+void CharacterBase::SetRagdoll(bool falling) {
+  for (engine::Rigidbody2D* rb : LIST_RIGI_BODY)
+    if (rb) rb->bodyType(falling ? engine::BodyType::Dynamic : engine::BodyType::Kinematic);
+  for (engine::HingeJoint2D* joint : LIST_HINGE_JOINT)
+    if (joint) joint->enabled(falling);
+}
+
+void CharacterBase::OnEnable() {
+  TheEventManager::OnActivedSupport += SupportEvent(this, &CharacterBase::HandleActiveSupport);
+  TheEventManager::OnFireballExplosion +=
+      FireballEvent(this, &CharacterBase::HandleFireballExplosion);
+  TheEventManager::OnWeaponHitHat += CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitHat);
+  TheEventManager::OnWeaponHitShield +=
+      CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitShield);
+  TheEventManager::OnWeaponHitBody +=
+      CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitBody);
+  TheEventManager::OnWeaponHitHeadshot +=
+      CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitHeadshot);
+}
+
+void CharacterBase::OnDisable() {
+  TheEventManager::OnActivedSupport -= SupportEvent(this, &CharacterBase::HandleActiveSupport);
+  TheEventManager::OnFireballExplosion -=
+      FireballEvent(this, &CharacterBase::HandleFireballExplosion);
+  TheEventManager::OnWeaponHitHat -= CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitHat);
+  TheEventManager::OnWeaponHitShield -=
+      CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitShield);
+  TheEventManager::OnWeaponHitBody -=
+      CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitBody);
+  TheEventManager::OnWeaponHitHeadshot -=
+      CharacterHitEvent(this, &CharacterBase::HandleOnWeaponHitHeadshot);
+}
+
+// ---- catalogue --------------------------------------------------------------------------
+
+TheWeaponManager* CharacterBase::Catalogue() const { return TheWeaponManager::Instance(); }
+
+const ThePlayerData* CharacterBase::Profile() const {
+  TheDataManager* data = TheDataManager::Instance();
+  return data ? &data->THE_DATA_PLAYER : nullptr;
+}
+
+CharacterData* CharacterBase::Record() {
+  if (!DATA && kind_)
+    if (TheWeaponManager* catalogue = Catalogue()) DATA = catalogue->GetCharacterData(*kind_);
+  return DATA;
+}
+
+void CharacterBase::WearHat(const HatData* hat) {
+  HAT = hat && hat->eHat != HAT::none ? hat : nullptr;
+  if (HAT) DEFENSE_HAT = HAT->iConfig_Headshot;
+}
+
+void CharacterBase::WearShield(const ShieldData* shield) {
+  SHIELD = shield && shield->eShield != SHIELD::none ? shield : nullptr;
+  if (SHIELD) DEFENSE_SHIELD = SHIELD->iConfig_BaseDefense;
+}
+
+int CharacterBase::DamageOf(const Arrow* _arrow) {
+  const CharacterBase* owner = _arrow ? _arrow->_CharacterOwner.get() : nullptr;
+  return owner ? owner->DAMAGE : 0;
+}
+
+bool CharacterBase::FromPlayer(const Arrow* _arrow) {
+  const CharacterBase* owner = _arrow ? _arrow->_CharacterOwner.get() : nullptr;
+  return owner && owner->IsPlayer();
+}
+
+// ---- health -----------------------------------------------------------------------------
+
+void CharacterBase::TakeDamage(int d) {
+  if (isDie()) return;  // a combatant dies once
+  int left = iCurrent_Hp - d;
+  iCurrent_Hp = std::max(left, 0);
+  if (left <= 0) Die();
+}
+
+void CharacterBase::UpdateHealthBar() {
+  if (m_TranHP) m_TranHP->localScale({FACTOR_HP(), 1.0f});
+}
+
+void CharacterBase::PlayAnimation(std::string_view name) {
+  if (!m_AnimationManager) return;
+  if (UnitAni* ani = m_AnimationManager->GetAnimation(name)) ani->Play();
+}
+
+void CharacterBase::SetAnimatorSpeed(float speed) {
+  if (m_AnimationManager && m_AnimationManager->m_Animator)
+    m_AnimationManager->m_Animator->speed(speed);
+}
+
+// ---- hits -------------------------------------------------------------------------------
+
+namespace {
+bool ShieldSupportProtects(const CharacterBase& c) {
+  const Character* player = Character::Instance();
+  return c.IsPlayer() && player && player->IsShieldSuppportActived;
+}
+}  // namespace
+
+void CharacterBase::HandleOnWeaponHitBody(CharacterBase* _character, Arrow* _arrow) {
+  if (_character != this) return;
+  fighters::PlayHumanHit();
+  if (isDie()) return;
+  if (ShieldSupportProtects(*this)) return;
+  if (!bIsAttacking) PlayAnimation("hit");
+  int d = DamageOf(_arrow);
+  TakeDamage(d);
+  if (IsPlayer()) {
+    ShowEffectBlood(kHitBlood);
+    TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+    return;
+  }
+  UpdateHealthBar();
+  fighters::ShowDamage(d, CURRENT_POS());
+  if (FromPlayer(_arrow))
+    fighters::Score(isDie() ? SCORE::kill_enemy : SCORE::hit_body);
+  else
+    ShowEffectBlood(kHitBlood);
+}
+
+void CharacterBase::HandleOnWeaponHitHeadshot(CharacterBase* _character, Arrow* _arrow) {
+  if (!_character || _character != this || isDie()) return;
+  fighters::PlayHumanHit();
+  if (IsPlayer() || FromPlayer(_arrow)) {
+    fighters::ShowHeadshot();
+    fighters::Play(Sound::sfx_headshot);
+  }
+  if (!IsPlayer() && FromPlayer(_arrow)) fighters::Score(SCORE::headshot);
+  iCurrent_Hp = 0;
+  Die();
+  if (IsPlayer()) {
+    ShowEffectBlood(kHitBlood);
+    TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+  }
+}
+
+void CharacterBase::HandleOnWeaponHitShield(CharacterBase* _character, Arrow* _arrow) {
+  if (_character != this) return;
+  HitWorn(Worn::shield, _arrow);
+}
+
+void CharacterBase::HandleOnWeaponHitHat(CharacterBase* _character, Arrow* _arrow) {
+  if (_character != this) return;
+  HitWorn(Worn::hat, _arrow);
+}
+
+void CharacterBase::HitWorn(Worn which, const Arrow* _arrow) {
+  bool hat = which == Worn::hat;
+  if (isDie() || (hat ? !HAT : !SHIELD)) return;
+  if (ShieldSupportProtects(*this)) return;
+  if (!bIsAttacking) PlayAnimation("hit");
+  int& counter = hat ? DEFENSE_HAT : DEFENSE_SHIELD;
+  counter -= IsBoss ? 2 : 1;
+  if (counter > 0) {
+    fighters::Play(hat ? Sound::sfx_hit_hat : Sound::sfx_hit_shield);
+  } else {
+    counter = 0;
+    fighters::Play(hat ? Sound::sfx_drop_hat : Sound::sfx_drop_shield);
+    if (m_CharacterOutfit) hat ? m_CharacterOutfit->DropHat() : m_CharacterOutfit->DropShield();
+    if (hat) {
+      HAT = nullptr;
+      RemoveHat();
+    } else {
+      SHIELD = nullptr;
+      RemoveShield();
+    }
+  }
+  if (_thisItemText) {
+    if (hat && HAT) _thisItemText->Show(counter, *HAT);
+    if (!hat && SHIELD) _thisItemText->Show(counter, *SHIELD);
+  }
+  if (IsPlayer())
+    TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+  else if (FromPlayer(_arrow))
+    fighters::Score(hat ? SCORE::hit_hat : SCORE::hit_shield);
+}
+
+void CharacterBase::HandleFireballExplosion(Fireball* _fireball) {
+  if (!_fireball || isDie() || ShieldSupportProtects(*this)) return;
+  if (engine::Vec2::Distance(_fireball->transform().position(), CURRENT_POS()) >= kFireballReach)
+    return;
+  int d = DamageOf(_fireball);
+  if (_fireball->eWeapon == WEAPON::fireball_freeze) {
+    if (IsFreezeActived) return;
+    Freeze();
+    TakeDamage(d);
+  } else {
+    vEffectBloodDirection.y = -90;
+    ShowEffectBlood(vEffectBloodDirection);
+    fighters::PlayHumanHit();
+    PlayAnimation("hit");
+    TakeDamage(d);
+  }
+  if (IsPlayer()) {
+    TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+  } else {
+    fighters::ShowDamage(d, CURRENT_POS());
+    UpdateHealthBar();
+  }
+  if (_fireball->eWeapon == WEAPON::fireball_freeze && !isDie()) {
+    StopAllCoroutines();
+    Invoke(
+        "ResetFreezeSupport", [this] { ResetFreezeSupport(); }, kFireballFreezeTime);
+  }
+}
+
+// ---- freeze -----------------------------------------------------------------------------
+
+void CharacterBase::HandleActiveSupport(SUPPORT _support) {
+  if (_support != SUPPORT::freeze || isDie() || IsFreezeActived) return;
+  Freeze();
+  const TheWeaponManager* catalogue = Catalogue();
+  const TheWeaponManager::Support* support = catalogue ? catalogue->GetSupport(_support) : nullptr;
+  float time = support ? support->_supportData.fProccessTime : kFireballFreezeTime;
+  Invoke(
+      "ResetFreezeSupport", [this] { ResetFreezeSupport(); }, time);
+}
+
+void CharacterBase::Freeze() {
+  IsFreezeActived = true;
+  SetAnimatorSpeed(0.0f);
+  CancelInvoke("ResetFreezeSupport");
+  if (engine::GameObject* ice = fighters::FromPool(POOL::effect_freeze)) {
+    objFreeze = engine::Ref<engine::GameObject>(ice);
+    ice->transform().SetParent(nullptr, false);
+    ice->transform().position(GetFreezePos());
+    ice->transform().rotation(0.0f);
+    ice->transform().localScale(transform().localScale());
+    ice->SetActive(true);
+  }
+  StopAllCoroutines();
+}
+
+void CharacterBase::ResetFreezeSupport() {
+  if (!IsFreezeActived) return;
+  IsFreezeActived = false;
+  SetAnimatorSpeed(1.0f);
+  if (engine::GameObject* ice = objFreeze.get()) {
+    ice->transform().SetParent(nullptr, true);
+    ice->SetActive(false);
+  }
+  objFreeze = nullptr;
+  // The shards burst from where the ice stood, not from the feet.
+  if (engine::GameObject* shards = fighters::FromPool(POOL::effect_freeze_break)) {
+    shards->transform().SetParent(nullptr, false);
+    shards->transform().position(GetFreezePos());
+    shards->transform().localScale(transform().localScale());
+    shards->SetActive(true);
+  }
+  fighters::Play(Sound::sfx_ice_break);
+}
+
+// ---- effects ----------------------------------------------------------------------------
+
+void CharacterBase::ShowEffectBlood(engine::Vec3 rotation) {
+  engine::GameObject* blood = fighters::FromPool(POOL::effect_blood);
+  if (!blood) return;
+  engine::Transform& t = blood->transform();
+  t.SetParent(m_tranBody ? m_tranBody : &transform(), false);
+  t.localPosition({0, 0});
+  t.rotation(content::EffectFacing(rotation.x, rotation.y));
+  float scale = IsBoss ? 1.5f : 1.0f;
+  t.localScale({scale, scale});
+  blood->SetActive(true);
+  objEffectBlood = engine::Ref<engine::GameObject>(blood);
+  tranEffectBlood = &t;
+}
+
+void CharacterBase::SetEffectBoss() {
+  if (engine::GameObject* aura = fighters::FromPool(POOL::eff_boss)) {
+    aura->transform().SetParent(tranFreezePos ? tranFreezePos : &transform(), false);
+    aura->transform().localPosition({0, 0});
+    aura->transform().localRotation(0.0f);
+    aura->transform().localScale({1, 1});
+    aura->SetActive(true);
+  }
+  transform().localScale({1.5f, 1.5f});
+}
+
+engine::Vec2 CharacterBase::GetStartingPos() { return GameMath::HIDING_POS; }
+
+engine::Vec2 CharacterBase::GetFreezePos() {
+  return tranFreezePos ? tranFreezePos->position() : CURRENT_POS();
+}
+
+// ---- death ------------------------------------------------------------------------------
+
+void CharacterBase::Die() {
+  CancelInvoke();
+  StopAllCoroutines();
+  if (m_AnimationManager) m_AnimationManager->Active(false);
+  if (m_TranHP && m_TranHP->parent()) m_TranHP->parent()->gameObject().SetActive(false);
+  ResetFreezeSupport();
+  SetRagdoll(true);
+  TheEventManager::PostEnemy_OnCharacterDie(this);
+  if (m_CharacterOutfit) {
+    m_CharacterOutfit->DropHat();
+    m_CharacterOutfit->DropShield();
+    m_CharacterOutfit->DropWeapon();
+  }
+  engine::Destroy(&gameObject(), 2.0f);
+}
+
+// ---- enemies ----------------------------------------------------------------------------
+
+void CharacterBase::EquipEnemy(const WeaponData* weapon, bool bossDamage) {
+  GameMath::Progress progress = GameMath::CurrentProgress();
+  TheWeaponManager* catalogue = Catalogue();
+  const ThePlayerData* profile = Profile();
+  CharacterData* record = Record();
+  WEAPON = weapon;
+  if (WEAPON)
+    DAMAGE = bossDamage ? WEAPON->DAMAGE_FOR_BOSS(progress.level, progress.mode)
+                        : WEAPON->DAMAGE_FOR_ENEMY(progress.level, progress.mode);
+  if (catalogue && profile && record) {
+    WearHat(catalogue->GetHat(*record, *profile));
+    WearShield(catalogue->GetShield(*record, *profile));
+  }
+  if (record) {
+    ORIGINAL_HP(IsBoss ? record->BASE_HP_BOSS(progress.level, progress.mode)
+                       : record->BASE_HP(progress.level, progress.mode));
+    ATTACK_SPEED = record->GetAttackSpeed(progress.level);
+  }
+  if (IsBoss) SetEffectBoss();
+  UpdateHealthBar();
+  CancelInvoke("Attack");
+  InvokeRepeating(
+      "Attack", [this] { Attack(); }, 3.0f, ATTACK_SPEED);
+  if (m_CharacterOutfit) m_CharacterOutfit->Init();
+}
+
+void CharacterBase::Appear() {
+  fighters::Play(Sound::sfx_enemy_appear);
+  if (engine::GameObject* puff = fighters::FromPool(POOL::effect_smock)) {
+    puff->transform().SetParent(nullptr, false);
+    puff->transform().position(GetFreezePos());
+    puff->SetActive(true);
+  }
+}

@@ -3,6 +3,8 @@
 // give, the reactions to hit events, fireballs and the freeze, the player's points for hits,
 // blood, the durability indicator, the health bar, and on death the ragdoll and dropped items.
 // Every combatant receives every hit event and acts only on its own.
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -20,6 +22,8 @@ class ItemText;
 class AnimationManager;
 class CharacterOutfit;
 class CharacterData;
+class ThePlayerData;
+class TheWeaponManager;
 struct WeaponData;
 struct HatData;
 struct ShieldData;
@@ -27,7 +31,9 @@ struct ArmorData;
 
 class CharacterBase : public engine::Component {
  public:
-  CharacterBase();
+  // The fighters say what kind they are; a combatant of no kind of its own (a stand-in) is
+  // taken for an enemy and looks no record up.
+  explicit CharacterBase(std::optional<TheEnumManager::KIND_OF_CHARACTER> kind = std::nullopt);
 
   CharacterData* DATA = nullptr;
   bool IsBoss = false;
@@ -68,13 +74,15 @@ class CharacterBase : public engine::Component {
   float FACTOR_HP() const;
   engine::Vec2 CURRENT_POS() const;
   void CURRENT_POS(engine::Vec2 p);
-  // The kind from the catalogue record; the player's when it has none.
+  // The kind from the catalogue record; the class's own when it has none (an enemy archer's
+  // for a combatant of no kind).
   TheEnumManager::KIND_OF_CHARACTER Kind() const;
   bool IsPlayer() const;
   // A number that tells this combatant apart in traces, fixed for its life.
   int iId = 0;
 
   // Virtual in this order, as the derived fighters override them.
+  void Awake() override;
   void Start() override;
   virtual void Init() {}
   virtual void SetEffectBoss();
@@ -100,4 +108,37 @@ class CharacterBase : public engine::Component {
   // Shared step of every hit handler: takes d from the health; dies at 0.
   void TakeDamage(int d);
   void UpdateHealthBar();
+  // Plays one of the named animations ("hit", "throw", "attack"); nothing when it has none.
+  void PlayAnimation(std::string_view name);
+  // Playback speed of the animator: 0 holds the pose of a frozen fighter.
+  void SetAnimatorSpeed(float speed);
+  // The ragdoll: held still while the animation drives the parts, or falling as one body.
+  void SetRagdoll(bool falling);
+
+ protected:
+  // Equipment and stats, shared by the fighters' Init: the catalogue, the profile played and
+  // this fighter's record (none of them when the managers are not there).
+  TheWeaponManager* Catalogue() const;
+  const ThePlayerData* Profile() const;
+  CharacterData* Record();
+  // Takes the hat or shield, or none; a catalogue's "none" record is no item.
+  void WearHat(const HatData* hat);
+  void WearShield(const ShieldData* shield);
+  // Freezes without a time limit (the caller schedules the thaw).
+  void Freeze();
+  // The damage of whoever shot the projectile; 0 when the shooter has gone.
+  static int DamageOf(const Arrow* _arrow);
+  static bool FromPlayer(const Arrow* _arrow);
+  // A hat or shield hit: shared steps of the two twins.
+  enum class Worn { hat, shield };
+  void HitWorn(Worn which, const Arrow* _arrow);
+  // The set-up the three enemy kinds share: the weapon given and its damage (a boss's when
+  // bossDamage), a drawn hat and shield, the health (a boss's, with its aura), the attack
+  // speed and timer, and the outfit.
+  void EquipEnemy(const WeaponData* weapon, bool bossDamage);
+  // The enemy shows up: its sound and a puff of smoke where it stands.
+  void Appear();
+
+ private:
+  std::optional<TheEnumManager::KIND_OF_CHARACTER> kind_;
 };

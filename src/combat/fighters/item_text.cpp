@@ -1,6 +1,44 @@
 #include "combat/fighters/item_text.h"
 
-void ItemText::Awake() {}
-void ItemText::Show(int, const ShieldData&) {}
-void ItemText::Show(int, const HatData&) {}
-void ItemText::Hide() {}
+#include <string>
+
+#include "engine/render/sprite.h"
+#include "engine/render/text.h"
+#include "progression/item_data.h"
+
+void ItemText::Awake() {
+  _thisGameobject = &gameObject();
+  if (m_sprRenderShield) _tranShield = &m_sprRenderShield->transform();
+  if (m_sprRenderHat) _tranHat = &m_sprRenderHat->transform();
+}
+
+namespace {
+void SetIcon(engine::SpriteRenderer* r, const std::string& sprite) {
+  if (r) r->sprite(sprite.empty() ? nullptr : engine::Sprites::Find(sprite));
+}
+}  // namespace
+
+void ItemText::Show(int _currentShield, const ShieldData& _shield) {
+  SetIcon(m_sprRenderHat, "");
+  SetIcon(m_sprRenderShield, _shield.sprIcon);
+  if (_tranShield) _tranShield->localScale({vLocalScale25.x, vLocalScale25.y});
+  Present(_currentShield, _shield.iConfig_BaseDefense);
+}
+
+void ItemText::Show(int _currentHat, const HatData& _hat) {
+  SetIcon(m_sprRenderShield, "");
+  SetIcon(m_sprRenderHat, _hat.sprIcon);
+  if (_tranHat) _tranHat->localScale({vLocalScale50.x, vLocalScale50.y});
+  Present(_currentHat, _hat.iConfig_Headshot);
+}
+
+void ItemText::Present(int current, int maximum) {
+  strContent = std::to_string(current) + "/" + std::to_string(maximum);
+  if (m_txtText) m_txtText->text(strContent);
+  gameObject().SetActive(true);
+  CancelInvoke("Hide");
+  Invoke(
+      "Hide", [this] { Hide(); }, 1.5f);
+}
+
+void ItemText::Hide() { gameObject().SetActive(false); }

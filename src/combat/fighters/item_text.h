@@ -29,4 +29,7 @@ class ItemText : public engine::Component {
   void Show(int _currentShield, const ShieldData& _shield);
   void Show(int _currentHat, const HatData& _hat);
   void Hide();
+
+ private:
+  void Present(int current, int maximum);
 };

@@ -43,4 +43,9 @@ class AnimationManager : public engine::Component {
   void Active(bool _active);
 
   void Start() override;
+
+ private:
+  // Gives each entry its manager and its clip's length (once, at the first use or at start).
+  void Bind();
+  bool bound_ = false;
 };

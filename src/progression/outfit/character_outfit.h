@@ -36,4 +36,8 @@ class CharacterOutfit : public engine::Component {
   void DropWeapon();
 
   void Awake() override;
+
+ private:
+  // Drops the slot's picture as a falling item, once.
+  void Drop(bool& dropped, engine::SpriteRenderer* slot);
 };

@@ -1,0 +1,111 @@
+// The fighters drawn in the engine: built from their templates, dressed by their outfit and
+// standing where the battle puts them.
+#include <cstdlib>
+#include <filesystem>
+
+#include "combat/fighters/enemy_archer.h"
+#include "combat/fighters/enemy_magic.h"
+#include "combat/fighters/enemy_soldier.h"
+#include "content/art/art.h"
+#include "content/backgrounds/backgrounds.h"
+#include "engine/render/screenshot.h"
+#include "fighters_fixture.h"
+
+using engine::Vec2;
+
+namespace {
+// Pictures for a look at them: ARROWDUEL_FIGHTER_SHOTS names a folder to write them in.
+void Keep(const char* name) {
+  if (const char* dir = std::getenv("ARROWDUEL_FIGHTER_SHOTS")) {
+    std::filesystem::create_directories(dir);
+    engine::SaveScreenshot(std::filesystem::path(dir) / name);
+  }
+}
+}  // namespace
+
+TEST_F(FightersTest, TheCastStandsDressedOnTheBattlefield) {
+  MakeCamera(engine::Color::Rgb(0x7db7e3));
+  engine::GameObject* bg = world().Instantiate(*world().LoadTemplate(content::BackgroundPath(0)));
+  ASSERT_NE(bg, nullptr);
+  Profile().WEAPON_IN_USE = TheEnumManager::WEAPON::weapon_5;
+  Profile().HAT_N_USE = TheEnumManager::HAT::hat_2;
+  Profile().SHIELD_IN_USE = TheEnumManager::SHIELD::shield_3;
+  Profile().CURRENT_ARMOR = TheEnumManager::ARMOR::armor_3;
+  Character* player = ReadyPlayer();
+  ASSERT_NE(player, nullptr);
+  auto* a1 = MakeEnemy<EnemyArcher>(
+      content::fighters::ArcherTemplate(1, EnemyArcher::ARCHER_MOVE_STYLE::no_move));
+  auto* a2 = MakeEnemy<EnemyArcher>(
+      content::fighters::ArcherTemplate(2, EnemyArcher::ARCHER_MOVE_STYLE::no_move));
+  auto* a3 = MakeEnemy<EnemyArcher>(
+      content::fighters::ArcherTemplate(3, EnemyArcher::ARCHER_MOVE_STYLE::no_move));
+  auto* mage = MakeEnemy<EnemyMagic>(content::fighters::kMage, true);
+  auto* soldier = MakeEnemy<EnemySoldier>(content::fighters::kSoldier);
+  a1->CURRENT_POS({-1.5f, 1.2f});
+  a2->CURRENT_POS({2.5f, -0.6f});
+  a3->CURRENT_POS({6.0f, 2.4f});
+  mage->CURRENT_POS({9.0f, 0.2f});
+  soldier->CURRENT_POS({-2.8f, -3.66f});
+  Frames(30);
+  Keep("cast.png");
+  EXPECT_NEAR(player->CURRENT_POS().x, -6.57f, 1e-4f);
+}
+
+namespace {
+// The battle's ground, as far as a falling body is concerned.
+void Ground() {
+  engine::GameObject* g = engine::World::Get().CreateObject("Ground");
+  g->transform().position({0, content::art::kGroundY - 1.5f});
+  g->AddComponent<engine::BoxCollider2D>()->size({40, 3});
+}
+}  // namespace
+
+TEST_F(FightersTest, TheDeadFallAsRagdollsThatHoldTogether) {
+  MakeCamera(engine::Color::Rgb(0x7db7e3));
+  world().Instantiate(*world().LoadTemplate(content::BackgroundPath(0)));
+  Ground();
+  Character* player = ReadyPlayer();
+  auto* archer = MakeEnemy<EnemyArcher>(
+      content::fighters::ArcherTemplate(2, EnemyArcher::ARCHER_MOVE_STYLE::no_move));
+  auto* soldier = MakeEnemy<EnemySoldier>(content::fighters::kSoldier);
+  archer->CURRENT_POS({3.0f, 0.0f});
+  soldier->CURRENT_POS({-1.0f, -3.66f});
+  Frames(10);
+  Keep("before_death.png");
+  Arrow* shot = ArrowOf(player);
+  TheEventManager::PostEnemy_OnWeaponHitHeadshot(soldier, shot);
+  TheEventManager::PostEnemy_OnWeaponHitHeadshot(player, ArrowOf(archer));
+  Frames(12);
+  Keep("dying.png");
+  Frames(100);
+  Keep("dead.png");
+  if (std::getenv("ARROWDUEL_FIGHTER_SHOTS")) {
+    auto* cam = engine::Camera::main();
+    cam->orthographicSize(2.0f);
+    cam->transform().position(player->LIST_RIGI_BODY[0]->transform().position());
+    Keep("dead_player_close.png");
+    cam->transform().position(soldier->LIST_RIGI_BODY[0]->transform().position());
+    Keep("dead_soldier_close.png");
+    cam->orthographicSize(7.0f);
+    cam->transform().position({0, 0});
+  }
+  for (CharacterBase* body :
+       {static_cast<CharacterBase*>(player), static_cast<CharacterBase*>(soldier)}) {
+    SCOPED_TRACE(body->gameObject().name());
+    // Lying on the ground, not through it, and come to rest.
+    float height = 0;
+    for (engine::Rigidbody2D* part : body->LIST_RIGI_BODY) {
+      float y = part->transform().position().y;
+      EXPECT_GT(y, content::art::kGroundY - 0.35f) << part->gameObject().name();
+      height += y - content::art::kGroundY;
+      EXPECT_LT(part->velocity().Length(), 1.0f) << part->gameObject().name();
+    }
+    EXPECT_LT(height / float(body->LIST_RIGI_BODY.size()), 0.8f);
+    // In one piece: every joint still joins its two parts.
+    for (engine::HingeJoint2D* j : body->LIST_HINGE_JOINT) {
+      Vec2 mine = j->transform().TransformPoint(j->anchor());
+      Vec2 theirs = j->connectedBody()->transform().TransformPoint(j->connectedAnchor());
+      EXPECT_LT(Vec2::Distance(mine, theirs), 0.08f) << j->gameObject().name();
+    }
+  }
+}
