@@ -60,7 +60,8 @@ TEST_F(FreezeTest, APopupStopsArrivalsAndArrowsAndClosingItResumesThem) {
   Seconds(2.1f);
   ASSERT_EQ(Arrived(), 1);
   Arrow* mine = Launch(KIND::character, {-6, -2}, {12, 14}, {});
-  Arrow* theirs = Launch(KIND::enemy_archer, {6, -2}, {}, {-6.5f, -2.5f});
+  // Over the archer's head: a hit there would end the battle.
+  Arrow* theirs = Launch(KIND::enemy_archer, {6, -2}, {}, {-6.5f, 1.0f});
   Frames(6);
   Vec2 myPlace = mine->transform().position(), theirPlace = theirs->transform().position();
   ASSERT_TRUE(TheLevel::Instance()->CheckArrowAlive());
