@@ -3,7 +3,13 @@
 #include <cmath>
 #include <vector>
 
+#include "combat/fighters/body_component.h"
+#include "combat/fighters/character_base.h"
+#include "combat/projectiles/arrow.h"
+#include "combat/projectiles/physics_layers.h"
+#include "combat/projectiles/the_collider.h"
 #include "content/effects.h"
+#include "content/projectiles/projectile_templates.h"
 #include "content/sandbox_ads.h"
 #include "content/sandbox_art.h"
 #include "content/sandbox_effects.h"
@@ -21,6 +27,8 @@
 #include "engine/render/trail.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
+#include "flow/pooling/the_object_pooling_manager.h"
+#include "flow/the_event_manager.h"
 
 namespace content {
 using namespace engine;
@@ -29,7 +37,7 @@ namespace {
 constexpr float kGravity = 29.4f;  // 9.8 times the arrows' gravity scale of 3
 constexpr float kGroundY = -4.35f;
 constexpr float kMinDrag = 0.2f, kMaxDrag = 7.0f;
-constexpr float kArrowTip = 0.55f;  // from the arrow's middle to its point
+constexpr float kArrowTip = 0.55f;  // from the arrow's middle to its point, along its +y
 constexpr int kDots = 14;
 
 float LaunchSpeed(float drag) { return 5.0f + 4.4f * mathf::Clamp(drag, kMinDrag, kMaxDrag); }
@@ -81,6 +89,14 @@ class SandboxScene : public Component {
   }
   int hits() const { return hits_; }
   void Start() override { Trace::Event("scene_started", {{"scene", "Sandbox"}}); }
+  void OnEnable() override {
+    TheEventManager::OnWeaponHitBody += CharacterHitEvent(this, &SandboxScene::HandleHit);
+  }
+  void OnDisable() override {
+    TheEventManager::OnWeaponHitBody -= CharacterHitEvent(this, &SandboxScene::HandleHit);
+  }
+  // A battle arrow stuck in one of the sandbox's targets.
+  void HandleHit(CharacterBase* _character, Arrow* _arrow);
 
   // Floats up and fades, then goes.
   class RiseAndFade : public Component {
@@ -132,69 +148,16 @@ class SandboxFlyer : public Component {
   float t_ = 0;
 };
 
-class SandboxArrow : public Component {
+// What the sandbox's arrows strike: the wooden targets and the straw dummy. A combatant that
+// never dies and shrugs every hit off; the scene reacts to its hits.
+class SandboxTarget : public CharacterBase {
  public:
-  void Launch(Vec2 impulse) {
-    auto* rb = GetComponent<Rigidbody2D>();
-    dir_ = impulse.Normalized();
-    transform().rotation(dir_.AngleDeg());
-    rb->AddImpulse(impulse);
-  }
-
-  void FixedUpdate() override {
-    if (stuck_) return;
-    auto* rb = GetComponent<Rigidbody2D>();
-    Vec2 v = rb->velocity();
-    // The arrow turns along its flight.
-    if (v.SqrLength() > 0.01f) {
-      dir_ = v.Normalized();
-      rb->rotation(dir_.AngleDeg());
-    }
-    Vec2 p = transform().position();
-    if (p.y < -7.3f || std::fabs(p.x) > 16.0f) World::Get().Destroy(&gameObject());
-  }
-
-  void OnCollisionEnter2D(const Collision2D& c) override {
-    if (c.gameObject) Stick(*c.gameObject, c.point);
-  }
-
-  void OnTriggerEnter2D(Collider2D& other) override {
-    if (other.GetComponent<SandboxFlyer>())
-      Stick(other.gameObject(), transform().position() + dir_ * kArrowTip);
-  }
-
-  bool stuck() const { return stuck_; }
-
- private:
-  void Stick(GameObject& target, Vec2 point) {
-    if (stuck_) return;
-    stuck_ = true;
-    auto* rb = GetComponent<Rigidbody2D>();
-    Vec2 velocity = rb ? rb->velocity() : Vec2{};
-    if (rb) rb->enabled(false);
-    if (auto* col = GetComponent<Collider2D>()) col->enabled(false);
-    if (auto* trail = GetComponent<TrailRenderer>()) trail->emitting(false);
-    float angle = dir_.AngleDeg();
-    // Sink the point a little into what it hit, and ride along with it from now on.
-    transform().SetParent(&target.transform(), true);
-    transform().position(point - dir_ * (kArrowTip - 0.22f));
-    transform().rotation(angle);
-    if (auto* sr = GetComponent<SpriteRenderer>())
-      sr->sortingOrder(target.name() == "Ground" ? 9 : 7);
-    Trace::Event("arrow_stuck", {{"target", target.name()}, {"x", point.x}, {"y", point.y}});
-    PlaySound(target.name() == "Ground" ? "hit_ground" : "thud_wood");
-    auto* dummy = target.GetComponentInParent<SandboxDummy>();
-    if (dummy) dummy->Break(target.GetComponent<Rigidbody2D>(), velocity * 0.15f);
-    if (auto* fx = World::Get().FindObjectOfType<SandboxEffects>())
-      fx->Hit(target, point, dir_, dummy != nullptr);
-    if (auto* scene = World::Get().FindObjectOfType<SandboxScene>())
-      scene->Hit(target.name(), point);
-    // Arrows in the ground go after a while; arrows in targets stay.
-    if (target.name() == "Ground") World::Get().Destroy(&gameObject(), 6.0f);
-  }
-
-  Vec2 dir_{1, 0};
-  bool stuck_ = false;
+  void Start() override {}
+  void HandleOnWeaponHitBody(CharacterBase*, Arrow*) override {}
+  void HandleOnWeaponHitShield(CharacterBase*, Arrow*) override {}
+  void HandleOnWeaponHitHat(CharacterBase*, Arrow*) override {}
+  void HandleFireballExplosion(Fireball*) override {}
+  void HandleActiveSupport(TheEnumManager::SUPPORT) override {}
 };
 
 // Press and drag to aim, release to shoot. The drag sets the direction and, by its length,
@@ -262,26 +225,17 @@ class SandboxArcher : public Component {
     float speed = LaunchSpeed(drag_.Length());
     if (bowArm) bowArm->rotation(dir.AngleDeg());
     Vec2 from = launchPoint ? launchPoint->position() : transform().position();
-    GameObject* arrow = World::Get().CreateObject("Arrow");
+    TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
+    PoolingObject* pool =
+        pools ? pools->GetObjectPooling(TheEnumManager::POOL::main_character_weapon) : nullptr;
+    GameObject* obj = pool ? pool->GetObject() : nullptr;
+    Arrow* arrow = obj ? obj->GetComponent<Arrow>() : nullptr;
+    if (!arrow) return;
+    arrow->Init(nullptr);
+    arrow->transform().rotation(dir.AngleDeg() - 90.0f);
     arrow->transform().position(from);
-    arrow->transform().rotation(dir.AngleDeg());
-    arrow->AddComponent<SpriteRenderer>(Sprites::Find("Sandbox/arrow"))->sortingOrder(20);
-    auto* trail = arrow->AddComponent<TrailRenderer>();
-    trail->time(0.25f);
-    trail->startWidth(0.09f);
-    trail->startColor(Color{1, 1, 1, 0.55f});
-    trail->endColor(Color{1, 1, 1, 0});
-    trail->sortingOrder(19);
-    auto* rb = arrow->AddComponent<Rigidbody2D>();
-    rb->mass(1.0f);  // so the impulse is the launch velocity, as the dots assume
-    rb->gravityScale(3.0f);
-    rb->bullet(true);
-    rb->freezeRotation(true);
-    auto* tip = arrow->AddComponent<CircleCollider2D>();
-    tip->radius(0.07f);
-    tip->offset({kArrowTip - 0.07f, 0});
-    auto* a = arrow->AddComponent<SandboxArrow>();
-    a->Launch(dir * speed);
+    obj->SetActive(true);
+    arrow->AddForce(dir * speed);
     Trace::Event("arrow_shot", {{"impulse", {dir.x * speed, dir.y * speed}}, {"speed", speed}});
     PlaySound("bow_release");
   }
@@ -303,7 +257,56 @@ class SandboxCloud : public Component {
   }
 };
 
+void SandboxScene::HandleHit(CharacterBase* _character, Arrow* _arrow) {
+  auto* target = dynamic_cast<SandboxTarget*>(_character);
+  BodyComponent* part = _arrow ? _arrow->_hitBodyCompoment.get() : nullptr;
+  if (!target || !part) return;
+  GameObject& struck = part->gameObject();
+  Vec2 dir = _arrow->transform().up();
+  Vec2 point = _arrow->CURRENT_POS() + dir * kArrowTip;
+  Trace::Event("arrow_stuck", {{"target", struck.name()}, {"x", point.x}, {"y", point.y}});
+  auto* dummy = struck.GetComponentInParent<SandboxDummy>();
+  PlaySound("thud_wood");
+  if (dummy) {
+    auto* rb = _arrow->GetComponent<Rigidbody2D>();
+    dummy->Break(struck.GetComponent<Rigidbody2D>(), (rb ? rb->velocity() : Vec2{}) * 0.15f);
+  } else {
+    // Wood does not bleed: it throws splinters.
+    if (GameObject* blood = _arrow->objEffectBlood.get()) blood->SetActive(false);
+    if (auto* fx = World::Get().FindObjectOfType<SandboxEffects>())
+      fx->Hit(struck, point, dir, false);
+  }
+  Hit(struck.name(), point);
+}
+
 namespace {
+
+// A body part the battle's arrows stick in, belonging to a sandbox target.
+void MakeStruck(GameObject& part, SandboxTarget& owner) {
+  part.AddComponent<TheCollider>(TheEnumManager::COLLIDER::is_body);
+  part.AddComponent<BodyComponent>()->m_CharacterOwer = &owner;
+}
+
+// The pools the battle's arrows take from: the archer's arrows, stuck copies and blood.
+void BuildPools() {
+  struct Pool {
+    TheEnumManager::POOL kind;
+    const char* path;
+    int size;
+  };
+  static const Pool kPools[] = {
+      {TheEnumManager::POOL::main_character_weapon, projectile::kArrow, 10},
+      {TheEnumManager::POOL::arrow_detail, projectile::kArrowDetail, 12},
+      {TheEnumManager::POOL::effect_blood, effect::kBlood, 4}};
+  auto* pools =
+      World::Get().CreateObject("TheObjectPoolingManager")->AddComponent<TheObjectPoolingManager>();
+  for (const Pool& p : kPools) {
+    PoolingObject& pool = pools->LIST_POOLING_OBECJT.emplace_back();
+    pool.ePoollingObject = p.kind;
+    pool.objPrefab = LoadTemplate(p.path);
+    pool.iTotalObject = p.size;
+  }
+}
 
 void BuildBackground() {
   MakeSprite("Sky", "Sandbox/sky", {0, 0}, -100, nullptr, {26.6f / 4.0f, 14.4f / 256.0f});
@@ -325,6 +328,7 @@ void BuildBackground() {
   auto* box = ground->AddComponent<BoxCollider2D>();
   box->size({40, 3});
   box->offset({0, -1.5f - 0.2f / 1.15f});
+  ground->AddComponent<TheCollider>(TheEnumManager::COLLIDER::is_ground);
   for (float x : {-10.5f, -4.2f, -1.0f, 5.6f, 11.0f})
     MakeSprite("Tuft", "Sandbox/tuft", {x, kGroundY - 0.05f}, 11);
 }
@@ -353,6 +357,7 @@ void BuildTargets() {
   MakeSprite("Stand", "Sandbox/stand", {8.6f, kGroundY}, 5);
   GameObject* target = MakeSprite("Target", "Sandbox/target", {8.5f, -1.6f}, 6);
   target->AddComponent<BoxCollider2D>()->size({0.55f, 2.9f});
+  MakeStruck(*target, *target->AddComponent<SandboxTarget>());
   GameObject* sign = World::Get().CreateObject("TargetSign");
   sign->transform().position({8.5f, 0.35f});
   auto* t = sign->AddComponent<TextMesh>();
@@ -368,6 +373,7 @@ void BuildTargets() {
   trigger->radius(0.45f);
   trigger->isTrigger(true);
   flyer->AddComponent<SandboxFlyer>();
+  MakeStruck(*flyer, *flyer->AddComponent<SandboxTarget>());
 }
 
 void BuildDummy() {
@@ -375,11 +381,13 @@ void BuildDummy() {
   MakeSprite("DummyPole", "Sandbox/pole", {x, kGroundY}, 3, nullptr, {1, 0.62f});
   GameObject* root = World::Get().CreateObject("Dummy");
   root->AddComponent<SandboxDummy>();
+  auto* straw = root->AddComponent<SandboxTarget>();
   auto part = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) {
     GameObject* p = MakeSprite(name, sprite, pos, 4, &root->transform());
     auto* rb = p->AddComponent<Rigidbody2D>();
     rb->mass(0.4f);
     p->AddComponent<BoxCollider2D>()->size(size);
+    MakeStruck(*p, *straw);
     return rb;
   };
   Rigidbody2D* torso = part("DummyTorso", "Sandbox/dummy_torso", {x, -1.95f}, {0.8f, 1.2f});
@@ -480,6 +488,7 @@ void BuildSandbox() {
   GameObject* root = World::Get().CreateObject("Sandbox");
   auto* scene = root->AddComponent<SandboxScene>();
   root->AddComponent<SandboxEffects>();
+  BuildPools();
   BuildBackground();
   SandboxArcher* archer = nullptr;
   BuildArcher(archer);
@@ -491,6 +500,7 @@ void BuildSandbox() {
 
 void RegisterSandbox() {
   RegisterEffects();
+  RegisterProjectiles();
   World::Get().RegisterScene("Sandbox", BuildSandbox);
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "../engine/platform_fixture.h"
+#include "combat/projectiles/arrow_detail.h"
 #include "content/sandbox.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particles.h"
@@ -21,12 +22,14 @@ constexpr Vec2 kAtTarget{4.03f, 2.12f};
 constexpr Vec2 kAtDummy{3.3f, 1.17f};
 constexpr Vec2 kAtFlyer{2.33f, 3.3f};
 
+// The arrows stuck in a thing: the copies the battle's arrows leave where they strike.
 std::vector<GameObject*> ArrowsIn(const char* name) {
   std::vector<GameObject*> out;
   GameObject* t = World::Get().Find(name);
   if (!t) return out;
   for (Transform* c : t->transform().children())
-    if (c->gameObject().name() == "Arrow") out.push_back(&c->gameObject());
+    if (c->gameObject().GetComponent<ArrowDetail>() && c->gameObject().activeSelf())
+      out.push_back(&c->gameObject());
   return out;
 }
 }  // namespace
@@ -60,13 +63,14 @@ class SandboxTest : public PlatformTest {
 TEST_F(SandboxTest, AnArrowShotAtTheTargetSticksInIt) {
   EXPECT_TRUE(ArrowsIn("Target").empty());
   Shoot(kAtTarget);
-  GameObject* arrow = Find("Arrow");
+  GameObject* arrow = Find("arrow");  // the battle's arrow, from the archer's pool
   ASSERT_NE(arrow, nullptr);
   // It flies nose first: turned along its velocity.
   Frames(10);
   auto* rb = arrow->GetComponent<Rigidbody2D>();
   ASSERT_TRUE(rb && rb->enabled());
-  EXPECT_NEAR(arrow->transform().rotation(), rb->velocity().AngleDeg(), 3.0f);
+  // It points along its local +y.
+  EXPECT_NEAR(arrow->transform().rotation() + 90.0f, rb->velocity().AngleDeg(), 3.0f);
   EXPECT_EQ(rb->gravityScale(), 3.0f);
   EXPECT_TRUE(rb->bullet());
   Frames(60);
@@ -114,8 +118,37 @@ TEST_F(SandboxTest, TheResetButtonRebuildsTheSceneAndDoesNotShoot) {
   Input::PushPointerUp(button + Vec2{-5, 5});
   Frames(3);
   EXPECT_TRUE(ArrowsIn("Target").empty());
-  EXPECT_EQ(Find("Arrow"), nullptr);
+  EXPECT_EQ(Find("arrow"), nullptr);
   EXPECT_EQ(Find("HitsLabel")->GetComponent<Text>()->text(), "命中 Hits: 0");
+}
+
+// Whatever was shot and is still to be seen: in flight, lying or stuck.
+std::vector<GameObject*> ShotArrows() {
+  std::vector<GameObject*> out;
+  for (auto* sr : World::Get().FindObjectsOfType<SpriteRenderer>()) {
+    GameObject& o = sr->gameObject();
+    if (o.name() == "Arrow" || o.name() == "arrow" || o.GetComponent<ArrowDetail>())
+      out.push_back(&o);
+  }
+  return out;
+}
+
+TEST_F(SandboxTest, TwoArrowsThatTouchInTheAirNeitherHangsThere) {
+  // A slow shot, and at once a fast one just under it that catches it up.
+  Shoot(Vec2::FromAngleDeg(20) * 1.0f, 2);
+  Shoot(Vec2::FromAngleDeg(16) * 6.0f, 2);
+  Frames(150);
+  auto shot = ShotArrows();
+  EXPECT_FALSE(shot.empty());
+  for (GameObject* a : shot) {
+    Transform* holder = a->transform().parent();
+    std::string in = holder ? holder->gameObject().name() : "";
+    bool inTarget = in == "Target" || in == "MovingTarget" || in.rfind("Dummy", 0) == 0;
+    // Either in something it struck, or down at the ground.
+    EXPECT_TRUE(inTarget || a->transform().position().y < -3.5f)
+        << a->name() << " hangs at " << a->transform().position().x << ", "
+        << a->transform().position().y << (in.empty() ? "" : " in " + in);
+  }
 }
 
 // ---- effects ---------------------------------------------------------------------------------
@@ -180,7 +213,7 @@ TEST_F(SandboxTest, TheEffectsRowPlaysEachEffectAndReusesWhatHasFinished) {
   Input::PushKey(KeyCode::Alpha3, false);
   Frames(1);
   EXPECT_NE(Find("effect_smock"), nullptr);
-  EXPECT_EQ(Find("Arrow"), nullptr);  // none of it shoots
+  EXPECT_EQ(Find("arrow"), nullptr);  // none of it shoots
 
   // Freeze the dummy, then break its ice.
   click("FxFreeze");

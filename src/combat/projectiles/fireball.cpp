@@ -9,6 +9,11 @@ using TheEnumManager::POOL;
 using TheEnumManager::WEAPON;
 using SOUND = TheSoundManager::SOUND;
 
+void Fireball::Init(CharacterBase* _from) {
+  Arrow::Init(_from);
+  isReadyToExplosion = true;
+}
+
 void Fireball::Explosion() {
   if (!isReadyToExplosion) return;
   isReadyToExplosion = false;

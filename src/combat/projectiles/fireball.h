@@ -8,6 +8,8 @@ class Fireball : public Arrow {
   bool isReadyToExplosion = true;
   engine::Ref<engine::GameObject> objEffectExplosion;
 
+  // A new flight is ready to explode, even one that starts within moments of the last blast.
+  void Init(CharacterBase* _from) override;
   void Explosion() override;
   void HandleFireballExplosion(Fireball* _fireball) override;
 };

@@ -92,3 +92,28 @@ TEST_F(FireballTest, AnExplosionThrowsBackEveryArrowInPhysicsFlightAndNoneOnItsC
   EXPECT_LT(theirs->CURRENT_POS().x, curve.x);  // still on its way
   EXPECT_EQ(theirs->GetComponent<engine::Rigidbody2D>()->bodyType(), engine::BodyType::Kinematic);
 }
+
+TEST_F(FireballTest, AFireballThrownAgainRightAfterItsExplosionCanExplodeAgain) {
+  auto* pools = TheObjectPoolingManager::Instance();
+  pools->CreateNewItemPool(TheEnumManager::POOL::fireball_yellow,
+                           engine::LoadTemplate(content::projectile::kFireballYellow), 1);
+  PoolingObject* pool = pools->GetObjectPooling(TheEnumManager::POOL::fireball_yellow);
+  auto launch = [&](Vec2 at) {
+    auto* ball = pool->GetObject()->GetComponent<Fireball>();
+    ball->Init(mage_);
+    ball->SetBezierPath(at, at, 3.0f);
+    ball->transform().position(at);
+    ball->gameObject().SetActive(true);
+    return ball;
+  };
+  Fireball* ball = launch({0, 0});
+  Frames(2);
+  ball->Explosion();
+  ASSERT_FALSE(Flying(ball));
+  // Taken from its pool again at once (the pool cancels what its last flight left pending).
+  ASSERT_EQ(launch({1, 1}), ball);
+  Frames(2);
+  ball->Explosion();
+  EXPECT_FALSE(Flying(ball));
+  EXPECT_EQ(log_->Count("blast:fireball_yellow"), 2);
+}
