@@ -11,8 +11,9 @@
 namespace sdk_manager_names {
 #define ARROWDUEL_AD_TYPE_MEMBERS(X)                                                          \
   X(Null)                                                                                     \
-  X(ShowBanner) X(CloseBanner) X(ShowNativeBanner) X(CloseNativeBanner) X(ShowInterstitialAd) \
-      X(ShowReward) X(ShowFullScreenVideo) X(ShowNativeInterstitialAd) X(ShowSplashAd)
+  X(ShowBanner)                                                                               \
+  X(CloseBanner) X(ShowNativeBanner) X(CloseNativeBanner) X(ShowInterstitialAd) X(ShowReward) \
+      X(ShowFullScreenVideo) X(ShowNativeInterstitialAd) X(ShowSplashAd)
 NAMED_ENUM(AdType, ARROWDUEL_AD_TYPE_MEMBERS)
 }  // namespace sdk_manager_names
 using AdType = sdk_manager_names::AdType;
@@ -23,7 +24,8 @@ struct callBackInfo {
 
 class SDKManager : public engine::Component {
  public:
-  // The one adapter; made bare (on no scene object) when there is none yet.
+  // The one adapter; made bare (on no scene object) when there is none yet. An adapter on a
+  // scene object made while one exists removes itself.
   static SDKManager* GetInstance();
 
   std::string symbol;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/the_ads_manager.h"
 #include "ads/zeq/ad_data.h"
 #include "ads/zeq/desktop_channel.h"
 #include "ads/zeq/zeq_orbel_ad_manager.h"
@@ -117,6 +118,7 @@ int main(int argc, char** argv) {
     data->OverrideForRun(options.level, mode);
   }
   StartSoundPlayers();
+  StartAdsFacade();
   engine::World& world = engine::World::Get();
 
   // The ad layer starts before the first scene, on the chosen channel or the build's.

@@ -6,6 +6,7 @@
 #include "content/fighters/fighters.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/levels/levels.h"
+#include "content/popups/popups.h"
 #include "content/projectiles/projectile_templates.h"
 #include "content/sandbox.h"
 #include "content/sounds.h"
@@ -22,6 +23,7 @@ void RegisterAll() {
   RegisterSandbox();
   RegisterGameplay();
   RegisterSounds();
+  popups::RegisterPopups();
   // Each subsystem's scenes and templates are registered here as they arrive.
 }
 

@@ -10,6 +10,7 @@
 #include "engine/platform/services.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_data_manager.h"
+#include "screens/popups/loading.h"
 
 namespace {
 
@@ -138,6 +139,16 @@ void TheUiManager::Awake() {
   // One manager per scene: a used one must not follow into the next, so it is not kept.
   if (!ClaimInstance(this, false)) return;
   iTotalPopup = static_cast<int>(LIST_POP_UP.size());
+}
+
+void TheUiManager::Start() {
+  // The last scene's curtain went with its scene while it was up: this scene's own takes over,
+  // opaque, and fades out, so the change fades out as it faded in.
+  if (Loading::bDone) return;
+  engine::GameObject* curtain = PopupObject(POP_UP::loading);
+  if (!curtain) return;
+  ShowPopup(POP_UP::loading);
+  if (auto* loading = curtain->GetComponent<Loading>()) loading->FadeOutFromOpaque();
 }
 
 void TheUiManager::OnDestroy() { ReleaseInstance(this); }

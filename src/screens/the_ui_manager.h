@@ -19,8 +19,9 @@ namespace ui_manager_names {
   X(setting)                                                                              \
   X(pause)                                                                                \
   X(note)                                                                                 \
-  X(about_us) X(shop) X(victory) X(gameover) X(rate) X(video_reward) X(loading) X(reward) \
-      X(check_in) X(tutorial)
+  X(about_us)                                                                             \
+  X(shop) X(victory) X(gameover) X(rate) X(video_reward) X(loading) X(reward) X(check_in) \
+      X(tutorial)
 NAMED_ENUM(POP_UP, ARROWDUEL_POP_UP_MEMBERS)
 #define ARROWDUEL_SCENE_MEMBERS(X) X(Menu) X(Gameplay)
 NAMED_ENUM(SCENE, ARROWDUEL_SCENE_MEMBERS)
@@ -56,6 +57,7 @@ class TheUiManager : public engine::Component, public engine::SingleInstance<The
   void AutoUpdateListEnum();
 
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
 
  private:

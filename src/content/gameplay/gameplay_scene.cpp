@@ -95,9 +95,7 @@ void BuildPools() {
 
 void BuildManagers() {
   // The sound players live for the whole run; the first scene that needs them makes them.
-  if (!TheSoundManager::Instance())
-    CreateObject("TheSoundManager")->AddComponent<TheSoundManager>();
-  if (!MusicManager::Instance()) CreateObject("MusicManager")->AddComponent<MusicManager>();
+  StartSoundPlayers();
   if (const Template* popups = LoadTemplate(gameplay::kPopups))
     Instantiate(*popups);
   else

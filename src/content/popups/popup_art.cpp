@@ -1,0 +1,184 @@
+#include "content/popups/popup_art.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "content/art/canvas.h"
+#include "engine/render/sprite.h"
+
+namespace content::popups {
+namespace {
+
+using namespace content::art;
+
+constexpr float kPpu = 100.0f;
+const Color kGold = Hex(0xf4c84a);
+
+void Register(Piece&& p) {
+  engine::Sprite* s = engine::Sprites::Add(std::move(p.name), std::move(p.bitmap), p.ppu, p.pivot);
+  s->border(p.border);
+}
+
+void Sliced(std::string name, Canvas&& c, float border) {
+  Piece p = Finish(std::move(name), std::move(c));
+  p.border = {border, border, border, border};
+  Register(std::move(p));
+}
+
+void Plain(std::string name, Canvas&& c) { Register(Finish(std::move(name), std::move(c))); }
+
+void Panel() {
+  Canvas c(kPpu, {-2.0f, -1.5f}, {2.0f, 1.5f});
+  Shape frame = Box({-1.96f, -1.46f}, {1.96f, 1.46f}, 0.3f);
+  c.Paint(frame, Cel(Hex(0x9a6232)).Line(0.04f).Depth(0.12f, 0.05f).Lift(0.15f));
+  Shape inner = Box({-1.68f, -1.18f}, {1.68f, 1.18f}, 0.16f);
+  // Grain along the boards: along the top and bottom, up the sides, so slicing only lengthens it.
+  Shape boards = frame - Grow(inner, 0.05f);
+  for (float y : {1.36f, 1.28f, -1.3f, -1.38f})
+    c.FillClipped(Box({-2.0f, y - 0.008f}, {2.0f, y + 0.008f}), boards, Hex(0x6a3a1a), 0.45f);
+  for (float x : {1.8f, 1.86f, -1.8f, -1.86f})
+    c.FillClipped(Box({x - 0.008f, -1.5f}, {x + 0.008f, 1.5f}), boards, Hex(0x6a3a1a), 0.45f);
+  c.Paint(Grow(inner, 0.05f), Cel(Hex(0x5a3418)).Line(0.0f).Flat());
+  c.Paint(inner, Cel(Hex(0xf8ead0)).Line(0.02f).LineColor(Hex(0x6a3a1a)).Depth(0.1f, 0.0f));
+  c.FillClipped(Box({-1.7f, 0.6f}, {1.7f, 1.2f}), inner, Hex(0xffffff), 0.25f);
+  for (Vec2 k :
+       {Vec2{-1.78f, 1.28f}, Vec2{1.78f, 1.28f}, Vec2{-1.78f, -1.28f}, Vec2{1.78f, -1.28f}})
+    c.Paint(Circle(k, 0.09f), Cel(kGold).Line(0.02f).Depth(0.04f, 0.02f));
+  Sliced("Popups/panel", std::move(c), 80);
+}
+
+void Ribbon() {
+  Canvas c(kPpu, {-2.7f, -0.65f}, {2.7f, 0.65f});
+  const Color red = Hex(0xd8383c);
+  for (float s : {-1.0f, 1.0f}) {  // the tails, folded behind
+    std::vector<Vec2> tail{{s * 1.9f, -0.05f},
+                           {s * 2.66f, -0.05f},
+                           {s * 2.4f, -0.33f},
+                           {s * 2.66f, -0.6f},
+                           {s * 1.9f, -0.6f}};
+    c.Paint(Poly(tail, 0.02f), Cel(Darker(red, 0.3f)).Line(0.03f).Depth(0.06f, 0.02f));
+    c.Paint(Poly({{s * 2.0f, -0.05f}, {s * 2.2f, -0.42f}, {s * 2.2f, -0.05f}}),
+            Cel(Darker(red, 0.55f)).Line(0.02f).Flat());
+  }
+  Shape band = Poly({{-2.25f, -0.42f}, {2.25f, -0.42f}, {2.35f, 0.5f}, {-2.35f, 0.5f}}, 0.06f);
+  c.Paint(band, Cel(red).Line(0.035f).Depth(0.14f, 0.05f).Lift(0.2f));
+  c.FillClipped(Box({-2.4f, 0.32f}, {2.4f, 0.4f}), band, Hex(0xffffff), 0.35f);
+  c.FillClipped(Box({-2.4f, -0.34f}, {2.4f, -0.3f}), band, Darker(red, 0.5f), 0.6f);
+  Plain("Popups/ribbon", std::move(c));
+}
+
+// Glossy rounded button face: base colour, darker bottom, light band on top.
+void Button(const char* name, Color base) {
+  Canvas c(kPpu, {-1.2f, -0.45f}, {1.2f, 0.45f});
+  Shape bar = Box({-1.16f, -0.41f}, {1.16f, 0.41f}, 0.28f);
+  c.Paint(bar, Cel(base).Line(0.035f).Depth(0.28f, 0).Lift(0.3f));
+  c.FillClipped(Box({-1.02f, 0.06f}, {1.02f, 0.3f}, 0.12f), bar, Hex(0xffffff), 0.4f);
+  Sliced(std::string("Popups/button_") + name, std::move(c), 36);
+}
+
+void Ray() {
+  Canvas c(100.0f, {-3.0f, -3.0f}, {3.0f, 3.0f});
+  const int n = 16;
+  for (float r : {2.95f, 2.2f, 1.5f}) {  // stacked, so the rays fade towards their tips
+    std::vector<Shape> wedges;
+    for (int i = 0; i < n; ++i) {
+      float a = i * 360.0f / n;
+      wedges.push_back(
+          Poly({{0, 0}, Vec2::FromAngleDeg(a - 5.5f) * r, Vec2::FromAngleDeg(a + 5.5f) * r}));
+    }
+    c.Fill(Union(std::move(wedges)), Hex(0xfff2a8), 0.16f);
+  }
+  c.Glow({0, 0}, 1.6f, Hex(0xfff8d0, 0.7f));
+  Plain("Popups/ray", std::move(c));
+}
+
+void BadgeNew() {
+  Canvas c(kPpu, {-0.7f, -0.7f}, {0.7f, 0.7f});
+  std::vector<Vec2> star;
+  for (int i = 0; i < 24; ++i)
+    star.push_back(Vec2::FromAngleDeg(90.0f + i * 15.0f) * (i % 2 ? 0.52f : 0.66f));
+  c.Paint(Poly(star, 0.02f), Cel(Hex(0xe8343a)).Line(0.03f).Depth(0.08f, 0.03f));
+  c.Paint(Circle({0, 0}, 0.44f), Cel(kGold).Line(0.025f).Depth(0.08f, 0.03f));
+  Shape word = c.Bake(Word("NEW", {0, -0.12f}, 0.26f, 0.09f, 0.05f), 0.05f);
+  c.Paint(word, Cel(Hex(0xffffff)).Line(0.025f).LineColor(Hex(0xa0281e)).Flat());
+  Plain("Popups/badge_new", std::move(c));
+}
+
+void Video() {
+  Canvas c(kPpu, {-0.4f, -0.3f}, {0.4f, 0.3f});
+  c.Paint(Box({-0.36f, -0.26f}, {0.36f, 0.26f}, 0.08f),
+          Cel(Hex(0xffffff)).Line(0.025f).Depth(0.05f, 0.0f));
+  c.Paint(Poly({{-0.1f, -0.15f}, {0.18f, 0.0f}, {-0.1f, 0.15f}}, 0.02f),
+          Cel(Hex(0xe8343a)).Line(0.0f).Flat());
+  Plain("Popups/video", std::move(c));
+}
+
+void Heart() {
+  Canvas c(kPpu, {-0.4f, -0.4f}, {0.4f, 0.4f});
+  const float r = 0.3f;
+  Shape heart =
+      Union({Circle({-r * 0.5f, r * 0.28f}, r * 0.56f), Circle({r * 0.5f, r * 0.28f}, r * 0.56f),
+             Poly({{-r * 1.03f, 0.1f * r}, {r * 1.03f, 0.1f * r}, {0, -r * 1.15f}}, r * 0.05f)});
+  c.Paint(heart, Cel(Hex(0xf0384a)).Line(0.03f).Depth(0.1f, 0.04f));
+  c.Fill(Ellipse({-0.14f, 0.14f}, {0.06f, 0.04f}, 30), Hex(0xffffff), 0.8f);
+  Plain("Popups/heart", std::move(c));
+}
+
+// How to shoot: a bow on the left, a press on the battlefield dragged back, and the arc the
+// arrow will take to a target.
+void TutorialPicture() {
+  Canvas c(80.0f, {-3.2f, -1.6f}, {3.2f, 1.6f});
+  const Color wood = Hex(0xa0642e), line = Hex(0x6a3a1a);
+  // The bow, drawn back, with the arrow nocked.
+  std::vector<Vec2> limb = ArcPoints({-2.1f, -0.35f}, {0.55f, 0.95f}, -70.0f, 70.0f, 16);
+  c.Paint(Path(limb, 0.06f), Cel(wood).Line(0.025f).Depth(0.04f, 0.02f));
+  Vec2 top = limb.back(), bottom = limb.front(), nock{-2.45f, -0.35f};
+  c.Paint(Path({top, nock, bottom}, 0.012f), Cel(Hex(0x5a4a3a)).Line(0.0f).Flat());
+  c.Paint(Capsule(nock, {-1.35f, -0.1f}, 0.028f), Cel(Hex(0xe8d8b0)).Line(0.018f).Flat());
+  c.Paint(Poly({{-1.22f, -0.07f}, {-1.42f, 0.02f}, {-1.38f, -0.2f}}),
+          Cel(Hex(0xd8dee6)).Line(0.018f));
+  // The arc of the shot, as the aiming dots show it.
+  for (int i = 0; i < 8; ++i) {
+    float t = 0.1f + i * 0.1f;
+    float x = -1.2f + t * 4.3f, y = -0.1f + 2.2f * t - 2.3f * t * t;
+    c.Paint(Circle({x, y}, 0.075f - 0.004f * i), Cel(Hex(0xffffff)).Line(0.02f).Flat());
+  }
+  // The target.
+  for (auto [r, col] : {std::pair{0.42f, Hex(0xe8343a)}, std::pair{0.3f, Hex(0xffffff)},
+                        std::pair{0.18f, Hex(0xe8343a)}})
+    c.Paint(Circle({2.7f, 0.05f}, r), Cel(col).Line(0.025f).Depth(0.05f, 0.02f));
+  // The press, and the drag back and down from it.
+  Vec2 press{0.9f, -0.95f}, drag{-0.35f, -1.35f};
+  c.Stroke(Circle(press, 0.22f), 0.05f, Hex(0xffffff), 0.9f);
+  c.Paint(Circle(press, 0.1f), Cel(Hex(0xffd84a)).Line(0.02f).Flat());
+  Vec2 d = (drag - press).Normalized(), n{-d.y, d.x};
+  c.Paint(Capsule(press + d * 0.3f, drag - d * 0.1f, 0.05f),
+          Cel(Hex(0xffd84a)).Line(0.025f).Flat());
+  c.Paint(Poly({drag - d * 0.2f + n * 0.16f, drag + d * 0.12f, drag - d * 0.2f - n * 0.16f}, 0.02f),
+          Cel(Hex(0xffd84a)).Line(0.025f).Flat());
+  (void)line;
+  Plain("Popups/tutorial", std::move(c));
+}
+
+}  // namespace
+
+void EnsurePopupArt() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  Panel();
+  Ribbon();
+  Button("green", Hex(0x4ac05a));
+  Button("blue", Hex(0x3a8fdc));
+  Button("red", Hex(0xe0543c));
+  Button("orange", Hex(0xf09a2a));
+  Button("purple", Hex(0x8a5ad0));
+  Ray();
+  BadgeNew();
+  Video();
+  Heart();
+  TutorialPicture();
+}
+
+}  // namespace content::popups

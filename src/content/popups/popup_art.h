@@ -1,0 +1,16 @@
+#pragma once
+// The popups' pictures, drawn by code in the battle art's cel style the first time popups are
+// built:
+//   Popups/panel   4.0 x 3.0, sliced (80 px): a wooden frame around parchment.
+//   Popups/ribbon  5.4 x 1.3: the title banner across a panel's top.
+//   Popups/button_green, _blue, _red, _orange, _purple   2.4 x 0.9, sliced (36 px).
+//   Popups/ray     6.0 x 6.0: a sunburst to turn behind the victory panel.
+//   Popups/badge_new   1.4 x 1.4: the new-best star.
+//   Popups/video   0.8 x 0.6: a play sign for buttons that start a rewarded video.
+//   Popups/heart   0.8 x 0.8: the continue offer's life.
+//   Popups/tutorial   6.4 x 3.2 (80 px a unit): press, drag back, release, and the arc.
+namespace content::popups {
+
+void EnsurePopupArt();
+
+}  // namespace content::popups

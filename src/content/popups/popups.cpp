@@ -1,0 +1,252 @@
+#include "content/popups/popups.h"
+
+#include <string>
+
+#include "content/popups/popup_art.h"
+#include "engine/core/world.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
+#include "screens/popups/gameover.h"
+#include "screens/popups/loading.h"
+#include "screens/popups/note.h"
+#include "screens/popups/pause.h"
+#include "screens/popups/popup_motion.h"
+#include "screens/popups/setting.h"
+#include "screens/popups/tutorial.h"
+#include "screens/popups/victory.h"
+#include "screens/the_ui_manager.h"
+
+namespace content::popups {
+using namespace engine;
+using POP_UP = TheUiManager::POP_UP;
+
+namespace {
+
+const Color kInkText = Color::Rgb(0x4a2a14);  // writing on parchment
+const Color kLabelOutline{0.1f, 0.05f, 0.02f, 0.55f};
+
+RectTransform* Rect(Component* c) { return c->GetComponent<RectTransform>(); }
+
+// A full-screen popup: a dimmed backdrop that takes every press, so none reaches the
+// battlefield while the popup is up.
+GameObject* PopupRoot(const char* name, Transform* layer, float dim = 0.62f) {
+  Image* backdrop = ui::MakeImage(name, layer, nullptr, Color{0.02f, 0.03f, 0.08f, dim});
+  Rect(backdrop)->Stretch();
+  return &backdrop->gameObject();
+}
+
+GameObject* Panel(GameObject* popup, Vec2 size, Vec2 at = {0, -20}) {
+  Image* panel = ui::MakeImage("Panel", &popup->transform(), Sprites::Find("Popups/panel"));
+  panel->type(ImageType::Sliced);
+  Rect(panel)->Place({0.5f, 0.5f}, at, size);
+  panel->gameObject().AddComponent<PopupAppear>();
+  return &panel->gameObject();
+}
+
+Text* Label(const char* name, Transform* parent, std::string text, float size, Vec2 at, Vec2 box,
+            Color color = kInkText) {
+  Text* t = ui::MakeText(name, parent, std::move(text), size, color);
+  Rect(t)->Place({0.5f, 0.5f}, at, box);
+  return t;
+}
+
+// The title banner across the panel's top edge.
+Text* Title(GameObject* panel, std::string text, Color ribbon = {1, 1, 1, 1}) {
+  Vec2 size = Rect(panel->GetComponent<Image>())->sizeDelta();
+  Image* band =
+      ui::MakeImage("Ribbon", &panel->transform(), Sprites::Find("Popups/ribbon"), ribbon);
+  Rect(band)->Place({0.5f, 1}, {0, 10}, {640, 154}, {0.5f, 0.5f});
+  band->raycastTarget(false);
+  Text* t = Label("Title", &band->transform(), std::move(text), 68, {0, 12}, {520, 100},
+                  Color::Rgb(0xfff6dc));
+  t->outlineWidth(4);
+  t->outlineColor(kLabelOutline);
+  (void)size;
+  return t;
+}
+
+Button* PopupButton(const char* name, Transform* parent, std::string label, const char* face,
+                    Vec2 at, Vec2 size = {300, 112}) {
+  Image* bg = ui::MakeImage(name, parent, Sprites::Find(std::string("Popups/button_") + face));
+  bg->type(ImageType::Sliced);
+  Rect(bg)->Place({0.5f, 0.5f}, at, size);
+  Button* b = bg->gameObject().AddComponent<Button>();
+  Text* t = ui::MakeText("Label", &bg->transform(), std::move(label), 50, Color::Rgb(0xffffff));
+  Rect(t)->Stretch(16, 10, 16, 14);
+  t->outlineWidth(3);
+  t->outlineColor(kLabelOutline);
+  return b;
+}
+
+Image* Icon(const char* name, Transform* parent, const char* sprite, Vec2 at, Vec2 size) {
+  Image* i = ui::MakeImage(name, parent, Sprites::Find(sprite));
+  Rect(i)->Place({0.5f, 0.5f}, at, size);
+  i->preserveAspect(true);
+  i->raycastTarget(false);
+  return i;
+}
+
+GameObject* BuildVictory(Transform* layer) {
+  GameObject* popup = PopupRoot("Win", layer);
+  Image* ray = Icon("Ray", &popup->transform(), "Popups/ray", {0, 40}, {1500, 1500});
+  ray->gameObject().AddComponent<TurnInRealTime>()->fSpeed = 12.0f;
+  GameObject* panel = Panel(popup, {1000, 700});
+  Title(panel, "胜利!");
+  auto* v = popup->AddComponent<Victory>();
+  Transform* p = &panel->transform();
+  v->txtLevel = Label("LevelText", p, "关卡 1", 56, {0, 205}, {700, 80});
+  v->txtScore = Label("ScoreText", p, "分数: 0", 52, {-110, 110}, {520, 72});
+  v->txtBest = Label("BestText", p, "最高: 0", 52, {-110, 30}, {520, 72});
+  v->txtScore->alignment(TextAnchor::MiddleLeft);
+  v->txtBest->alignment(TextAnchor::MiddleLeft);
+  v->objHighscoreIcon =
+      &Icon("NewBestBadge", p, "Popups/badge_new", {230, 50}, {150, 150})->gameObject();
+  Icon("CoinIcon", p, "Hud/coin", {-175, -60}, {84, 84});
+  v->txtCoinGift = Label("CoinText", p, "+0", 64, {40, -60}, {300, 84}, Color::Rgb(0xc8861e));
+  v->txtCoinGift->alignment(TextAnchor::MiddleLeft);
+  v->txtCoinGift->outlineWidth(2);
+  v->txtCoinGift->outlineColor(Color{1, 1, 1, 0.8f});
+  v->buMenu = PopupButton("VictoryMenuButton", p, "菜单", "blue", {-220, -232});
+  v->buContinue = PopupButton("VictoryNextButton", p, "下一关", "green", {180, -232}, {380, 120});
+  Button* twice =
+      PopupButton("VictoryDoubleButton", p, "金币 x2", "orange", {300, -70}, {300, 100});
+  Icon("VideoIcon", &twice->transform(), "Popups/video", {-118, 0}, {60, 45});
+  Rect(twice->gameObject().GetComponentInChildren<Text>(true))->Stretch(70, 8, 12, 12);
+  v->buWatchAds = twice;
+  v->objRay = &ray->gameObject();
+  v->m_animatorPopup = panel;
+  return popup;
+}
+
+GameObject* BuildGameover(Transform* layer) {
+  GameObject* popup = PopupRoot("Gameover", layer, 0.7f);
+  GameObject* panel = Panel(popup, {960, 660});
+  Title(panel, "失败", Color::Rgb(0x9a9aa8));
+  auto* g = popup->AddComponent<Gameover>();
+  Transform* p = &panel->transform();
+  Label("Message", p, "你倒下了……", 56, {0, 170}, {760, 80});
+  GameObject* revive =
+      &ui::MakeRect("Revive", p)->Place({0.5f, 0.5f}, {0, 30}, {760, 160}).gameObject();
+  Icon("Heart", &revive->transform(), "Popups/heart", {-250, 0}, {110, 110});
+  Button* cont = PopupButton("GameoverContinueButton", &revive->transform(), "复活", "orange",
+                             {60, 0}, {420, 130});
+  Icon("VideoIcon", &cont->transform(), "Popups/video", {-150, 0}, {72, 54});
+  Rect(cont->gameObject().GetComponentInChildren<Text>(true))->Stretch(90, 10, 16, 14);
+  g->buWatched = cont;
+  g->objRevive = revive;
+  g->buMenu = PopupButton("GameoverMenuButton", p, "菜单", "blue", {-190, -210});
+  g->buReplay = PopupButton("GameoverReplayButton", p, "重玩", "green", {190, -210});
+  return popup;
+}
+
+GameObject* BuildPause(Transform* layer) {
+  GameObject* popup = PopupRoot("Pause", layer);
+  GameObject* panel = Panel(popup, {760, 820});
+  Title(panel, "暂停");
+  auto* pause = popup->AddComponent<Pause>();
+  Transform* p = &panel->transform();
+  const Vec2 wide{520, 112};
+  pause->buBack = PopupButton("PauseResumeButton", p, "继续", "green", {0, 215}, wide);
+  pause->buReplay = PopupButton("PauseReplayButton", p, "重玩", "orange", {0, 85}, wide);
+  pause->buSetting = PopupButton("PauseSettingsButton", p, "设置", "blue", {0, -45}, wide);
+  pause->buTutorial = PopupButton("PauseTutorialButton", p, "教程", "purple", {0, -175}, wide);
+  pause->buMenu = PopupButton("PauseMenuButton", p, "菜单", "red", {0, -305}, wide);
+  return popup;
+}
+
+GameObject* BuildSetting(Transform* layer) {
+  GameObject* popup = PopupRoot("Setting", layer);
+  GameObject* panel = Panel(popup, {980, 760});
+  Title(panel, "设置");
+  auto* s = popup->AddComponent<Setting>();
+  Transform* p = &panel->transform();
+  s->buMusic = PopupButton("SettingMusicButton", p, "音乐 开", "green", {-200, 170}, {340, 112});
+  s->buSound = PopupButton("SettingSoundButton", p, "音效 开", "green", {200, 170}, {340, 112});
+  s->buReport = PopupButton("SettingReportButton", p, "反馈", "blue", {-200, 30}, {340, 112});
+  s->buLikeUs = PopupButton("SettingLikeButton", p, "评分", "orange", {200, 30}, {340, 112});
+  s->buMoregame =
+      PopupButton("SettingMoreButton", p, "更多游戏", "purple", {-200, -110}, {340, 112});
+  s->buMenu = PopupButton("SettingMenuButton", p, "菜单", "red", {200, -110}, {340, 112});
+  s->buBack = PopupButton("SettingBackButton", p, "返回", "blue", {0, -260}, {420, 112});
+  return popup;
+}
+
+GameObject* BuildNote(Transform* layer) {
+  GameObject* popup = PopupRoot("Note", layer);
+  GameObject* panel = Panel(popup, {860, 540});
+  Title(panel, "提示");
+  auto* n = popup->AddComponent<Note>();
+  Transform* p = &panel->transform();
+  n->txtContent = Label("Content", p, "", 56, {0, 50}, {700, 200});
+  n->buBack = PopupButton("NoteBackButton", p, "返回", "blue", {-180, -160});
+  n->buDone = PopupButton("NoteOkButton", p, "确定", "green", {180, -160});
+  return popup;
+}
+
+GameObject* BuildTutorial(Transform* layer) {
+  GameObject* popup = PopupRoot("Tutorial", layer);
+  GameObject* panel = Panel(popup, {1240, 820});
+  Title(panel, "怎么玩");
+  auto* t = popup->AddComponent<Tutorial>();
+  Transform* p = &panel->transform();
+  Icon("Picture", p, "Popups/tutorial", {0, 120}, {900, 450});
+  Label("Step1", p, "按住战场，向后拖动来瞄准", 46, {0, -140}, {1080, 64});
+  Label("Step2", p, "拖得越远射得越远，松手放箭", 46, {0, -200}, {1080, 64});
+  Label("Step3", p, "射中头部一击必杀！", 46, {0, -260}, {1080, 64}, Color::Rgb(0xc0281e));
+  t->buClose = PopupButton("TutorialCloseButton", p, "知道了", "green", {0, -372}, {380, 112});
+  return popup;
+}
+
+GameObject* BuildLoading(Transform* layer) {
+  Image* curtain = ui::MakeImage("Loading", layer, nullptr, Color::Rgb(0x14203a));
+  Rect(curtain)->Stretch();
+  curtain->raycastTarget(false);  // the battle goes on taking presses under it
+  curtain->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts(false);
+  Icon("Logo", &curtain->transform(), "UI/logo", {0, 60}, {720, 432});
+  Text* t = Label("LoadingText", &curtain->transform(), "加载中…", 52, {0, -250}, {600, 80},
+                  Color::Rgb(0xf4e6c8));
+  t->raycastTarget(false);
+  auto* l = curtain->gameObject().AddComponent<Loading>();
+  l->imaLoading = curtain;
+  // A soft fade: opaque in a few frames, clear again about half a second later.
+  l->fSpeed = 0.03f;
+  return &curtain->gameObject();
+}
+
+}  // namespace
+
+TheUiManager* BuildPopupCanvas(GameObject& root) {
+  EnsurePopupArt();
+  // Nothing wakes while it is built: a popup's component runs once it is first shown, and the
+  // manager wakes with its list filled.
+  bool wasActive = root.activeSelf();
+  root.SetActive(false);
+  root.AddComponent<Canvas>()->sortingOrder(30);
+  Transform* layer = &root.transform();
+  // In the order of the popup values; popups of other scenes stay empty.
+  GameObject* built[engine::MemberCount<POP_UP>()] = {};
+  built[static_cast<int>(POP_UP::setting)] = BuildSetting(layer);
+  built[static_cast<int>(POP_UP::pause)] = BuildPause(layer);
+  built[static_cast<int>(POP_UP::note)] = BuildNote(layer);
+  built[static_cast<int>(POP_UP::victory)] = BuildVictory(layer);
+  built[static_cast<int>(POP_UP::gameover)] = BuildGameover(layer);
+  built[static_cast<int>(POP_UP::loading)] = BuildLoading(layer);
+  built[static_cast<int>(POP_UP::tutorial)] = BuildTutorial(layer);
+  auto* ui = root.AddComponent<TheUiManager>();
+  for (POP_UP p : engine::AllMembers<POP_UP>()) {
+    GameObject* obj = built[static_cast<int>(p)];
+    if (obj) obj->SetActive(false);
+    ui->LIST_POP_UP.push_back({p, obj});
+  }
+  root.SetActive(wasActive);
+  return ui;
+}
+
+void RegisterPopups() {
+  World::Get().RegisterTemplate(kGameplayPopups, [](GameObject& root) {
+    root.name("PopupCanvas");
+    BuildPopupCanvas(root);
+  });
+}
+
+}  // namespace content::popups

@@ -1,0 +1,103 @@
+#include "screens/popups/note.h"
+
+#include "ads/zeq/zeq_global.h"
+#include "engine/core/program_state.h"
+#include "engine/ui/ui.h"
+#include "flow/main_code_gameplay.h"
+#include "flow/the_event_manager.h"
+#include "progression/the_data_manager.h"
+#include "screens/the_sound_manager.h"
+#include "screens/the_ui_manager.h"
+
+using SOUND = TheSoundManager::SOUND;
+using SUPPORT = TheEnumManager::SUPPORT;
+
+namespace {
+[[maybe_unused]] const bool kReset =
+    engine::ProgramState::OnReset([] { Note::NOTE_CONTENT.clear(); });
+}
+
+void Note::Awake() {
+  if (!ClaimInstance(this, false)) return;
+  for (engine::Button* b : {buBack.get(), buDone.get()})
+    if (b) b->onClick.AddListener([this, b] { SetButton(b); });
+}
+
+void Note::OnDestroy() { ReleaseInstance(this); }
+
+void Note::SetNote(const std::string& content) {
+  Note* note = Instance();
+  if (note && note->buBack) note->buBack->gameObject().SetActive(true);
+  NOTE_CONTENT = content;
+  std::string message;
+  if (content == "not_enough_coin") {
+    message = "金币不足";
+  } else if (content == "not_enough_level_to_unlock") {
+    message = "等级不足";
+  } else if (content == "free_gem") {
+    int coins = 0;
+    if (TheDataManager* data = TheDataManager::Instance())
+      if (const IAPdata* pack =
+              data->m_IapMananger.GetIapPack(TheEnumManager::IAP_PACKAGE::pack_FreeCoin))
+        coins = pack->iCoinToAdd;
+    message = "获得 +" + std::to_string(coins) + " 金币";
+  } else if (content == "gift_1" || content == "gift_2" || content == "gift_3" ||
+             content == "gift_4" || content == "x2_giftcoin") {
+    message = "恭喜，你获得了奖励！";
+  } else if (content == "continue_game") {
+    message = "点击确定继续游戏";
+  } else {
+    return;  // the message stays as it was
+  }
+  if (note && note->txtContent) note->txtContent->text(message);
+}
+
+void Note::SetButton(engine::Button* button) {
+  TheUiManager* ui = TheUiManager::Instance();
+  if (button == buBack.get()) {
+    PlaySound(SOUND::ui_click_back);
+    if (ui) ui->HidePopup(TheUiManager::POP_UP::note);  // nothing is paid
+  } else if (button == buDone.get()) {
+    PlaySound(SOUND::ui_click_next);
+    Confirm();
+    if (ui) ui->HidePopup(TheUiManager::POP_UP::note);
+  }
+}
+
+void Note::Confirm() {
+  const std::string& c = NOTE_CONTENT;
+  TheDataManager* data = TheDataManager::Instance();
+  auto gift = [data](std::initializer_list<SUPPORT> supports) {
+    if (!data) return;
+    for (SUPPORT s : supports) {
+      const Support* have = data->THE_DATA_PLAYER.GetSupport(s);
+      data->THE_DATA_PLAYER.SetSupport(s, (have ? have->iValue : 0) + 1);
+    }
+    data->SaveDataPlayer();
+    TheEventManager::PostGameEvent_OnUpdateInfo();
+  };
+  if (c == "not_enough_coin") {
+    if (TheUiManager* ui = TheUiManager::Instance()) ui->ShowPopup(TheUiManager::POP_UP::shop);
+    ZEQAdManager::ZEQGlobal::StartAds().CallAds("ins2");
+  } else if (c == "not_enough_level_to_unlock") {
+    ZEQAdManager::ZEQGlobal::StartAds().CallAds("ins2");
+  } else if (c == "free_gem") {
+    if (!data) return;
+    if (const IAPdata* pack =
+            data->m_IapMananger.GetIapPack(TheEnumManager::IAP_PACKAGE::pack_FreeCoin)) {
+      data->THE_DATA_PLAYER.iCoin += pack->iCoinToAdd;
+      data->SaveDataPlayer();
+      TheEventManager::PostGameEvent_OnUpdateInfo();
+    }
+  } else if (c == "gift_1") {
+    gift({SUPPORT::supper_arrow, SUPPORT::freeze});
+  } else if (c == "gift_2") {
+    gift({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp});
+  } else if (c == "gift_3" || c == "gift_4") {
+    gift({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp, SUPPORT::shield});
+  } else if (c == "continue_game") {
+    if (MainCode_Gameplay* battle = MainCode_Gameplay::Instance()) battle->ContinueGame();
+  } else if (c == "x2_giftcoin") {
+    TheEventManager::PostGameEvent_OnX2Coin();
+  }
+}

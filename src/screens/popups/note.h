@@ -1,0 +1,36 @@
+#pragma once
+// The notice: short messages, and the confirmation that pays what a rewarded video earned.
+#include <string>
+
+#include "engine/core/named_enum.h"
+#include "engine/core/object.h"
+#include "engine/core/single_instance.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace note_names {
+#define ARROWDUEL_NOTE_MEMBERS(X) X(not_enough_coin) X(not_enough_level_to_unlock)
+NAMED_ENUM(NOTE, ARROWDUEL_NOTE_MEMBERS)
+}  // namespace note_names
+
+class Note : public engine::Component, public engine::SingleInstance<Note> {
+ public:
+  using NOTE = note_names::NOTE;
+
+  static inline std::string NOTE_CONTENT;
+  engine::Ref<engine::Button> buBack, buDone;
+  engine::Ref<engine::Text> txtContent;
+
+  // Callers show the popup note first, then set what it says.
+  static void SetNote(const std::string& content);
+  void SetButton(engine::Button* button);
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void Confirm();
+};

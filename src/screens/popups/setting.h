@@ -1,0 +1,22 @@
+#pragma once
+// The settings: music and sound on or off, the bug report, the links of the game, the menu.
+#include "engine/core/object.h"
+#include "engine/render/render.h"
+
+namespace engine {
+class Button;
+}
+
+class Setting : public engine::Component {
+ public:
+  engine::Ref<engine::Button> buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport,
+      buAbout, buMoregame;
+  engine::Color m_ColorOfAudioText{1, 1, 1, 1};
+
+  void SetButton(engine::Button* button);
+  // Shows each of the two audio buttons as on or off.
+  void Init();
+
+  void Awake() override;
+  void OnEnable() override;
+};

@@ -1,0 +1,207 @@
+// The battle's popups, driven by taps on their buttons by object name: what each button does,
+// the curtain's fade and the popups' own movement in real time.
+#include <string>
+
+#include "ads/sdk_manager.h"
+#include "engine/render/camera.h"
+#include "popups_fixture.h"
+#include "screens/music_manager.h"
+#include "screens/popups/loading.h"
+#include "screens/popups/note.h"
+
+using POP_UP = TheUiManager::POP_UP;
+
+TEST_F(PopupsTest, EveryPopupTakesTheWholeScreenAndTheCurtainTakesNoPress) {
+  for (POP_UP p : {POP_UP::pause, POP_UP::victory, POP_UP::gameover, POP_UP::tutorial,
+                   POP_UP::setting, POP_UP::note, POP_UP::loading}) {
+    SCOPED_TRACE(std::string(engine::MemberName(p)));
+    Ui().ShowPopup(p);
+    engine::GameObject* obj = Ui().LIST_POP_UP[static_cast<size_t>(p)].objPopup.get();
+    ASSERT_NE(obj, nullptr);
+    auto rect = engine::ui::ScreenRectOf(*obj);
+    ASSERT_TRUE(rect);
+    EXPECT_NEAR(rect->w, 1280, 1);
+    EXPECT_NEAR(rect->h, 720, 1);
+    // A press anywhere lands on the popup, so none reaches the battlefield; not on the curtain.
+    engine::Graphic* hit = engine::ui::Raycast({40, 680});
+    if (p == POP_UP::loading)
+      EXPECT_EQ(hit, nullptr);
+    else
+      EXPECT_TRUE(hit && hit->transform().IsChildOf(&obj->transform()));
+    Ui().HidePopup(p);
+  }
+}
+
+TEST_F(PopupsTest, PauseStopsTheMusicAndItsButtonsResumeReplayAndOpenTheirPopups) {
+  MusicManager* music = MusicManager::Instance();
+  Ui().ShowPopup(POP_UP::pause);
+  Frames(1);
+  EXPECT_FALSE(music->isPlaying());
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+
+  ASSERT_TRUE(Click("PauseTutorialButton"));
+  EXPECT_TRUE(Ui().isShowing(POP_UP::tutorial));
+  ASSERT_TRUE(Click("TutorialCloseButton"));
+  EXPECT_FALSE(Ui().isShowing(POP_UP::tutorial));
+  EXPECT_TRUE(Ui().isShowing(POP_UP::pause));
+  EXPECT_EQ(engine::Time::timeScale(), 0.0f);  // the pause still holds the battle
+
+  ASSERT_TRUE(Click("PauseSettingsButton"));
+  EXPECT_TRUE(Ui().isShowing(POP_UP::setting));
+  ASSERT_TRUE(Click("SettingBackButton"));
+  EXPECT_FALSE(Ui().isShowing(POP_UP::setting));
+
+  int hidden = announcements->hidden;
+  ASSERT_TRUE(Click("PauseResumeButton"));
+  EXPECT_FALSE(Ui().isShowing(POP_UP::pause));
+  EXPECT_EQ(announcements->hidden, hidden + 1);
+  EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+  EXPECT_TRUE(music->isPlaying());  // a new track
+
+  Ui().ShowPopup(POP_UP::pause);
+  ASSERT_TRUE(Click("PauseReplayButton"));
+  Seconds(0.5f);
+  EXPECT_EQ(builds["Gameplay"], 2);
+  EXPECT_EQ(world().activeScene(), "Gameplay");
+
+  TheUiManager::Instance()->ShowPopup(POP_UP::pause);
+  ASSERT_TRUE(Click("PauseMenuButton"));
+  Seconds(0.5f);
+  EXPECT_EQ(world().activeScene(), "Menu");
+}
+
+TEST_F(PopupsTest, SettingsSwitchTheMusicAndTheSoundAndShowWhichIsOff) {
+  Ui().ShowPopup(POP_UP::setting);
+  Frames(1);
+  EXPECT_EQ(TextOf("SettingMusicButton"), "音乐 开");
+  ASSERT_TRUE(Click("SettingMusicButton"));
+  EXPECT_TRUE(MusicManager::Instance()->Mute());
+  EXPECT_EQ(engine::Settings::GetString("Music"), "off");
+  EXPECT_EQ(TextOf("SettingMusicButton"), "音乐 关");
+  ASSERT_TRUE(Click("SettingSoundButton"));
+  EXPECT_TRUE(TheSoundManager::Instance()->Mute());
+  EXPECT_EQ(TextOf("SettingSoundButton"), "音效 关");
+  ASSERT_TRUE(Click("SettingMusicButton"));
+  EXPECT_FALSE(MusicManager::Instance()->Mute());
+  EXPECT_EQ(TextOf("SettingMusicButton"), "音乐 开");
+  EXPECT_EQ(engine::Settings::GetString("Music"), "on");
+  std::vector<std::string> opened;
+  engine::Application::opener([&](const std::string& url) {
+    opened.push_back(url);
+    return true;
+  });
+  ASSERT_TRUE(Click("SettingReportButton"));
+  engine::Application::opener(nullptr);
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_TRUE(opened[0].starts_with("mailto:")) << opened[0];
+}
+
+TEST_F(PopupsTest, AWinAdvancesTheLevelPaysItsCoinsAndCountsThemUpInRealTime) {
+  Profile().CURRENT_LEVEL(1);
+  int coins = Profile().iCoin;
+  Ui().ShowPopup(POP_UP::victory);
+  Frames(1);
+  ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+  EXPECT_EQ(Profile().CURRENT_LEVEL(), 2);
+  EXPECT_EQ(Profile().iCoin, coins + 10);
+  EXPECT_EQ(TextOf("LevelText"), "关卡 1");
+  EXPECT_EQ(TextOf("ScoreText"), "分数: 0");
+  EXPECT_FALSE(Shown("VictoryDoubleButton"));
+  ASSERT_TRUE(Click("VictoryNextButton"));  // during the count: nothing happens
+  Seconds(0.5f);
+  EXPECT_EQ(builds["Gameplay"], 1);
+  Seconds(0.4f);
+  EXPECT_NE(TextOf("CoinText"), "");
+  Seconds(1.6f);
+  EXPECT_EQ(TextOf("CoinText"), "+10");
+  ASSERT_TRUE(Shown("VictoryDoubleButton"));
+  ASSERT_TRUE(Click("VictoryDoubleButton"));  // this channel completes every video at once
+  EXPECT_EQ(Profile().iCoin, coins + 20);
+  EXPECT_EQ(TextOf("CoinText"), "+20");
+  EXPECT_FALSE(Shown("VictoryDoubleButton"));
+  int wins = SDKManager::GetInstance()->winCount;
+  ASSERT_TRUE(Click("VictoryNextButton"));
+  EXPECT_EQ(SDKManager::GetInstance()->winCount, wins + 1);
+  Seconds(0.5f);
+  EXPECT_EQ(builds["Gameplay"], 2);
+  EXPECT_EQ(Profile().CURRENT_LEVEL(), 2);  // the next level is the one that opens
+}
+
+TEST_F(PopupsTest, TheGameOverContinueOpensTheRewardNoteAndReplayKeepsTheLevel) {
+  Profile().CURRENT_LEVEL(4);
+  Ui().ShowPopup(POP_UP::gameover);
+  Frames(1);
+  EXPECT_FALSE(MusicManager::Instance()->isPlaying());
+  ASSERT_TRUE(Shown("GameoverContinueButton"));
+  ASSERT_TRUE(Click("GameoverContinueButton"));
+  Seconds(0.4f);
+  EXPECT_FALSE(Ui().isShowing(POP_UP::note));
+  Seconds(0.2f);  // half a second of real time, though the battle stands frozen
+  ASSERT_TRUE(Ui().isShowing(POP_UP::note));
+  EXPECT_EQ(Note::NOTE_CONTENT, "continue_game");
+  EXPECT_EQ(TextOf("Content"), "点击确定继续游戏");
+  ASSERT_TRUE(Click("NoteBackButton"));  // dismissed: nothing is paid, the loss stands
+  EXPECT_FALSE(Ui().isShowing(POP_UP::note));
+  EXPECT_TRUE(Ui().isShowing(POP_UP::gameover));
+  ASSERT_TRUE(Click("GameoverReplayButton"));
+  Seconds(0.5f);
+  EXPECT_EQ(builds["Gameplay"], 2);
+  EXPECT_EQ(Profile().CURRENT_LEVEL(), 4);
+  EXPECT_TRUE(MusicManager::Instance()->isPlaying());
+}
+
+TEST_F(PopupsTest, TheCurtainFadesInHidesTheOthersFadesOutAndHidesItself) {
+  Ui().ShowPopup(POP_UP::pause);
+  engine::GameObject* curtain =
+      Ui().LIST_POP_UP[static_cast<size_t>(POP_UP::loading)].objPopup.get();
+  auto* group = curtain->GetComponent<engine::CanvasGroup>();
+  int hidden = announcements->hidden;
+  Ui().ShowPopup(POP_UP::loading);
+  float last = group->alpha();
+  int frames = 0;
+  while (Ui().isShowing(POP_UP::pause) && frames < 120) {
+    Frames(1);
+    ++frames;
+    EXPECT_GE(group->alpha(), last);
+    last = group->alpha();
+  }
+  EXPECT_EQ(group->alpha(), 1.0f);  // opaque when the others go
+  EXPECT_EQ(announcements->hidden, hidden);
+  EXPECT_FALSE(Loading::bDone);
+  while (Ui().isShowing(POP_UP::loading) && frames < 240) {
+    Frames(1);
+    ++frames;
+    EXPECT_LE(group->alpha(), last);
+    last = group->alpha();
+  }
+  EXPECT_FALSE(Ui().isShowing(POP_UP::loading));
+  EXPECT_TRUE(Loading::bDone);
+  EXPECT_LT(frames, 120);  // well under a second and a half at 60 frames a second
+}
+
+TEST_F(PopupsTest, ASceneChangeFadesInOverTheOldSceneAndOutOverTheNew) {
+  Ui().LoadScene(TheUiManager::SCENE::Menu);
+  for (int i = 0; i < 60 && world().activeScene() != "Menu"; ++i) Frames(1);
+  ASSERT_EQ(world().activeScene(), "Menu");
+  Frames(1);  // the new scene's first frame
+  TheUiManager& menu = Ui();
+  ASSERT_TRUE(menu.isShowing(POP_UP::loading));
+  auto* group = menu.LIST_POP_UP[static_cast<size_t>(POP_UP::loading)]
+                    .objPopup->GetComponent<engine::CanvasGroup>();
+  EXPECT_GT(group->alpha(), 0.95f);
+  EXPECT_FALSE(menu.isShowing());
+  Seconds(1.0f);
+  EXPECT_FALSE(menu.isShowing(POP_UP::loading));
+  EXPECT_FALSE(menu.bLoadingScene);
+}
+
+TEST_F(PopupsTest, PopupsMoveInRealTimeWhileTheBattleIsFrozen) {
+  Ui().ShowPopup(POP_UP::tutorial);
+  engine::Transform* body = world().Find("Tutorial")->transform().Find("Panel");
+  ASSERT_NE(body, nullptr);
+  ASSERT_EQ(engine::Time::timeScale(), 0.0f);
+  Frames(1);
+  EXPECT_LT(body->localScale().x, 0.95f);
+  Seconds(0.5f);
+  EXPECT_NEAR(body->localScale().x, 1.0f, 1e-3f);
+}
