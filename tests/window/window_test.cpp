@@ -176,12 +176,14 @@ class WindowTest : public ::testing::Test {
   }
 
   // Starts the game and waits for the scene's first frame; answers the window id.
-  std::string Start() {
+  std::string Start(const std::string& scene = "Sandbox", std::vector<std::string> extra = {}) {
     trace_ = dir_ / "trace.jsonl";
     shot_ = dir_ / "window.png";
-    game_ = Spawn({ARROWDUEL_BINARY, "--scene", "Sandbox", "--data-dir", dir_.string(), "--trace",
-                   trace_.string(), "--screenshot", shot_.string(), "--frames", "3600"},
-                  env_, log_);
+    std::vector<std::string> argv{ARROWDUEL_BINARY, "--scene",  scene,           "--data-dir",
+                                  dir_.string(),    "--trace",  trace_.string(), "--screenshot",
+                                  shot_.string(),   "--frames", "3600"};
+    argv.insert(argv.end(), extra.begin(), extra.end());
+    game_ = Spawn(argv, env_, log_);
     if (game_ <= 0) return "";
     if (RunTool({xdotool_, "search", "--sync", "--onlyvisible", "--name", "Arrow Duel"}, env_,
                 dir_ / "window-id.txt") != 0)
@@ -443,4 +445,42 @@ TEST_F(WindowTest, FrameTimesReachTheTraceEverySecondOnTheChosenRenderer) {
   if (accelerated == "software") {
     EXPECT_NE(ReadAll(log_).substr(logged).find("no accelerated renderer"), std::string::npos);
   }
+}
+
+TEST_F(WindowTest, TheBattleInARealWindowTakesADragAsAShot) {
+  std::string id = Start("Gameplay", {"--level", "2"});
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  // The archer walks in first; then press on the battlefield, pull and release.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  std::vector<std::string> drag{"mousemove", "--window",  id,  "520",   "430", "sleep",
+                                "0.2",       "mousedown", "1", "sleep", "0.1"};
+  for (int i = 1; i <= 8; ++i)
+    drag.insert(drag.end(), {"mousemove", "--window", id, std::to_string(520 + 30 * i),
+                             std::to_string(430 - 22 * i), "sleep", "0.04"});
+  drag.insert(drag.end(), {"mouseup", "1"});
+  ASSERT_EQ(Xdo(drag), 0) << ReadAll(log_);
+
+  bool shot = false, flying = false;
+  for (int i = 0; i < 50 && !flying; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::ifstream in(trace_);
+    for (std::string line; std::getline(in, line);) {
+      auto e = nlohmann::json::parse(line, nullptr, false);
+      if (e.is_discarded() || e["event"] != "bus") continue;
+      shot |= e["name"] == "OnPlayerShot";
+      flying |= e["name"] == "OnNewArrow" && e["owner"] == "character";
+    }
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(Stop(), 0) << ReadAll(log_);
+  EXPECT_TRUE(shot) << ReadAll(trace_);
+  EXPECT_TRUE(flying) << ReadAll(trace_);
+
+  int w, h;
+  auto px = Shot(w, h);
+  ASSERT_FALSE(px.empty()) << ReadAll(log_);
+  std::set<uint32_t> colours(px.begin(), px.end());
+  EXPECT_GT(colours.size(), 500u);  // a landscape with fighters, not a flat sky
+  // The HUD's gold score label stands at the top right.
+  EXPECT_GT(CountNear(shot_, 0xffd84a, 40), 30);
 }
