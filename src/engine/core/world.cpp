@@ -92,7 +92,11 @@ void World::SetActive(GameObject& obj, bool on) {
 
 void World::OnHierarchyChanged(GameObject& obj, bool wasActive) {
   Transform* parent = obj.transform_.parent_;
-  if (parent && parent->gameObject().destroyed() && !obj.destroyed()) MarkDestroyed(obj);
+  bool parentDestroyed = parent && parent->gameObject().destroyed();
+  if (parentDestroyed && !obj.destroyed()) MarkDestroyed(obj);
+  // Taken off the tree it was destroyed with, it is no longer reached through that tree's
+  // root: it goes at the end of the frame by itself.
+  if (obj.destroyed() && !parentDestroyed && !obj.removing_) removals_.push_back(&obj);
   bool now = obj.activeInHierarchy();
   if (now == wasActive) return;
   if (now)

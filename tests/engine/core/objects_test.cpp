@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/single_instance.h"
 #include "engine/world_fixture.h"
@@ -119,6 +121,30 @@ TEST_F(ObjectsTest, DestroyingAParentTakesItsChildren) {
   EXPECT_FALSE(c);
   EXPECT_EQ(j.back(), "child:destroy");
   EXPECT_EQ(world().objectCount(), 0u);
+}
+
+TEST_F(ObjectsTest, AChildTakenOffADestroyedParentStillGoesWithIt) {
+  // An enemy dies and lets go of the arrows stuck in it, onto nothing or onto the ground:
+  // they went with the enemy all the same, destruction callbacks and all.
+  for (bool ontoGround : {false, true}) {
+    world().Clear();
+    j.clear();
+    GameObject* ground = world().CreateObject("ground");
+    GameObject* enemy = world().CreateObject("enemy");
+    GameObject* arrow = world().CreateObject("arrow", &enemy->transform());
+    GameObject* tip = world().CreateObject("tip", &arrow->transform());
+    arrow->AddComponent<Probe>(&j, "arrow");
+    tip->AddComponent<Probe>(&j, "tip");
+    world().Destroy(enemy);
+    arrow->transform().SetParent(ontoGround ? &ground->transform() : nullptr);
+    EXPECT_TRUE(arrow->destroyed());
+    Frames(1);
+    EXPECT_EQ(world().objectCount(), 1u) << "only the ground stays";
+    EXPECT_EQ(world().Find("ground"), ground);
+    EXPECT_EQ(ground->transform().childCount(), 0u);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "arrow:destroy"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "tip:destroy"), 1);
+  }
 }
 
 TEST_F(ObjectsTest, DestroyingAChildLeavesTheParent) {
