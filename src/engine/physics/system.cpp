@@ -260,24 +260,25 @@ void PhysicsSystem::BodyTypeChanged(Rigidbody2D& rb) {
     rb.followSteps_ = 0;
     rb.goalFresh_ = false;
   }
-  if (rb.type_ != BodyType::Dynamic) {
-    // Box2D drops its trigger contacts with other non-dynamic bodies now; the hand-made check
-    // takes them over first, so they go on without an exit and a new enter.
-    for (b2ContactEdge* ce = rb.body_->GetContactList(); ce; ce = ce->next) {
-      b2Contact* c = ce->contact;
-      b2Fixture* fa = c->GetFixtureA();
-      b2Fixture* fb = c->GetFixtureB();
-      if (!c->IsTouching() || ce->other->GetType() == b2_dynamicBody) continue;
-      if (!fa->IsSensor() && !fb->IsSensor()) continue;
-      Collider2D* ca = ColliderOf(fa);
-      Collider2D* cb = ColliderOf(fb);
-      FixturePair p = ca->serial_ < cb->serial_ ? FixturePair{ca->serial_, cb->serial_, fa, fb}
-                                                : FixturePair{cb->serial_, ca->serial_, fb, fa};
-      auto at = std::lower_bound(overlaps_.begin(), overlaps_.end(), p);
-      if (at != overlaps_.end() && *at == p) continue;  // already carried by hand
-      overlaps_.insert(at, p);
-      Touch(fa, fb, true, nullptr);
-    }
+  // Box2D drops the body's contacts now, and makes again those with a dynamic side a step or
+  // two later (the hand-made check finds trigger overlaps without one). Contacts that go on
+  // are carried over first, so they go on without an exit and a new enter.
+  bool nowDynamic = rb.type_ == BodyType::Dynamic;
+  for (b2ContactEdge* ce = rb.body_->GetContactList(); ce; ce = ce->next) {
+    b2Contact* c = ce->contact;
+    b2Fixture* fa = c->GetFixtureA();
+    b2Fixture* fb = c->GetFixtureB();
+    if (!c->IsTouching()) continue;
+    bool trigger = fa->IsSensor() || fb->IsSensor();
+    if (!trigger && !nowDynamic && ce->other->GetType() != b2_dynamicBody) continue;  // no more
+    Collider2D* ca = ColliderOf(fa);
+    Collider2D* cb = ColliderOf(fb);
+    FixturePair p = ca->serial_ < cb->serial_ ? FixturePair{ca->serial_, cb->serial_, fa, fb}
+                                              : FixturePair{cb->serial_, ca->serial_, fb, fa};
+    auto at = std::lower_bound(overlaps_.begin(), overlaps_.end(), p);
+    if (at != overlaps_.end() && *at == p) continue;  // already carried by hand
+    overlaps_.insert(at, p);
+    Touch(fa, fb, true, nullptr);
   }
   rb.body_->SetType(B2Type(rb.type_));
   rb.ApplyMass();
@@ -801,8 +802,8 @@ void PhysicsSystem::DetectKinematicOverlaps() {
   }
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
-  // A body just made dynamic: Box2D's own contact begins a step later; until it does, an
-  // overlap already known goes on here.
+  // A body whose type changed: Box2D's own contact begins a step or two later; until it does,
+  // an overlap already known goes on here.
   size_t fresh = found_.size();
   for (const FixturePair& p : overlaps_) {
     if (std::binary_search(found_.begin(), found_.begin() + static_cast<long>(fresh), p)) continue;

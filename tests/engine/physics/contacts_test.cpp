@@ -246,6 +246,42 @@ TEST_F(PhysicsContactsTest, KinematicOverlapsEndWhenEitherSideIsSwitchedOffAndSt
   EXPECT_EQ(Count("part:trigger-exit:arrow"), 1u);
 }
 
+TEST_F(PhysicsContactsTest, ContactsWithDynamicBodiesGoOnThroughABodyTypeChange) {
+  // A fighter's part turns dynamic as it dies, or an arrow's body turns kinematic as it
+  // sticks, while a dynamic body touches it: the contact goes on, without an exit and a new
+  // enter (an arrow would hit the part twice), and ends once when they part.
+  struct Case {
+    BodyType from, to;
+    bool trigger;
+  };
+  for (Case c : {Case{BodyType::Kinematic, BodyType::Dynamic, true},
+                 Case{BodyType::Kinematic, BodyType::Dynamic, false},
+                 Case{BodyType::Dynamic, BodyType::Kinematic, true},
+                 Case{BodyType::Dynamic, BodyType::Kinematic, false},
+                 Case{BodyType::Dynamic, BodyType::Static, true}}) {
+    SCOPED_TRACE(std::string(engine::ToString(c.from)) + " to " +
+                 std::string(engine::ToString(c.to)) + (c.trigger ? ", trigger" : ", solid"));
+    world().Clear();
+    j.clear();
+    GameObject* part = Box("part", {0, 0}, {1, 1}, true, c.from, c.trigger);
+    // Inside a trigger; resting on top of a solid part.
+    GameObject* arrow = Box("arrow", {0.2f, c.trigger ? 0.0f : 0.55f}, {0.6f, 0.1f});
+    Body(part)->gravityScale(0);
+    Body(arrow)->gravityScale(0);
+    Log(part, "part");
+    Frames(3);
+    std::string kind = c.trigger ? "trigger-enter" : "enter";
+    ASSERT_EQ(j, std::vector<std::string>{"part:" + kind + ":arrow"});
+    Body(part)->bodyType(c.to);
+    Frames(10);
+    EXPECT_EQ(j, std::vector<std::string>{"part:" + kind + ":arrow"});
+    engine::Physics2D::Teleport(arrow->transform(), {1000, 1000});
+    Frames(3);
+    EXPECT_EQ(Count("part:" + kind + ":arrow"), 1u);
+    EXPECT_EQ(Count(c.trigger ? "part:trigger-exit:arrow" : "part:exit:arrow"), 1u);
+  }
+}
+
 TEST_F(PhysicsContactsTest, AnimatedChildCollidersReshapeWithoutBreakingTheirContacts) {
   GameObject* ground = Box("ground", {0, 0}, {10, 1}, false, BodyType::Static, true);
   GameObject* fighter = world().CreateObject("fighter");
