@@ -461,14 +461,15 @@ void World::Step(float realDelta) {
 
   if (!delayedDestroys_.empty()) {
     double now = Time::time();
-    auto due = std::move(delayedDestroys_);
-    delayedDestroys_.clear();
-    for (auto& d : due) {
+    // Destroy's callbacks may schedule more; both lists keep their room from frame to frame.
+    dueDestroys_.swap(delayedDestroys_);
+    for (auto& d : dueDestroys_) {
       if (d.due <= now + 1e-6)
         Destroy(d.obj.get());
       else if (d.obj)
         delayedDestroys_.push_back(std::move(d));
     }
+    dueDestroys_.clear();
   }
 
   RunStarts();

@@ -159,7 +159,7 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every component, in order of creation
   std::vector<GameObject*> removals_;
-  std::vector<PendingDestroy> delayedDestroys_;
+  std::vector<PendingDestroy> delayedDestroys_, dueDestroys_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable while routines run
   std::vector<std::unique_ptr<Invocation>> invokes_;
   std::vector<Message> messages_, deliver_;
