@@ -308,7 +308,9 @@ void Rigidbody2D::freezeRotation(bool on) {
 
 void Rigidbody2D::simulated(bool on) {
   simulated_ = on;
-  if (body_) body_->SetEnabled(on);
+  if (!body_ || body_->IsEnabled() == on) return;
+  body_->SetEnabled(on);
+  if (on) PhysicsSystem::Get().SimulatedAgain(*this);
 }
 
 Vec2 Rigidbody2D::position() const { return transform().position(); }

@@ -285,6 +285,12 @@ void PhysicsSystem::BodyTypeChanged(Rigidbody2D& rb) {
   rb.body_->SetAwake(true);
 }
 
+void PhysicsSystem::SimulatedAgain(Rigidbody2D& rb) {
+  if (!rb.body_) return;
+  Jump(rb);
+  rb.stepped_ = false;
+}
+
 void PhysicsSystem::SayGoodbye(b2Joint* joint) {
   if (auto* j = reinterpret_cast<HingeJoint2D*>(joint->GetUserData().pointer)) j->joint_ = nullptr;
 }

@@ -42,6 +42,9 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void AddJoint(HingeJoint2D& j);
   void RemoveJoint(HingeJoint2D& j);
   void BodyTypeChanged(Rigidbody2D& rb);
+  // Back in the simulation: stands where its transform is, and is placed by its next move,
+  // as a body switched on is (out of it, it followed nothing).
+  void SimulatedAgain(Rigidbody2D& rb);
 
   // Before a query: bodies go where their transforms are now.
   void SyncTransforms();

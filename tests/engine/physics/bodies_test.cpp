@@ -181,6 +181,43 @@ TEST_F(PhysicsBodiesTest, SwitchingOffTakesThingsOutOfTheWorldAndOnPutsThemBack)
   EXPECT_EQ(Physics2D::OverlapPoint({0, 1}), nullptr);
 }
 
+TEST_F(PhysicsBodiesTest, ABodyBackInTheSimulationStandsAtItsTransformAndIsPlacedThere) {
+  // An arrow taken out of the simulation (stuck, or parked for reuse) and moved meanwhile:
+  // back in, it is where its transform is, and getting there sweeps nothing on the way.
+  GameObject* wall = Box("wall", {0, 0}, {0.2f, 4}, false);
+  Log(wall, "wall");
+  GameObject* arrow = Box("arrow", {-5, 0}, {0.6f, 0.1f}, true, BodyType::Kinematic, true);
+  auto* arrowBox = arrow->GetComponent<engine::Collider2D>();
+  Frames(3);
+  Body(arrow)->simulated(false);
+  Frames(1);
+  arrow->transform().position({-4, 0});  // a short way, as a stuck arrow rides its target
+  Frames(3);
+  Body(arrow)->simulated(true);
+  Frames(1);
+  EXPECT_EQ(Physics2D::OverlapPoint({-4, 0}), arrowBox);
+  EXPECT_EQ(Physics2D::OverlapPoint({-5, 0}), nullptr);
+
+  // Reused on the other side of the wall: placed before or after it is simulated again.
+  for (bool placedFirst : {true, false}) {
+    Vec2 to = placedFirst ? Vec2{5, 0} : Vec2{-5, 0};
+    Body(arrow)->simulated(false);
+    Frames(2);
+    if (placedFirst) arrow->transform().position(to);
+    Body(arrow)->simulated(true);
+    if (!placedFirst) arrow->transform().position(to);
+    Frames(3);
+    EXPECT_EQ(Physics2D::OverlapPoint(to), arrowBox);
+  }
+  EXPECT_TRUE(j.empty()) << j.front();
+
+  // Once it has stepped again, a move through the wall is a journey that meets it.
+  arrow->transform().position({5, 0});
+  Frames(2);
+  EXPECT_EQ(Count("wall:trigger-enter:arrow"), 1u);
+  EXPECT_EQ(Count("wall:trigger-exit:arrow"), 1u);
+}
+
 TEST_F(PhysicsBodiesTest, VelocitySurvivesSwitchingOffAndOn) {
   GameObject* crate = Box("crate", {0, 0}, {0.5f, 0.5f});
   Body(crate)->gravityScale(0);
