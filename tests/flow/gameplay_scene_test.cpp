@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "battle_fixture.h"
+#include "combat/fighters/character.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "engine/core/time.h"
 #include "engine/render/text.h"
@@ -10,6 +11,8 @@
 #include "engine/ui/ui.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/text_score.h"
+#include "flow/the_event_manager.h"
+#include "progression/item_data.h"
 
 using namespace engine;
 using GAME_STATUS = GameManager::GAME_STATUS;
@@ -178,6 +181,38 @@ TEST_F(GameplaySceneTest, LeavingTheBattleSavesTheProfile) {
   std::optional<ThePlayerData> saved = data->DeserialzerPlayerData();
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->iCoin, 4321);
+}
+
+TEST_F(GameplaySceneTest, ThePlayersBarsShowHealthShieldAndHat) {
+  Profile().SHIELD_IN_USE = TheEnumManager::SHIELD::shield_2;
+  Profile().HAT_N_USE = TheEnumManager::HAT::hat_1;
+  OpenBattle(4);
+  Frames(2);
+  Character* archer = Character::Instance();
+  ASSERT_NE(archer, nullptr);
+  ASSERT_NE(archer->SHIELD, nullptr);
+  ASSERT_NE(archer->HAT, nullptr);
+  auto text = [](const UiBar& bar) { return bar.txtValue->text(); };
+  auto fill = [](const UiBar& bar) { return bar.imaHpBar->fillAmount(); };
+  const int hp = archer->ORIGINAL_HP(), shield = archer->SHIELD->iConfig_BaseDefense,
+            hat = archer->HAT->iConfig_Headshot;
+  EXPECT_EQ(text(Game().m_HpBar), std::to_string(hp) + "/" + std::to_string(hp));
+  EXPECT_EQ(text(Game().m_ShieldBar), std::to_string(shield) + "/" + std::to_string(shield));
+  EXPECT_EQ(text(Game().m_HatBar), std::to_string(hat) + "/" + std::to_string(hat));
+  EXPECT_EQ(fill(Game().m_ShieldBar), 1.0f);
+  // A hit, and the bars follow.
+  archer->iCurrent_Hp = hp / 4;
+  archer->DEFENSE_SHIELD = shield - 1;
+  TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+  EXPECT_EQ(text(Game().m_HpBar), std::to_string(hp / 4) + "/" + std::to_string(hp));
+  EXPECT_FLOAT_EQ(fill(Game().m_HpBar), float(hp / 4) / float(hp));
+  EXPECT_FLOAT_EQ(fill(Game().m_ShieldBar), float(shield - 1) / float(shield));
+  // Without a hat or a shield their bars read 0.
+  archer->SHIELD = nullptr;
+  archer->HAT = nullptr;
+  TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
+  EXPECT_EQ(text(Game().m_ShieldBar), "0");
+  EXPECT_EQ(fill(Game().m_HatBar), 0.0f);
 }
 
 }  // namespace

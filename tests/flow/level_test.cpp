@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "battle_fixture.h"
+#include "combat/fighters/character.h"
 #include "combat/fighters/character_base.h"
+#include "flow/the_event_manager.h"
 
 using namespace engine;
 using GAME_MODE = TheEnumManager::GAME_MODE;
@@ -127,6 +129,118 @@ TEST_F(LevelTest, TheTutorialHoldsTheLeadInOfTheFirstLevel) {
   EXPECT_EQ(Arrived(), 0);
   Seconds(0.2f);
   EXPECT_EQ(Arrived(), 1);
+}
+
+// Counts the outcome posts of the bus.
+struct Outcomes {
+  int wins = 0, losses = 0;
+  Outcomes() {
+    TheEventManager::OnGameWin += GameEvent(this, &Outcomes::Win);
+    TheEventManager::OnGameOver += GameEvent(this, &Outcomes::Loss);
+  }
+  ~Outcomes() {
+    TheEventManager::OnGameWin -= GameEvent(this, &Outcomes::Win);
+    TheEventManager::OnGameOver -= GameEvent(this, &Outcomes::Loss);
+  }
+  void Win() { ++wins; }
+  void Loss() { ++losses; }
+};
+
+TEST_F(LevelTest, TheLastEnemyToDieWinsAndThePlayersDeathLoses) {
+  DesignLevel(12, 3);
+  OpenBattle(12);
+  Outcomes outcomes;
+  Seconds(2.1f + 8);
+  ASSERT_EQ(Arrived(), 3);
+  auto enemies = Enemies();
+  enemies[1]->TakeDamage(10000);
+  enemies[0]->TakeDamage(10000);
+  EXPECT_EQ(TheLevel::Instance()->iCountTotalEnemyOnGameplay, 1);
+  EXPECT_TRUE(TheLevel::Instance()->CheckEnemyAlive());
+  EXPECT_EQ(outcomes.wins, 0);
+  enemies[2]->TakeDamage(10000);
+  EXPECT_EQ(outcomes.wins, 1);
+  EXPECT_EQ(TheLevel::Instance()->iCountTotalEnemyOnGameplay, 0);
+  EXPECT_FALSE(TheLevel::Instance()->CheckEnemyAlive());
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::victory));
+  // The archer falling afterwards still loses the battle.
+  ASSERT_NE(Character::Instance(), nullptr);
+  Character::Instance()->TakeDamage(10000);
+  EXPECT_EQ(outcomes.losses, 1);
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::gameover));
+}
+
+TEST_F(LevelTest, EnemiesNotYetArrivedMustDieForTheWin) {
+  DesignLevel(12, 3);
+  OpenBattle(12);
+  Outcomes outcomes;
+  Seconds(2.1f);
+  ASSERT_EQ(Arrived(), 1);
+  Enemies()[0]->TakeDamage(10000);
+  EXPECT_EQ(outcomes.wins, 0);
+  EXPECT_EQ(TheLevel::Instance()->iCountTotalEnemyOnGameplay, 2);
+}
+
+TEST_F(LevelTest, AContinueRevivesTheArcherWithTheLevelAsItWas) {
+  DesignLevel(12, 3);
+  OpenBattle(12);
+  Seconds(6.1f);  // two of three have come
+  ASSERT_EQ(Arrived(), 2);
+  auto enemies = Enemies();
+  enemies[0]->TakeDamage(10000);
+  Character* fallen = Character::Instance();
+  ASSERT_NE(fallen, nullptr);
+  fallen->TakeDamage(10000);
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::gameover));
+  Seconds(2.1f);
+  ASSERT_TRUE(Showing(POP_UP::gameover));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+
+  // The reward notice pays the continue video out.
+  Game().ContinueGame();
+  Frames(1);
+  Character* archer = Character::Instance();
+  ASSERT_NE(archer, nullptr);
+  EXPECT_NE(archer, fallen);
+  EXPECT_FALSE(archer->isDie());
+  EXPECT_EQ(archer->CURRENT_HP(), archer->ORIGINAL_HP());
+  EXPECT_EQ(world().FindObjectsOfType<Character>().size(), 1u);
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing));
+  EXPECT_FALSE(Showing(POP_UP::gameover));
+  EXPECT_EQ(Time::timeScale(), 1.0f);
+  // The level goes on: the same enemies, the same count, the third on its way.
+  auto now = Enemies();
+  EXPECT_EQ(now[0], nullptr);  // the fallen enemy's body has been taken away
+  EXPECT_EQ(now[1], enemies[1]);
+  EXPECT_EQ(now[2], enemies[2]);
+  EXPECT_TRUE(enemies[1]->gameObject().activeSelf());
+  EXPECT_EQ(TheLevel::Instance()->iCountTotalEnemyOnGameplay, 2);
+  EXPECT_FALSE(enemies[2]->gameObject().activeSelf());
+  Seconds(2.1f);
+  EXPECT_TRUE(enemies[2]->gameObject().activeSelf());
+  // The new archer walks in and can be hit, and its health reaches the bars.
+  Seconds(1);
+  EXPECT_TRUE(archer->bIntroMovingCompleted);
+  EXPECT_EQ(Game().m_HpBar.txtValue->text(),
+            std::to_string(archer->CURRENT_HP()) + "/" + std::to_string(archer->ORIGINAL_HP()));
+}
+
+TEST_F(LevelTest, AContinueAfterTheLastEnemyFellWhileTheArcherLayDeadWins) {
+  DesignLevel(12, 1);
+  OpenBattle(12);
+  Outcomes outcomes;
+  Seconds(2.1f);
+  Character::Instance()->TakeDamage(10000);
+  Enemies()[0]->TakeDamage(10000);  // the archer's last arrow lands after all
+  EXPECT_EQ(outcomes.wins, 1);
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::gameover));
+  Seconds(2.1f);
+  ASSERT_TRUE(Showing(POP_UP::gameover));
+  Game().ContinueGame();
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::victory));
+  Seconds(1.5f);
+  EXPECT_TRUE(Showing(POP_UP::victory));
+  EXPECT_FALSE(Showing(POP_UP::gameover));
 }
 
 }  // namespace
