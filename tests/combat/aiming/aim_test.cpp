@@ -238,3 +238,44 @@ TEST_F(AimTest, ClosingOneOfTwoPopupsLeavesTheAimBlocked) {
   Seconds(0.5f);
   EXPECT_TRUE(input_->bAllowDraw);
 }
+
+TEST_F(AimTest, AnArrowShotStraightUpPassesTheCanopyAndGlancesOffItComingDown) {
+  const Vec2 root = archer_->CURRENT_POS();
+  int hp = archer_->iCurrent_Hp;
+  Press(root + Vec2{0.05f, 1.5f});
+  HoldAt(root + Vec2{0.05f, 4.5f}, 3);  // 3 units: 18.2 a second, straight up
+  Release(root + Vec2{0.05f, 4.5f});
+  std::vector<Arrow*> shot = AwaitShot();
+  ASSERT_EQ(shot.size(), 1u);
+  Arrow* arrow = shot[0];
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  float highest = -100;
+  bool fell = false, thrownBack = false;
+  for (int i = 0; i < 150 && arrow->gameObject().activeInHierarchy() && !thrownBack; ++i) {
+    Frames(1);
+    highest = std::max(highest, arrow->CURRENT_POS().y);
+    fell |= rb->velocity().y < -5.0f;
+    thrownBack = fell && rb->velocity().y > 5.0f;
+  }
+  EXPECT_GT(highest, root.y + 5.0f);  // through the canopy on its way up
+  EXPECT_TRUE(thrownBack);            // and off it on its way down
+  EXPECT_GT(arrow->CURRENT_POS().y, root.y + 2.0f);
+  EXPECT_EQ(archer_->iCurrent_Hp, hp);
+}
+
+TEST_F(AimTest, APressOnTheArcherOrAnEnemyStartsADragToo) {
+  CharacterBase* enemy = nullptr;
+  ASSERT_TRUE(FramesUntil([&] {
+    for (CharacterBase* c : world().FindObjectsOfType<CharacterBase>())
+      if (!c->IsPlayer() && c->m_tranBody && std::fabs(c->CURRENT_POS().x) < 11) enemy = c;
+    return enemy != nullptr;
+  }));
+  for (CharacterBase* who : {static_cast<CharacterBase*>(archer_), enemy}) {
+    Vec2 chest = who->m_tranBody->position();
+    ASSERT_NE(engine::Physics2D::OverlapPoint(chest), nullptr);
+    Press(chest);
+    EXPECT_TRUE(input_->isTouching) << who->gameObject().name();
+    Release(chest);
+    Frames(30);
+  }
+}
