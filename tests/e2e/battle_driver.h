@@ -1,0 +1,207 @@
+#pragma once
+// Plays a battle as a player does, headless: presses, drags and releases the pointer to aim at
+// an enemy's head, taps the buttons of the popups, and reads the run's trace.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "combat/fighters/body_component.h"
+#include "combat/fighters/character.h"
+#include "content/registry.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/trace.h"
+#include "engine/physics/physics.h"
+#include "engine/platform_fixture.h"
+#include "flow/main_code_gameplay.h"
+#include "flow/the_level.h"
+#include "progression/startup.h"
+#include "progression/the_data_manager.h"
+#include "screens/the_ui_manager.h"
+#include "support/program.h"
+
+class BattleDriver : public PlatformTest {
+ protected:
+  using POP_UP = TheUiManager::POP_UP;
+
+  void SetUp() override {
+    PlatformTest::SetUp();
+    engine::Random::Seed(20261224);
+    content::RegisterAll();
+    ASSERT_TRUE(progression::StartPersistentManagers());
+    trace_ = dir_ / "trace.jsonl";
+    ASSERT_TRUE(engine::Trace::Open(trace_));
+  }
+
+  void OpenBattle(int level, TheEnumManager::GAME_MODE mode) {
+    ThePlayerData& p = TheDataManager::Instance()->THE_DATA_PLAYER;
+    p.eGAME_MODE = mode;
+    p.CURRENT_LEVEL(level);
+    ASSERT_TRUE(world().LoadSceneNow("Gameplay"));
+    Frames(1);
+    ASSERT_NE(MainCode_Gameplay::Instance(), nullptr);
+  }
+  static MainCode_Gameplay& Game() { return *MainCode_Gameplay::Instance(); }
+  static bool Showing(POP_UP p) {
+    return TheUiManager::Instance() && TheUiManager::Instance()->isShowing(p);
+  }
+  void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
+  template <class F>
+  bool FramesUntil(F done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) Frames(1);
+    return done();
+  }
+
+  // Taps the first button of a popup that is showing, as a player's finger does.
+  bool TapPopupButton(POP_UP popup) {
+    if (!Showing(popup)) return false;
+    engine::GameObject* root =
+        TheUiManager::Instance()->LIST_POP_UP[static_cast<size_t>(popup)].objPopup.get();
+    for (auto* b : root->GetComponentsInChildren<engine::Button>()) {
+      auto rect = engine::ui::ScreenRectOf(b->gameObject());
+      if (!rect) continue;
+      Tap(rect->center());
+      return true;
+    }
+    return false;
+  }
+
+  // The middle of an enemy's head, or none once it has no head to aim at.
+  static std::optional<engine::Vec2> HeadOf(CharacterBase& enemy) {
+    for (BodyComponent* part : enemy.gameObject().GetComponentsInChildren<BodyComponent>()) {
+      if (!part->IsHead) continue;
+      auto* c = part->gameObject().GetComponent<engine::Collider2D>();
+      if (!c) continue;
+      return part->transform().TransformPoint(c->offset());
+    }
+    return std::nullopt;
+  }
+
+  // Where an arrow launched from `from` at `angle` degrees and `speed` passes nearest to
+  // `target`: stepped as physics steps it (60 a second, gravity 29.4).
+  static float Miss(engine::Vec2 from, float angle, float speed, engine::Vec2 target) {
+    const float dt = 1.0f / 60.0f, g = -29.4f;
+    engine::Vec2 p = from, v = engine::Vec2::FromAngleDeg(angle) * speed;
+    float best = 1e9f;
+    for (int i = 0; i < 240 && p.y > -8; ++i) {
+      v.y += g * dt;
+      engine::Vec2 next = p + v * dt;
+      // Nearest point of this step's segment.
+      engine::Vec2 seg = next - p;
+      float t = seg.SqrLength() > 0 ? engine::Vec2::Dot(target - p, seg) / seg.SqrLength() : 0;
+      t = t < 0 ? 0 : (t > 1 ? 1 : t);
+      best = std::fmin(best, (p + seg * t - target).Length());
+      p = next;
+    }
+    return best;
+  }
+  // The low arc at a given speed that passes through the target (the lowest angle that
+  // comes close; the nearest of all when none does).
+  static float AimAngle(engine::Vec2 from, engine::Vec2 target, float speed) {
+    float bestAngle = 20, bestMiss = 1e9f;
+    for (float a = -30; a <= 75; a += 0.5f) {
+      float m = Miss(from, a, speed, target);
+      if (bestMiss < 0.15f && m > bestMiss) break;  // past the low arc's closest pass
+      if (m < bestMiss) bestMiss = m, bestAngle = a;
+    }
+    for (float a = bestAngle - 0.5f, centre = bestAngle; a <= centre + 0.5f; a += 0.02f) {
+      float m = Miss(from, a, speed, target);
+      if (m < bestMiss) bestMiss = m, bestAngle = a;
+    }
+    return bestAngle;
+  }
+
+  void Pointer(engine::Vec2 world, int phase) {  // 0 press, 1 move, 2 release
+    engine::Vec2 screen = engine::Camera::main()->WorldToScreenPoint(world);
+    engine::Input::PushPointerMove(screen);
+    if (phase == 0) engine::Input::PushPointerDown(screen);
+    if (phase == 2) engine::Input::PushPointerUp(screen);
+    Frames(1);
+  }
+
+  // One aimed shot at a point: press beside the archer, pull to where the finger sets the
+  // direction and the pull the speed, correct the aim as the bow turns, release.
+  void ShootAt(engine::Vec2 target, float speed = 24.0f) {
+    Character* archer = Character::Instance();
+    ASSERT_NE(archer, nullptr);
+    const engine::Vec2 at = archer->CURRENT_POS();
+    const float pull = (speed - 5.0f) / 4.4f;
+    auto launch = [&] {
+      return archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position() : at;
+    };
+    engine::Vec2 dir = engine::Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+    const engine::Vec2 press = at + dir * 1.0f;
+    // The finger's place along the aim from the archer, `pull` away from the press.
+    auto finger = [&](engine::Vec2 d) {
+      engine::Vec2 w = at - press;
+      float b = engine::Vec2::Dot(w, d);
+      float t = -b + std::sqrt(std::fmax(0.0f, b * b - w.SqrLength() + pull * pull));
+      return at + d * t;
+    };
+    Pointer(press, 0);
+    engine::Vec2 to = finger(dir);
+    for (int i = 1; i <= 4; ++i) Pointer(press + (to - press) * (i / 4.0f), 1);
+    for (int round = 0; round < 3; ++round) {
+      Frames(2);  // the bow turns towards the finger
+      dir = engine::Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+      Pointer(finger(dir), 1);
+    }
+    Pointer(finger(dir), 2);
+  }
+
+  // Shoots at every enemy on the field until the level is won, or the limit of shots.
+  void WinByAimedShots(int maxShots) {
+    int shots = 0, waits = 0;
+    while (shots < maxShots && waits < 100 &&
+           !Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::victory)) {
+      CharacterBase* target = nullptr;
+      for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
+        if (CharacterBase* e = ref.get(); e && e->gameObject().activeInHierarchy() && !e->isDie()) {
+          target = e;
+          break;
+        }
+      if (!target) {
+        Frames(10);  // the next one is on its way
+        ++waits;
+        continue;
+      }
+      auto head = HeadOf(*target);
+      if (!head) break;
+      ShootAt(*head);
+      ++shots;
+      // Until the arrow has left the bow, has landed, and the bow is ready again.
+      FramesUntil([] { return TheLevel::Instance()->CheckArrowAlive(); }, 30);
+      FramesUntil([] { return !TheLevel::Instance()->CheckArrowAlive(); }, 240);
+      Seconds(0.35f);
+    }
+  }
+
+  std::vector<nlohmann::json> Trace() {
+    engine::Trace::Close();
+    return testsupport::ReadTrace(trace_);
+  }
+  // A short form of a trace line: "status:playing", "popup:victory", "bus:OnGameWin", ...
+  static std::string Key(const nlohmann::json& j) {
+    std::string e = j.value("event", "");
+    if (e == "status") return "status:" + j.value("status", "");
+    if (e == "popup") return "popup:" + j.value("name", "");
+    if (e == "scene_started") return "scene:" + j.value("scene", "");
+    if (e == "bus") return "bus:" + j.value("name", "");
+    return e;
+  }
+  // Whether the wanted keys come in this order among the trace's lines (others in between).
+  static bool InOrder(const std::vector<nlohmann::json>& trace,
+                      const std::vector<std::string>& wanted, std::string* missing) {
+    size_t w = 0;
+    for (const auto& j : trace)
+      if (w < wanted.size() && !j.is_discarded() && Key(j) == wanted[w]) ++w;
+    if (w < wanted.size() && missing) *missing = wanted[w];
+    return w == wanted.size();
+  }
+
+  std::filesystem::path trace_;
+};
