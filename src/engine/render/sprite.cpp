@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/render/camera.h"
 
@@ -12,6 +13,11 @@ namespace {
 std::map<std::string, std::unique_ptr<Sprite>, std::less<>>& Registry() {
   static std::map<std::string, std::unique_ptr<Sprite>, std::less<>> map;
   return map;
+}
+// Sprites replaced under their name: renderers may still point at them, so they stay.
+std::vector<std::unique_ptr<Sprite>>& Retired() {
+  static std::vector<std::unique_ptr<Sprite>> list;
+  return list;
 }
 bool g_builtIns = false;
 }  // namespace
@@ -57,7 +63,9 @@ Sprite* Sprites::Add(std::string name, Bitmap bitmap, float pixelsPerUnit, Vec2 
   EnsureBuiltIns();
   auto sprite = std::make_unique<Sprite>(name, std::move(bitmap), pixelsPerUnit, pivot);
   Sprite* raw = sprite.get();
-  Registry()[std::move(name)] = std::move(sprite);
+  auto& slot = Registry()[std::move(name)];
+  if (slot) Retired().push_back(std::move(slot));
+  slot = std::move(sprite);
   return raw;
 }
 

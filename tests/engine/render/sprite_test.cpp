@@ -189,3 +189,21 @@ TEST_F(RenderTest, TrailsFollowAndFadeAndWorldTextIsDrawnInPlace) {
   EXPECT_GT(yellow, 300);
   EXPECT_EQ(Count(f, 0xffff00u), yellow);  // nowhere else
 }
+
+TEST_F(RenderTest, ASpriteReplacedUnderItsNameStaysValidForRenderersThatHoldIt) {
+  engine::Bitmap first(8, 8);
+  first.Clear(engine::Color{1, 0, 0, 1});
+  engine::Sprite* old = engine::Sprites::Add("test/replaced", std::move(first));
+  auto* obj = world().CreateObject("holder");
+  auto* r = obj->AddComponent<engine::SpriteRenderer>(old);
+  engine::Bitmap second(4, 4);
+  second.Clear(engine::Color{0, 0, 1, 1});
+  engine::Sprite* now = engine::Sprites::Add("test/replaced", std::move(second));
+  EXPECT_EQ(engine::Sprites::Find("test/replaced"), now);
+  // The renderer's sprite is the old picture, still whole: drawing it reads freed memory
+  // otherwise (the sanitizer build says so).
+  EXPECT_EQ(r->sprite()->bitmap().width(), 8);
+  EXPECT_EQ(r->sprite()->name(), "test/replaced");
+  Frames(2);
+  engine::CaptureFrame();
+}
