@@ -28,7 +28,7 @@ constexpr std::array<Mapping, 42> kEffects{{
     {SOUND::ui_step_coin, "coin_step"},         {SOUND::ui_start_battle, "start_battle"},
     {SOUND::sfx_support_morehp, "heal"},        {SOUND::sfx_support_freeze, "freeze"},
     {SOUND::sfx_support_shield, "shield_up"},   {SOUND::sfx_support_super_arrow, "power_up"},
-    {SOUND::sfx_coin, "coin"},                  {SOUND::sfx_throw_arrow, "bow_release"},
+    {SOUND::sfx_coin, "coins"},                  {SOUND::sfx_throw_arrow, "bow_release"},
     {SOUND::sfx_hit_body, "hit_flesh"},         {SOUND::sfx_headshot, "headshot"},
     {SOUND::sfx_axe, "axe"},                    {SOUND::sfx_fireball, "fireball"},
     {SOUND::sfx_weapon_hit_weapon, "clash"},    {SOUND::sfx_weapon_hit_ground, "hit_ground"},

@@ -1,6 +1,8 @@
 // The sound players: every effect by name, the stored mute choices, the music tracks.
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -230,4 +232,62 @@ TEST_F(SoundTest, EveryMusicTrackLoopsWithoutAClick) {
     EXPECT_GT(engine::Rms(s, s.size() - tenth, s.size()), 0.1f * engine::Rms(s)) << name;
     EXPECT_GT(engine::Rms(s, 0, tenth), 0.1f * engine::Rms(s)) << name;
   }
+}
+
+namespace {
+float Db(float x) { return 20.0f * std::log10(std::max(x, 1e-9f)); }
+const std::vector<float>& SamplesOf(SOUND s) {
+  static std::map<SOUND, std::shared_ptr<engine::AudioClip>> clips;
+  auto& c = clips[s];
+  if (!c) c = engine::AudioLibrary::Get("Sounds/" + std::string(MemberName(s)));
+  return c->samples();
+}
+// Period of the strongest repeat between lo and hi Hz over [from, to) seconds.
+float PeriodHz(const std::vector<float>& s, float from, float to, float lo, float hi) {
+  const int rate = engine::kSampleRate;
+  size_t a = static_cast<size_t>(from * rate), b = std::min(s.size(), size_t(to * rate));
+  float best = 0.0f, bestHz = 0.0f;
+  for (int lag = static_cast<int>(rate / hi); lag <= static_cast<int>(rate / lo); ++lag) {
+    double sum = 0.0;
+    for (size_t i = a; i + lag < b; ++i) sum += s[i] * s[i + lag];
+    if (sum > best) best = static_cast<float>(sum), bestHz = static_cast<float>(rate) / lag;
+  }
+  return bestHz;
+}
+}  // namespace
+
+// A finished game's mix: no effect drowns the others or gets lost under them, none clips, and
+// each starts and ends in silence, so none clicks.
+TEST_F(SoundTest, EveryEffectSitsAtItsPlaceInTheMixAndNeitherClipsNorClicks) {
+  for (SOUND s : AllMembers<SOUND>()) {
+    SCOPED_TRACE(std::string(MemberName(s)));
+    const auto& x = SamplesOf(s);
+    ASSERT_GT(x.size(), 100u);
+    float loudest = Db(engine::LoudestRms(x, engine::kSampleRate / 20));
+    EXPECT_GE(loudest, -21.0f);
+    EXPECT_LE(loudest, -9.0f);
+    EXPECT_LE(engine::Peak(x), 0.9f);
+    EXPECT_LT(std::fabs(x.front()), 0.01f);
+    EXPECT_LT(std::fabs(x.back()), 0.01f);
+  }
+}
+
+// Metal, wood and coins ring after the strike instead of stopping dead with it.
+TEST_F(SoundTest, StruckMetalWoodAndCoinsRingOn) {
+  for (SOUND s : {SOUND::sfx_hit_hat, SOUND::sfx_weapon_hit_weapon, SOUND::sfx_hit_enemy_ground,
+                  SOUND::sfx_hit_shield, SOUND::sfx_coin, SOUND::sfx_ice_break}) {
+    SCOPED_TRACE(std::string(MemberName(s)));
+    const auto& x = SamplesOf(s);
+    const size_t ms = engine::kSampleRate / 1000;
+    float loudest = engine::LoudestRms(x, 50 * ms);
+    EXPECT_GT(engine::Rms(x, 80 * ms, 200 * ms), 0.05f * loudest);
+  }
+}
+
+// The bow's string thrums at its own low pitch for a good part of a second's fraction.
+TEST_F(SoundTest, TheBowThrumsAtTheStringsPitch) {
+  const auto& x = SamplesOf(SOUND::sfx_throw_arrow);
+  EXPECT_NEAR(PeriodHz(x, 0.05f, 0.25f, 60.0f, 400.0f), 104.0f, 6.0f);
+  const size_t ms = engine::kSampleRate / 1000;
+  EXPECT_GT(engine::Rms(x, 150 * ms, 250 * ms), 0.03f * engine::LoudestRms(x, 50 * ms));
 }

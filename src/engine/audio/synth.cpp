@@ -171,6 +171,47 @@ SoundBuffer& SoundBuffer::Add(const Tone& tone, float at) {
   return *this;
 }
 
+SoundBuffer& SoundBuffer::Pluck(float at, float hz, float ring, float volume, float brightness,
+                                uint32_t seed) {
+  size_t start = ToIndex(at, rate_);
+  if (start >= samples_.size() || hz <= 0.0f || ring <= 0.0f) return *this;
+  // The period, with its fraction read between two samples so high strings stay in tune.
+  float period = static_cast<float>(rate_) / hz;
+  size_t len = static_cast<size_t>(period) + 2;
+  std::vector<float> line(len, 0.0f);
+  SynthNoise noise(seed * 2654435761u + 0x9E3779B9u);
+  float soft = std::clamp(1.0f - brightness, 0.0f, 0.95f), last = 0.0f;
+  for (float& x : line) {  // the pick: noise, darker for a soft one
+    last = soft * last + (1.0f - soft) * noise.Next();
+    x = last;
+  }
+  float mean = 0.0f;
+  for (float x : line) mean += x;
+  mean /= static_cast<float>(len);
+  for (float& x : line) x -= mean;  // no offset left ringing
+  // Each round loses a share: -60 dB after `ring` seconds.
+  const float loss = std::pow(10.0f, -3.0f / (hz * ring));
+  const size_t n = std::min(ToIndex(ring * 1.2f, rate_), samples_.size() - start);
+  const float frac = period - std::floor(period);
+  const size_t whole = static_cast<size_t>(period);
+  size_t write = 0;
+  float prev = 0.0f;
+  for (size_t i = 0; i < n; ++i) {
+    size_t r0 = (write + len - whole) % len, r1 = (write + len - whole - 1) % len;
+    float delayed = line[r0] + (line[r1] - line[r0]) * frac;
+    // Averaging two neighbours is the string's own damping of its high partials.
+    float y = loss * (0.5f * (delayed + prev));
+    prev = delayed;
+    line[write] = y;
+    write = (write + 1) % len;
+    // A few samples in and out, so the pick and the cut-off start and end on silence.
+    float fade = i + 256 >= n ? static_cast<float>(n - i) / 256.0f : 1.0f;
+    if (i < 32) fade *= static_cast<float>(i) / 32.0f;
+    samples_[start + i] += volume * delayed * fade;
+  }
+  return *this;
+}
+
 SoundBuffer& SoundBuffer::Filter(FilterKind kind, float cutoff, float q, float cutoffEnd,
                                  float from, float to) {
   size_t a = std::min(ToIndex(from, rate_), samples_.size());
@@ -255,6 +296,35 @@ SoundBuffer& SoundBuffer::Normalize(float peak) {
   float p = Peak(samples_);
   if (p > 1e-6f) Gain(peak / p);
   return *this;
+}
+
+SoundBuffer& SoundBuffer::Level(float db, float ceiling, float window) {
+  float loud = LoudestRms(samples_, std::max<size_t>(1, ToIndex(window, rate_)));
+  if (loud <= 1e-6f) return *this;
+  Gain(std::pow(10.0f, db / 20.0f) / loud);
+  // Above the knee the level bends smoothly towards the ceiling, never past it.
+  const float knee = ceiling * 0.7f, room = ceiling - knee;
+  for (float& s : samples_) {
+    float a = std::fabs(s);
+    if (a <= knee) continue;
+    float bent = knee + room * std::tanh((a - knee) / room);
+    s = s < 0.0f ? -bent : bent;
+  }
+  return *this;
+}
+
+float LoudestRms(const std::vector<float>& samples, size_t window) {
+  if (samples.empty() || window == 0) return 0.0f;
+  window = std::min(window, samples.size());
+  double sum = 0.0;
+  for (size_t i = 0; i < window; ++i) sum += static_cast<double>(samples[i]) * samples[i];
+  double best = sum;
+  for (size_t i = window; i < samples.size(); ++i) {
+    sum += static_cast<double>(samples[i]) * samples[i] -
+           static_cast<double>(samples[i - window]) * samples[i - window];
+    best = std::max(best, sum);
+  }
+  return static_cast<float>(std::sqrt(std::max(best, 0.0) / window));
 }
 
 float NoteHz(float midi) { return 440.0f * std::exp2((midi - 69.0f) / 12.0f); }

@@ -54,6 +54,11 @@ class SoundBuffer {
 
   // Renders a tone starting at `at` seconds; the part past the end of the buffer is dropped.
   SoundBuffer& Add(const Tone& tone, float at = 0.0f);
+  // A plucked string (Karplus-Strong): a burst of noise circulating in a delay one period long,
+  // softened each round. `ring` is the time it takes to fall by 60 dB; brightness 0..1 is how
+  // much of the pick's edge is left in it.
+  SoundBuffer& Pluck(float at, float hz, float ring, float volume, float brightness = 0.5f,
+                     uint32_t seed = 1);
   // A biquad filter over [from, to) seconds (to <= 0: the end); cutoff moves from `cutoff` to
   // `cutoffEnd` (0 keeps it) over that span.
   SoundBuffer& Filter(FilterKind kind, float cutoff, float q = 0.707f, float cutoffEnd = 0.0f,
@@ -73,6 +78,10 @@ class SoundBuffer {
   SoundBuffer& FadeOut(float seconds);
   // Scales so the loudest sample is `peak` (a silent buffer stays silent).
   SoundBuffer& Normalize(float peak = 0.9f);
+  // Scales so the loudest stretch of `window` seconds has the RMS level `db` (dBFS), then rounds
+  // off the peaks that end above `ceiling`: short effects then sound equally loud, whether their
+  // energy is one crack or a long roar.
+  SoundBuffer& Level(float db, float ceiling = 0.9f, float window = 0.05f);
 
  private:
   int rate_;
@@ -85,6 +94,8 @@ float NoteHz(float midi);
 // Levels of a finished sound, for checks and tools.
 float Peak(const std::vector<float>& samples);
 float Rms(const std::vector<float>& samples, size_t from = 0, size_t to = 0);
+// The RMS level of the loudest stretch of `window` samples.
+float LoudestRms(const std::vector<float>& samples, size_t window);
 
 // The synthesizer's own noise source: fixed seed, so every start builds the same sounds.
 class SynthNoise {

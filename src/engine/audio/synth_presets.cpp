@@ -23,9 +23,11 @@ Tone Note(W wave, float hz, float dur, float vol, Envelope env, float hzEnd = 0.
   return t;
 }
 
-// A struck partial: sine that starts hard and rings away.
+// A struck partial: sine that starts hard and rings away. Held for just its attack: a note let
+// go before its attack ends releases from where it got to, so a zero hold would be silent.
+constexpr float kStrike = 0.001f;
 void Ping(SoundBuffer& b, float at, float hz, float ring, float vol, float hzEnd = 0.0f) {
-  b.Add(Note(W::Sine, hz, 0.0f, vol, {0.001f, 0.0f, 1.0f, ring}, hzEnd), at);
+  b.Add(Note(W::Sine, hz, kStrike, vol, {kStrike, 0.0f, 1.0f, ring}, hzEnd), at);
 }
 
 // A filtered noise burst on its own layer, mixed in.
@@ -67,14 +69,18 @@ void Cry(SoundBuffer& b, float at, float hz, float hzEnd, float dur, float vol, 
   b.Mix(a, at, 1.6f).Mix(c, at, 1.0f);
 }
 
-std::shared_ptr<AudioClip> Finish(std::string_view name, SoundBuffer& b, float peak = 0.85f,
-                                  bool loops = false) {
-  // Rumbles and saturation leave a little offset below hearing; it only eats headroom.
-  if (loops)
-    b.FilterLoop(FilterKind::HighPass, 25.0f);
-  else
-    b.Filter(FilterKind::HighPass, 25.0f);
-  b.Normalize(peak);
+// An effect at its place in the mix. Rumbles and saturation leave a little offset below
+// hearing; it only eats headroom.
+std::shared_ptr<AudioClip> Finish(std::string_view name, SoundBuffer& b, float loudness) {
+  b.Filter(FilterKind::HighPass, 25.0f);
+  b.Level(loudness);
+  return AudioClip::Create(std::string(name), std::move(b.samples()), b.sampleRate());
+}
+
+// A looping track: filtered round its loop, so the wrap stays seamless.
+std::shared_ptr<AudioClip> FinishMusic(std::string_view name, SoundBuffer& b) {
+  b.FilterLoop(FilterKind::HighPass, 25.0f);
+  b.Normalize(0.7f);
   return AudioClip::Create(std::string(name), std::move(b.samples()), b.sampleRate());
 }
 
@@ -155,6 +161,25 @@ SoundBuffer CoinStep() {  // the counter ticking up
   b.Add(Note(W::Triangle, NoteHz(93), 0.01f, 0.5f, Envelope::Pluck(0.04f, 0.02f)));
   Ping(b, 0.0f, NoteHz(105), 0.03f, 0.15f);
   return b.FadeOut(0.01f);
+}
+
+// A handful of coins poured out: clinks of small discs, each two bright inharmonic partials,
+// over the classic two-note chime.
+SoundBuffer CoinJingle() {
+  SoundBuffer b(0.75f);
+  SynthNoise r(2024);
+  for (int i = 0; i < 7; ++i) {
+    float at = 0.035f * i + 0.012f * r.Next() + 0.012f;
+    float base = 2600.0f + 700.0f * r.Next();
+    float vol = 0.3f - 0.025f * i;
+    Ping(b, at, base, 0.16f, vol);
+    Ping(b, at, base * 2.76f, 0.08f, vol * 0.45f);
+    Burst(b, at, 0.003f, vol * 0.5f, FilterKind::HighPass, 6000.0f, 0.0f, 0.7f,
+          {0.0005f, 0.004f, 0.0f, 0.01f});
+  }
+  b.Add(Note(W::Square, NoteHz(88), 0.05f, 0.08f, {0.001f, 0.2f, 0.3f, 0.25f}), 0.0f);
+  b.Add(Note(W::Square, NoteHz(95), 0.05f, 0.08f, {0.001f, 0.25f, 0.2f, 0.3f}), 0.07f);
+  return b.Filter(FilterKind::LowPass, 11000.0f).FadeOut(0.05f);
 }
 
 // A bright two-layer lead note: square with a triangle an octave below.
@@ -282,15 +307,16 @@ SoundBuffer PowerUp() {  // super arrows charged
 
 // --- combat ------------------------------------------------------------------------------
 
-SoundBuffer BowRelease() {  // the string snaps forward and the arrow leaves
-  SoundBuffer b(0.4f);
-  b.Add(Note(W::Triangle, 190.0f, 0.0f, 0.55f, {0.001f, 0.0f, 1.0f, 0.16f}, 0.0f));
-  b.Add(Note(W::Saw, 380.0f, 0.0f, 0.15f, {0.001f, 0.0f, 1.0f, 0.08f}));
-  Burst(b, 0.0f, 0.005f, 0.6f, FilterKind::BandPass, 1800.0f, 0.0f, 1.0f,
-        {0.0005f, 0.005f, 0.0f, 0.01f});
-  Burst(b, 0.02f, 0.18f, 0.35f, FilterKind::BandPass, 1800.0f, 600.0f, 2.0f,
-        {0.01f, 0.08f, 0.5f, 0.1f});
-  return b.FadeOut(0.03f);
+SoundBuffer BowRelease() {  // the string thrums, the limbs knock, the arrow leaves
+  SoundBuffer b(0.5f);
+  b.Pluck(0.0f, 104.0f, 0.42f, 0.8f, 0.42f, 7);
+  b.Pluck(0.0f, 208.5f, 0.14f, 0.25f, 0.7f, 8);  // the string's other half, a shade sharp
+  Thump(b, 0.0f, 170.0f, 0.45f, 0.05f);
+  Burst(b, 0.0f, 0.004f, 0.5f, FilterKind::BandPass, 2400.0f, 0.0f, 1.2f,
+        {0.0005f, 0.004f, 0.0f, 0.008f});  // the string's slap on the guard
+  Burst(b, 0.012f, 0.13f, 0.22f, FilterKind::BandPass, 900.0f, 3200.0f, 2.2f,
+        {0.02f, 0.06f, 0.5f, 0.08f});  // the fletching past the bow
+  return b.Filter(FilterKind::LowPass, 9000.0f).FadeOut(0.04f);
 }
 
 SoundBuffer ArrowWhoosh() {
@@ -300,21 +326,30 @@ SoundBuffer ArrowWhoosh() {
   return b.FadeOut(0.05f);
 }
 
-SoundBuffer ThudWood() {  // arrow into wood
-  SoundBuffer b(0.3f);
+// The shaft of an arrow that has stuck, quivering.
+void Quiver(SoundBuffer& b, float at, float hz, float ring, float vol, uint32_t seed) {
+  b.Pluck(at, hz, ring, vol, 0.3f, seed);
+}
+
+SoundBuffer ThudWood() {  // arrow into wood: the point bites, the board knocks, the shaft hums
+  SoundBuffer b(0.4f);
   Burst(b, 0.0f, 0.006f, 0.8f, FilterKind::BandPass, 2200.0f, 0.0f, 1.0f,
         {0.0005f, 0.006f, 0.0f, 0.01f});
   Ping(b, 0.0f, 420.0f, 0.12f, 0.8f, 330.0f);
   Ping(b, 0.0f, 180.0f, 0.2f, 0.8f, 150.0f);
   Ping(b, 0.0f, 860.0f, 0.04f, 0.2f);
+  Quiver(b, 0.004f, 290.0f, 0.24f, 0.3f, 11);
   return b.FadeOut(0.03f);
 }
 
-SoundBuffer HitFlesh() {
+SoundBuffer HitFlesh() {  // a wet, heavy thud; the body damps the shaft at once
   SoundBuffer b(0.3f);
   Thump(b, 0.0f, 150.0f, 0.7f, 0.12f);
   Burst(b, 0.0f, 0.05f, 0.5f, FilterKind::LowPass, 1500.0f, 500.0f, 1.5f,
         {0.001f, 0.04f, 0.2f, 0.06f});
+  Burst(b, 0.0f, 0.012f, 0.35f, FilterKind::BandPass, 1100.0f, 700.0f, 1.2f,
+        {0.0005f, 0.012f, 0.0f, 0.02f});  // the slap of the point going in
+  Quiver(b, 0.006f, 240.0f, 0.09f, 0.15f, 12);
   return b.Drive(1.5f).FadeOut(0.03f);
 }
 
@@ -354,9 +389,10 @@ SoundBuffer Clash() {  // weapon against weapon
   return b.FadeOut(0.05f);
 }
 
-SoundBuffer HitGround() {
+SoundBuffer HitGround() {  // into the earth: a dull thump, grit, a short hum of the shaft
   SoundBuffer b(0.3f);
   Thump(b, 0.0f, 95.0f, 0.7f, 0.14f);
+  Quiver(b, 0.005f, 260.0f, 0.12f, 0.18f, 13);
   Burst(b, 0.0f, 0.06f, 0.5f, FilterKind::LowPass, 400.0f, 150.0f, 0.7f,
         {0.001f, 0.05f, 0.2f, 0.08f});
   Burst(b, 0.01f, 0.1f, 0.12f, FilterKind::BandPass, 3000.0f, 0.0f, 0.8f,
@@ -400,13 +436,21 @@ SoundBuffer BodyFall() {  // an enemy hits the ground
   return b.FadeOut(0.04f);
 }
 
-SoundBuffer Explosion() {
-  SoundBuffer b(1.6f);
-  Burst(b, 0.0f, 0.4f, 1.0f, FilterKind::LowPass, 2500.0f, 120.0f, 0.8f,
-        {0.002f, 0.35f, 0.4f, 0.8f});
-  b.Add(Note(W::Sine, 70.0f, 0.3f, 0.8f, {0.002f, 0.4f, 0.3f, 0.6f}, 30.0f));
-  b.Add(Note(W::Noise, 40.0f, 0.5f, 0.5f, {0.002f, 0.4f, 0.3f, 0.5f}));
-  return b.Drive(2.5f).FadeOut(0.2f);
+SoundBuffer Explosion() {  // a crack, a roar that darkens as it spreads, debris falling
+  SoundBuffer b(1.8f);
+  Burst(b, 0.0f, 0.02f, 1.0f, FilterKind::HighPass, 1200.0f, 0.0f, 0.7f,
+        {0.0005f, 0.02f, 0.3f, 0.03f});  // the crack
+  Burst(b, 0.0f, 0.5f, 1.0f, FilterKind::LowPass, 3500.0f, 140.0f, 0.8f,
+        {0.002f, 0.3f, 0.45f, 0.9f});                                             // the roar
+  b.Add(Note(W::Noise, 35.0f, 0.7f, 0.7f, {0.005f, 0.4f, 0.4f, 0.6f}));           // the rumble
+  b.Add(Note(W::Sine, 62.0f, 0.15f, 0.45f, {0.002f, 0.25f, 0.0f, 0.2f}, 32.0f));  // the push
+  SynthNoise r(99);
+  for (int i = 0; i < 9; ++i) {  // stones and splinters coming down
+    float at = 0.25f + 0.09f * i + 0.04f * r.Next();
+    Burst(b, at, 0.006f, 0.18f - 0.012f * i, FilterKind::BandPass, 1800.0f + 900.0f * r.Next(),
+          0.0f, 1.5f, {0.0005f, 0.01f, 0.0f, 0.03f});
+  }
+  return b.Drive(2.2f).FadeOut(0.3f);
 }
 
 SoundBuffer EnemyAppear() {  // a puff of smoke, with a little magic
@@ -431,19 +475,21 @@ SoundBuffer Blood(int n) {
   return b.Drive(1.4f).FadeOut(0.03f);
 }
 
-SoundBuffer HitHat() {
-  SoundBuffer b(0.4f);
-  Metal(b, 0.0f, 1250.0f, 0.25f, 0.4f);
+SoundBuffer HitHat() {  // an iron helmet: a bright clang whose two shells beat as it rings
+  SoundBuffer b(0.6f);
+  Metal(b, 0.0f, 1180.0f, 0.42f, 0.4f);
+  Metal(b, 0.0f, 1193.0f, 0.36f, 0.2f);
   Thump(b, 0.0f, 200.0f, 0.4f, 0.06f);
-  return b.FadeOut(0.04f);
+  return b.FadeOut(0.05f);
 }
 
-SoundBuffer HitShield() {
-  SoundBuffer b(0.45f);
+SoundBuffer HitShield() {  // planks over an iron boss: a wooden bonk and the rim ringing
+  SoundBuffer b(0.5f);
   Thump(b, 0.0f, 240.0f, 0.7f, 0.12f);
   Ping(b, 0.0f, 470.0f, 0.12f, 0.35f);
   Ping(b, 0.0f, 690.0f, 0.08f, 0.2f);
   Burst(b, 0.0f, 0.01f, 0.6f, FilterKind::BandPass, 1500.0f);
+  Metal(b, 0.002f, 760.0f, 0.34f, 0.16f);
   return b.FadeOut(0.04f);
 }
 
@@ -705,50 +751,53 @@ SoundBuffer MarchMusic() {
 struct Preset {
   const char* name;
   std::function<SoundBuffer()> build;
+  float loudness = -13.0f;  // dBFS of its loudest 50 ms; music is peak-normalized instead
 };
 
 const std::vector<Preset>& Presets() {
   static const std::vector<Preset> presets = [] {
+    // The mix: clicks and ticks sit under the battle, hits and kills on top, blasts loudest.
     std::vector<Preset> p = {
-        {"click", Click},
-        {"click_back", ClickBack},
-        {"popup", Popup},
-        {"equip_weapon", EquipWeapon},
-        {"equip_hat", EquipCloth},
-        {"equip_shield", EquipShield},
-        {"equip_armor", EquipArmor},
-        {"coin", CoinSound},
-        {"coin_step", CoinStep},
-        {"victory", Victory},
-        {"gameover", GameOver},
-        {"highscore", Highscore},
-        {"start_battle", StartBattle},
-        {"heal", Heal},
-        {"freeze", Freeze},
-        {"shield_up", ShieldUp},
-        {"power_up", PowerUp},
-        {"bow_release", BowRelease},
-        {"arrow_whoosh", ArrowWhoosh},
-        {"thud_wood", ThudWood},
-        {"hit_flesh", HitFlesh},
-        {"headshot", Headshot},
-        {"axe", Axe},
-        {"fireball", Fireball},
-        {"clash", Clash},
-        {"hit_ground", HitGround},
-        {"soldier_die", SoldierDie},
-        {"human_die", HumanDie},
-        {"ice_break", IceBreak},
-        {"body_fall", BodyFall},
-        {"explosion", Explosion},
-        {"enemy_appear", EnemyAppear},
-        {"hit_hat", HitHat},
-        {"hit_shield", HitShield},
-        {"drop_hat", [] { return DropItem(260.0f, 0.7f); }},
-        {"drop_shield", [] { return DropItem(150.0f, 1.0f); }},
-        {"footstep", Footstep},
+        {"click", Click, -18.0f},
+        {"click_back", ClickBack, -18.0f},
+        {"popup", Popup, -16.0f},
+        {"equip_weapon", EquipWeapon, -15.0f},
+        {"equip_hat", EquipCloth, -15.0f},
+        {"equip_shield", EquipShield, -15.0f},
+        {"equip_armor", EquipArmor, -15.0f},
+        {"coin", CoinSound, -15.0f},
+        {"coins", CoinJingle, -14.0f},
+        {"coin_step", CoinStep, -20.0f},
+        {"victory", Victory, -13.0f},
+        {"gameover", GameOver, -13.0f},
+        {"highscore", Highscore, -14.0f},
+        {"start_battle", StartBattle, -13.0f},
+        {"heal", Heal, -14.0f},
+        {"freeze", Freeze, -14.0f},
+        {"shield_up", ShieldUp, -14.0f},
+        {"power_up", PowerUp, -14.0f},
+        {"bow_release", BowRelease, -14.0f},
+        {"arrow_whoosh", ArrowWhoosh, -17.0f},
+        {"thud_wood", ThudWood, -13.0f},
+        {"hit_flesh", HitFlesh, -12.0f},
+        {"headshot", Headshot, -11.0f},
+        {"axe", Axe, -12.0f},
+        {"fireball", Fireball, -13.0f},
+        {"clash", Clash, -12.0f},
+        {"hit_ground", HitGround, -14.0f},
+        {"soldier_die", SoldierDie, -13.0f},
+        {"human_die", HumanDie, -13.0f},
+        {"ice_break", IceBreak, -12.0f},
+        {"body_fall", BodyFall, -14.0f},
+        {"explosion", Explosion, -10.0f},
+        {"enemy_appear", EnemyAppear, -15.0f},
+        {"hit_hat", HitHat, -12.0f},
+        {"hit_shield", HitShield, -12.0f},
+        {"drop_hat", [] { return DropItem(260.0f, 0.7f); }, -15.0f},
+        {"drop_shield", [] { return DropItem(150.0f, 1.0f); }, -14.0f},
+        {"footstep", Footstep, -19.0f},
     };
-    for (int n = 1; n <= 8; ++n) p.push_back({nullptr, [n] { return Blood(n); }});
+    for (int n = 1; n <= 8; ++n) p.push_back({nullptr, [n] { return Blood(n); }, -14.0f});
     p.push_back({"music_menu", MenuMusic});
     p.push_back({"music_battle", BattleMusic});
     p.push_back({"music_march", MarchMusic});
@@ -776,8 +825,7 @@ std::shared_ptr<AudioClip> SynthPresets::Make(std::string_view name) {
   for (size_t i = 0; i < all.size(); ++i) {
     if (n[i] != name) continue;
     SoundBuffer b = all[i].build();
-    bool music = name.starts_with("music_");
-    return Finish(name, b, music ? 0.7f : 0.85f, music);
+    return name.starts_with("music_") ? FinishMusic(name, b) : Finish(name, b, all[i].loudness);
   }
   return nullptr;
 }

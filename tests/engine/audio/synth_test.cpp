@@ -159,3 +159,34 @@ TEST(AudioPresets, TunedSoundsAreInTune) {
   ASSERT_TRUE(heal);
   EXPECT_LT(PitchHz(heal->samples(), 0.0f, 0.1f) * 2.0f, PitchHz(heal->samples(), 0.45f, 0.55f));
 }
+
+TEST(AudioSynth, APluckedStringSoundsAtItsPitchAndDiesAwayOverItsRing) {
+  SoundBuffer b(1.2f);
+  b.Pluck(0.0f, 196.0f, 0.8f, 0.8f, 0.5f);
+  const auto& s = b.samples();
+  // The strongest repeat is one period of the string.
+  float best = 0.0f;
+  int bestLag = 0;
+  for (int lag = 100; lag < 400; ++lag) {
+    double sum = 0.0;
+    for (size_t i = 2000; i < 12000; ++i) sum += s[i] * s[i + lag];
+    if (sum > best) best = static_cast<float>(sum), bestLag = lag;
+  }
+  EXPECT_NEAR(engine::kSampleRate / static_cast<float>(bestLag), 196.0f, 2.0f);
+  float start = engine::Rms(s, 0, 4410);
+  EXPECT_GT(start, 0.05f);
+  // -60 dB after the ring; the string is quiet by then and silent at the end.
+  EXPECT_LT(engine::Rms(s, 35280, 39690), start * 0.003f);
+  EXPECT_FLOAT_EQ(engine::Rms(s, 44100), 0.0f);
+}
+
+TEST(AudioSynth, LevellingSetsTheLoudestStretchAndRoundsThePeaksUnderTheCeiling) {
+  SoundBuffer b(1.0f);
+  b.Add(Held(Wave::Sine, 300.0f, 0.6f));
+  b.samples()[30000] = 3.0f;  // a spike far above the rest
+  b.Level(-12.0f, 0.9f);
+  float loud = engine::LoudestRms(b.samples(), 2205);
+  EXPECT_NEAR(20.0f * std::log10(loud), -12.0f, 0.5f);
+  EXPECT_LE(engine::Peak(b.samples()), 0.9f);
+  EXPECT_GT(b.samples()[30000], 0.8f);  // rounded, not cut
+}
