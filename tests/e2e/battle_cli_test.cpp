@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -72,6 +73,39 @@ TEST(BattleCliTest, TheLevelAndModeHoldForTheRunAndAreNeverSaved) {
   EXPECT_EQ(SavedValue(saved.out, "eGAME_MODE"), "campain");
   EXPECT_EQ(SavedValue(saved.out, "iNightmare_CurrentLevel"), "1");
   EXPECT_EQ(SavedValue(saved.out, "iCampaint_CurrentLevel"), "1");
+  std::filesystem::remove_all(dir);
+}
+
+TEST(BattleCliTest, AScriptClosesTheTutorialShootsAndPausesTheBattle) {
+  auto dir = testsupport::FreshTempDir("battle-script");
+  auto trace = dir / "trace.jsonl", script = dir / "script.txt", shot = dir / "shot.png";
+  // In the 1280 x 720 picture the archer stands near (300, 545): press in front of it, pull
+  // up and to the right, release; then the pause button.
+  std::ofstream(script) << "30 click TutorialCloseButton\n"
+                           "120 press 420 470\n"
+                           "124 move 470 430\n"
+                           "128 move 520 390\n"
+                           "132 move 560 360\n"
+                           "136 release 560 360\n"
+                           "170 click PauseButton\n";
+  testsupport::Outcome r = testsupport::RunProgram(
+      "--headless --data-dir " + (dir / "data").string() + " --scene Gameplay --level 1" +
+      " --frames 200 --script " + script.string() + " --trace " + trace.string() +
+      " --screenshot " + shot.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> seen;
+  for (const json& j : testsupport::ReadTrace(trace)) {
+    if (j.is_discarded()) continue;
+    std::string e = j.value("event", "");
+    if (e == "popup") seen.push_back("popup:" + j.value("name", ""));
+    if (e == "bus" && (j["name"] == "OnHidePopup" || j["name"] == "OnPlayerShot"))
+      seen.push_back(j["name"]);
+    if (e == "bus" && j["name"] == "OnNewArrow" && j.value("owner", "") == "character")
+      seen.push_back("player's arrow");
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"popup:tutorial", "OnHidePopup", "OnPlayerShot",
+                                            "player's arrow", "popup:pause"}));
+  EXPECT_TRUE(std::filesystem::exists(shot));
   std::filesystem::remove_all(dir);
 }
 
