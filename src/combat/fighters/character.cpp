@@ -113,8 +113,23 @@ void Character::Update() {
 
 void Character::LateUpdate() {
   // After the animator has posed the torso this frame, so the aim is exact.
-  if (IsFreezeActived || isDie()) return;
-  if (m_PlayerInput && m_PlayerInput->isTouching) TurnTowards(m_PlayerInput->vInputUp);
+  if (isDie()) return;
+  if (!m_tranBody) return;
+  bool aiming = !IsFreezeActived && m_PlayerInput && m_PlayerInput->isTouching;
+  if (aiming) TurnTowards(m_PlayerInput->vInputUp);
+  Lean();
+  // The lean moved the shoulder: aim again from where it is now.
+  if (aiming) TurnTowards(m_PlayerInput->vInputUp);
+  m_tranBody->rotation(vAimDirection.AngleDeg());
+}
+
+void Character::Lean() {
+  // The body goes with a steep aim: the torso leans into it and the head looks along it; the
+  // arms take the rest, so the bow still points where the aim does.
+  float aim = vAimDirection.AngleDeg();
+  if (engine::Transform* torso = m_tranBody->parent())
+    torso->localRotation(torso->localRotation() + aim * 0.18f);
+  if (_tranHead) _tranHead->localRotation(_tranHead->localRotation() + aim * 0.3f);
 }
 
 void Character::WalkIn() {
@@ -138,12 +153,10 @@ void Character::SetWalking(bool walking) {
 }
 
 void Character::TurnTowards(Vec2 point) {
-  if (!m_tranBody) return;
   Vec2 from = m_tranBody->position();
   // Only a point in front of the archer turns it: behind it the bow would swing through the
   // body, so the last direction in front holds.
   if (point.x > CURRENT_POS().x && point.x > from.x) vAimDirection = point - from;
-  m_tranBody->rotation(vAimDirection.AngleDeg());
 }
 
 void Character::HandleOnPlayerShot() {

@@ -73,8 +73,10 @@ class Character : public CharacterBase {
   engine::Routine IeShot(float _wait, engine::Vec2 _force);
   void WalkIn();
   void SetWalking(bool walking);
-  // Turns the upper body towards a point in front of the archer.
+  // The aim towards a point in front of the archer (behind it, the aim stays).
   void TurnTowards(engine::Vec2 point);
+  // Leans the torso and the head with the aim, on top of the animation's pose.
+  void Lean();
   // A copy of a support's effect at the body's centre, riding along, gone after life.
   GameObject* ShowEffect(const engine::Template* effect, float life);
 };

@@ -345,6 +345,13 @@ void CharacterBase::SetEffectBoss() {
     aura->SetActive(true);
   }
   transform().localScale({1.5f, 1.5f});
+  // The health bar takes the boss's frame, where the template has one.
+  if (engine::Transform* bar = m_TranHP ? m_TranHP->parent() : nullptr) {
+    engine::Transform* boss = bar->Find("BossFrame");
+    engine::Transform* plain = bar->Find("Frame");
+    if (boss) boss->gameObject().SetActive(true);
+    if (boss && plain) plain->gameObject().SetActive(false);
+  }
 }
 
 engine::Vec2 CharacterBase::GetStartingPos() { return GameMath::HIDING_POS; }

@@ -18,6 +18,8 @@ namespace {
 constexpr Vec2 kShoulder{0.0f, 0.52f};
 // Where the bow hand grips, in the upper body's frame (the bow arm along +x at rest).
 constexpr Vec2 kGripFromShoulder{0.70f, 0.0f};
+// Between the torso and the head in the rig's drawing order.
+constexpr int kUnderFace = 13;
 
 bool StartsWith(std::string_view s, std::string_view start) { return s.rfind(start, 0) == 0; }
 
@@ -127,6 +129,9 @@ Body BuildBody(GameObject& root, art::Look look, Build how) {
     auto* sprite =
         obj->AddComponent<SpriteRenderer>(p.sprite.empty() ? nullptr : Sprites::Find(p.sprite));
     sprite->sortingOrder(p.order);
+    // An archer's shield rides under the bow arm, which comes up past the face on a steep
+    // aim: the face is drawn over it, the arms still in front.
+    if (p.name == "slot_shield" && p.parent == "forearm_front") sprite->sortingOrder(kUnderFace);
     sprite->flipX(p.flipX);
     if (p.name == "slot_weapon") body.weapon = sprite;
     if (p.name == "slot_shield") body.shield = sprite;

@@ -275,7 +275,11 @@ void Link(CharacterBase& fighter, const Common& c) {
 
 void BuildHealthBar(GameObject& root, CharacterBase& fighter) {
   GameObject* bar = Child("HealthBar", root.transform(), {0.0f, 2.05f});
-  Picture(*bar, "Hud/enemy_bar_frame", kBarOrder);
+  Picture(*Child("Frame", bar->transform()), "Hud/enemy_bar_frame", kBarOrder);
+  // A boss's gold frame, shown by its aura (CharacterBase::SetEffectBoss).
+  GameObject* boss = Child("BossFrame", bar->transform());
+  Picture(*boss, "Hud/enemy_bar_boss", kBarOrder);
+  boss->SetActive(false);
   GameObject* fill = Child("Fill", bar->transform(), {-0.46f, 0.0f});
   Picture(*fill, "Hud/enemy_bar_fill", kBarOrder + 1);
   fighter.m_TranHP = &fill->transform();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "combat/aiming/player_input.h"
 #include "combat/fighters/enemy_archer.h"
 #include "combat/fighters/enemy_magic.h"
 #include "combat/fighters/enemy_soldier.h"
@@ -107,5 +108,31 @@ TEST_F(FightersTest, TheDeadFallAsRagdollsThatHoldTogether) {
       Vec2 theirs = j->connectedBody()->transform().TransformPoint(j->connectedAnchor());
       EXPECT_LT(Vec2::Distance(mine, theirs), 0.08f) << j->gameObject().name();
     }
+  }
+}
+
+TEST_F(FightersTest, TheArcherAimsUpAndDownWithItsWholeUpperBody) {
+  MakeCamera(engine::Color::Rgb(0x7db7e3));
+  world().Instantiate(*world().LoadTemplate(content::BackgroundPath(0)));
+  Profile().WEAPON_IN_USE = TheEnumManager::WEAPON::weapon_9;
+  Profile().SHIELD_IN_USE = TheEnumManager::SHIELD::shield_5;
+  Character* archer = ReadyPlayer();
+  PlayerInput input;
+  archer->m_PlayerInput = &input;
+  input.isTouching = true;
+  auto* cam = engine::Camera::main();
+  cam->orthographicSize(1.8f);
+  cam->transform().position(archer->CURRENT_POS() + Vec2{0.4f, 0.6f});
+  float lastLook = -1e9f;
+  for (int deg : {-70, -30, 0, 40, 80}) {
+    input.vInputUp = archer->m_tranBody->position() + Vec2::FromAngleDeg(float(deg)) * 4.0f;
+    Frames(2);
+    // The bow points along the aim, and the head looks further up the higher it goes.
+    Vec2 bow = archer->m_tranAttackPoint->position() - archer->m_tranBody->position();
+    EXPECT_NEAR(bow.AngleDeg(), float(deg), 3.0f);
+    float look = archer->_tranHead->rotation();
+    EXPECT_GT(look, lastLook + 5.0f) << deg;
+    lastLook = look;
+    Keep(("aim_" + std::to_string(deg) + ".png").c_str());
   }
 }

@@ -1,0 +1,376 @@
+// The fighters in the battle scene as the program opens it: the player's points for its hits,
+// its volleys shot by pressing, dragging and releasing, and what the fighters take from the
+// scene's pools (blood, ice, the boss's aura, the items they drop).
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "../../flow/battle_fixture.h"
+#include "combat/fighters/character.h"
+#include "combat/fighters/enemy_archer.h"
+#include "combat/fighters/enemy_soldier.h"
+#include "combat/fighters/item_text.h"
+#include "combat/projectiles/arrow.h"
+#include "content/fighters/fighters.h"
+#include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/input.h"
+#include "flow/pooling/the_object_pooling_manager.h"
+#include "flow/the_event_manager.h"
+#include "progression/outfit/character_outfit.h"
+#include "progression/the_weapon_manager.h"
+
+using engine::GameObject;
+using engine::Vec2;
+using TheEnumManager::POOL;
+using Style = EnemyArcher::ARCHER_MOVE_STYLE;
+
+namespace {
+constexpr int kLevel = 13;  // no boss, no tutorial, a designed level of the test's own
+
+class FightersInBattleTest : public BattleTest {
+ protected:
+  void SetUp() override {
+    BattleTest::SetUp();
+    BarePopups();
+  }
+  // A designed level with these enemies, in this order.
+  static void TestLevel(std::vector<std::string> enemies) {
+    engine::World::Get().RegisterTemplate(
+        "Levels/Level_" + std::to_string(kLevel), [enemies](GameObject& root) {
+          auto* level = root.AddComponent<TheLevel>();
+          for (const std::string& path : enemies) {
+            GameObject* e =
+                engine::World::Get().Instantiate(*engine::LoadTemplate(path), &root.transform());
+            e->SetActive(false);
+            level->LIST_ENEMY.emplace_back(e->GetComponent<CharacterBase>());
+          }
+        });
+  }
+  // Opens the battle and waits for the first enemy and the archer at its stand.
+  void Open(std::vector<std::string> enemies) {
+    TestLevel(std::move(enemies));
+    OpenBattle(kLevel);
+    Seconds(2.1f);
+    archer = Character::Instance();
+    ASSERT_NE(archer, nullptr);
+    ASSERT_TRUE(archer->bIntroMovingCompleted);
+  }
+  CharacterBase* Enemy(size_t i) { return TheLevel::Instance()->LIST_ENEMY.at(i).get(); }
+  int Score() { return TheLevel::Instance()->iPlayerScore; }
+  Arrow* ArrowOf(CharacterBase* owner) {
+    GameObject* obj = engine::CreateObject("TestArrow");
+    auto* arrow = obj->AddComponent<Arrow>();
+    arrow->_CharacterOwner = engine::Ref<CharacterBase>(owner);
+    return arrow;
+  }
+  // The active objects of a pool.
+  std::vector<GameObject*> Active(POOL kind) {
+    std::vector<GameObject*> out;
+    PoolingObject* pool = TheObjectPoolingManager::Instance()->GetObjectPooling(kind);
+    if (!pool) return out;
+    for (auto& ref : pool->LIST_POOL)
+      if (ref && ref->activeInHierarchy()) out.push_back(ref.get());
+    return out;
+  }
+  // A press on the field, a drag over some frames to a point, held there a while, a release.
+  void Shoot(Vec2 pressAt, Vec2 to, float hold = 0.1f) {
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::Input::PushPointerMove(cam->WorldToScreenPoint(pressAt));
+    engine::Input::PushPointerDown(cam->WorldToScreenPoint(pressAt));
+    Frames(1);
+    for (int i = 1; i <= 4; ++i) {
+      engine::Input::PushPointerMove(cam->WorldToScreenPoint(Vec2::Lerp(pressAt, to, i / 4.0f)));
+      Frames(1);
+    }
+    Seconds(hold);
+    engine::Input::PushPointerUp(cam->WorldToScreenPoint(to));
+    Frames(1);
+  }
+  Character* archer = nullptr;
+};
+
+// The player's arrows launched while it lives, with their launch velocities.
+class Launches {
+ public:
+  Launches() { TheEventManager::OnNewArrow += ArrowEvent(this, &Launches::On); }
+  ~Launches() { TheEventManager::OnNewArrow -= ArrowEvent(this, &Launches::On); }
+  void On(Arrow* a) {
+    if (a->_CharacterOwner.get() == Character::Instance()) shots_.push_back({a, {}, false});
+  }
+  // Runs frames, taking each new arrow's velocity on the frame it leaves the bow.
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      engine::World::Get().Step(1.0f / 60.0f);
+      for (Shot& s : shots_)
+        if (!s.seen && s.arrow)
+          if (auto* rb = s.arrow->GetComponent<engine::Rigidbody2D>();
+              rb && rb->velocity().SqrLength() > 0) {
+            s.velocity = rb->velocity();
+            s.seen = true;
+          }
+    }
+  }
+  size_t count() const { return shots_.size(); }
+  Vec2 velocity(size_t i) const { return shots_.at(i).velocity; }
+
+ private:
+  struct Shot {
+    engine::Ref<Arrow> arrow;
+    Vec2 velocity;
+    bool seen;
+  };
+  std::vector<Shot> shots_;
+};
+
+const std::string kStill = content::fighters::ArcherTemplate(1, Style::no_move);
+
+// Pictures for a look at them: ARROWDUEL_FIGHTER_SHOTS names a folder to write them in.
+void Keep(const char* name) {
+  if (const char* dir = std::getenv("ARROWDUEL_FIGHTER_SHOTS")) {
+    std::filesystem::create_directories(dir);
+    engine::SaveScreenshot(std::filesystem::path(dir) / name);
+  }
+}
+}  // namespace
+
+TEST_F(FightersInBattleTest, ThePlayersHitsScoreByTheTable) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, kStill, kStill}));
+  Seconds(8);  // all three on the field
+  Arrow* mine = ArrowOf(archer);
+  // A bare head: 1000, once.
+  CharacterBase* a = Enemy(0);
+  a->HAT = nullptr;
+  TheEventManager::PostEnemy_OnWeaponHitHeadshot(a, mine);
+  TheEventManager::PostEnemy_OnWeaponHitHeadshot(a, mine);
+  EXPECT_EQ(Score(), 1000);
+  // A body hit that leaves health: 200; the one that kills: 300, not both.
+  CharacterBase* b = Enemy(1);
+  b->ORIGINAL_HP(archer->DAMAGE * 2);
+  TheEventManager::PostEnemy_OnWeaponHitBody(b, mine);
+  EXPECT_EQ(Score(), 1200);
+  TheEventManager::PostEnemy_OnWeaponHitBody(b, mine);
+  EXPECT_TRUE(b->isDie());
+  EXPECT_EQ(Score(), 1500);
+  // Hats and shields: 50 a hit.
+  CharacterBase* c = Enemy(2);
+  c->HAT = TheWeaponManager::Instance()->GetHat(TheEnumManager::HAT::hat_4);
+  c->DEFENSE_HAT = 4;
+  c->SHIELD = TheWeaponManager::Instance()->GetShield(TheEnumManager::SHIELD::shield_4);
+  c->DEFENSE_SHIELD = 5;
+  TheEventManager::PostEnemy_OnWeaponHitHat(c, mine);
+  TheEventManager::PostEnemy_OnWeaponHitShield(c, mine);
+  EXPECT_EQ(Score(), 1600);
+  // An enemy's arrow scores nothing, whoever it hits.
+  Arrow* theirs = ArrowOf(c);
+  TheEventManager::PostEnemy_OnWeaponHitShield(c, theirs);
+  TheEventManager::PostEnemy_OnWeaponHitBody(c, theirs);
+  TheEventManager::PostEnemy_OnWeaponHitBody(archer, theirs);
+  EXPECT_EQ(Score(), 1600);
+  EXPECT_LT(c->iCurrent_Hp, c->iOriginal_hp);
+}
+
+TEST_F(FightersInBattleTest, NothingIsShotDuringTheWalkIn) {
+  TestLevel({kStill});
+  OpenBattle(kLevel);
+  Launches shots;
+  Frames(5);
+  ASSERT_NE(Character::Instance(), nullptr);
+  EXPECT_FALSE(Character::Instance()->bIntroMovingCompleted);
+  Shoot({0, 0}, {2, 1.5f});
+  shots.Frames(12);
+  EXPECT_EQ(shots.count(), 0u);
+  shots.Frames(60);
+  ASSERT_TRUE(Character::Instance()->bIntroMovingCompleted);
+  Shoot({0, 0}, {2, 1.5f});
+  shots.Frames(12);
+  EXPECT_EQ(shots.count(), 1u);
+}
+
+TEST_F(FightersInBattleTest, AReleaseShootsOneArrowAlongTheAim) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill}));
+  EXPECT_TRUE(Active(POOL::main_character_weapon).empty());
+  Shoot({0, 0}, {2, 1.5f});
+  Seconds(0.15f);
+  auto arrows = Active(POOL::main_character_weapon);
+  ASSERT_EQ(arrows.size(), 1u);
+  // It leaves from the bow, towards where the finger was.
+  Vec2 aim = (Vec2{2, 1.5f} - archer->CURRENT_POS()).Normalized();
+  auto* rb = arrows[0]->GetComponent<engine::Rigidbody2D>();
+  ASSERT_NE(rb, nullptr);
+  EXPECT_NEAR(rb->velocity().Normalized().AngleDeg(), aim.AngleDeg(), 4.0f);
+  EXPECT_NEAR(
+      Vec2::Distance(arrows[0]->transform().position(), archer->m_tranAttackPoint->position()),
+      0.0f, 2.0f);
+  EXPECT_EQ(arrows[0]->GetComponent<Arrow>()->_CharacterOwner.get(), archer);
+}
+
+TEST_F(FightersInBattleTest, ReleasesCloserThanThreeTenthsMakeOneVolley) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill}));
+  Launches shots;
+  Shoot({0, 0}, {2, 1.5f}, 0.0f);  // a drag takes six frames from press to release
+  shots.Frames(6);
+  Shoot({0, 0}, {2, 1.5f}, 0.0f);  // released 0.2 s after the first
+  shots.Frames(3);
+  EXPECT_EQ(shots.count(), 1u);
+  Shoot({0, 0}, {2, 1.5f}, 0.0f);  // 0.35 s after the first
+  shots.Frames(12);
+  EXPECT_EQ(shots.count(), 2u);
+}
+
+TEST_F(FightersInBattleTest, AnAimHeldOverASecondFiresTwoTheSecondHigher) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill}));
+  Launches shots;
+  Shoot({0, 0}, {3, 0.5f}, 1.2f);
+  shots.Frames(12);
+  ASSERT_EQ(shots.count(), 2u);
+  // The second is the first's direction raised by 0.1 before scaling, so a little faster too.
+  Vec2 d = (Vec2{3, 0.5f} - archer->CURRENT_POS()).Normalized();
+  EXPECT_NEAR(shots.velocity(0).AngleDeg(), d.AngleDeg(), 0.5f);
+  EXPECT_NEAR(shots.velocity(1).AngleDeg(), (d + Vec2{0, 0.1f}).AngleDeg(), 0.5f);
+  EXPECT_NEAR(shots.velocity(1).Length() / shots.velocity(0).Length(), (d + Vec2{0, 0.1f}).Length(),
+              0.01f);
+  // The next shot is a single arrow again.
+  shots.Frames(30);
+  Shoot({0, 0}, {3, 0.5f});
+  shots.Frames(12);
+  EXPECT_EQ(shots.count(), 3u);
+}
+
+TEST_F(FightersInBattleTest, TheSuperArrowSupportFansFiveArrowsForItsTime) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill}));
+  Launches shots;
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::supper_arrow);
+  Shoot({0, 0}, {3, 1.0f});
+  shots.Frames(12);
+  ASSERT_EQ(shots.count(), 5u);
+  // Fanned from 0.2 below the aim to 0.2 above it.
+  Vec2 d = (Vec2{3, 1.0f} - archer->CURRENT_POS()).Normalized();
+  for (int i = 0; i < 5; ++i)
+    EXPECT_NEAR(shots.velocity(i).AngleDeg(), (d + Vec2{0, -0.2f + 0.1f * i}).AngleDeg(), 0.5f);
+  Seconds(8.5f);
+  EXPECT_EQ(archer->eStatusSpecical, Character::STATUS_SPECICAL::_normal);
+  Shoot({0, 0}, {3, 1.0f});
+  shots.Frames(12);
+  EXPECT_EQ(shots.count(), 6u);
+}
+
+TEST_F(FightersInBattleTest, HitsBleedFreezeAndBossesShineFromTheScenesPools) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, kStill}));
+  Seconds(4);
+  CharacterBase* enemy = Enemy(0);
+  TheEventManager::PostEnemy_OnWeaponHitBody(archer, ArrowOf(enemy));
+  auto blood = Active(POOL::effect_blood);
+  ASSERT_EQ(blood.size(), 1u);
+  EXPECT_TRUE(blood[0]->transform().IsChildOf(&archer->transform()));
+  // The freeze: ice over each enemy, gone again when it thaws, with its shards.
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::freeze);
+  EXPECT_EQ(Active(POOL::effect_freeze).size(), 2u);
+  Seconds(1);
+  Keep("battle_frozen.png");
+  Seconds(4.1f);
+  EXPECT_EQ(Active(POOL::effect_freeze).size(), 0u);
+  EXPECT_EQ(Active(POOL::effect_freeze_break).size(), 2u);
+  // A boss is half as large again, in its aura.
+  enemy->SetEffectBoss();
+  EXPECT_FLOAT_EQ(enemy->transform().localScale().x, 1.5f);
+  auto aura = Active(POOL::eff_boss);
+  ASSERT_EQ(aura.size(), 1u);
+  EXPECT_TRUE(aura[0]->transform().IsChildOf(&enemy->transform()));
+  // Its health bar wears the boss's frame.
+  engine::Transform* bar = enemy->m_TranHP->parent();
+  EXPECT_TRUE(bar->Find("BossFrame")->gameObject().activeSelf());
+  EXPECT_FALSE(bar->Find("Frame")->gameObject().activeSelf());
+}
+
+TEST_F(FightersInBattleTest, ADyingEnemyDropsEachWornItemOnceAndTheyFallOffTheField) {
+  // A second enemy yet to come keeps the battle from being won (and frozen by its popup).
+  ASSERT_NO_FATAL_FAILURE(Open({content::fighters::kSoldier, kStill}));
+  auto* soldier = static_cast<EnemySoldier*>(Enemy(0));
+  soldier->HAT = TheWeaponManager::Instance()->GetHat(TheEnumManager::HAT::hat_1);
+  soldier->DEFENSE_HAT = 1;
+  soldier->SHIELD = TheWeaponManager::Instance()->GetShield(TheEnumManager::SHIELD::shield_2);
+  soldier->DEFENSE_SHIELD = 3;
+  soldier->m_CharacterOutfit->Init();
+  Arrow* mine = ArrowOf(archer);
+  TheEventManager::PostEnemy_OnWeaponHitHat(soldier, mine);  // the hat breaks
+  EXPECT_EQ(Active(POOL::drop_item).size(), 1u);
+  EXPECT_EQ(soldier->eSpeed, TheEnumManager::SPEED::medium);  // it lost its hat: medium pace
+  TheEventManager::PostEnemy_OnWeaponHitHeadshot(soldier, mine);
+  auto drops = Active(POOL::drop_item);
+  EXPECT_EQ(drops.size(), 3u);  // the hat, then the shield and the weapon
+  Vec2 at = drops.back()->transform().position();
+  Frames(10);
+  Keep("battle_drops.png");
+  EXPECT_NE(drops.back()->transform().position(), at);  // thrown and falling
+  Seconds(4);
+  EXPECT_TRUE(Active(POOL::drop_item).empty());  // off the field, back in the pool
+}
+
+namespace {
+// One of the archer's own arrows, flying from a point with a velocity.
+void Fly(Character& archer, Vec2 from, Vec2 velocity) {
+  GameObject* obj = engine::Instantiate(*engine::LoadTemplate("Projectiles/arrow"));
+  obj->SetActive(false);
+  auto* arrow = obj->GetComponent<Arrow>();
+  arrow->Init(&archer);
+  arrow->transform().position(from);
+  arrow->transform().rotation(velocity.AngleDeg() - 90.0f);
+  obj->SetActive(true);
+  arrow->AddForce(velocity);
+}
+}  // namespace
+
+TEST_F(FightersInBattleTest, RealArrowsFindTheHeadAndTheBody) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, kStill}));
+  Seconds(4);
+  CharacterBase* a = Enemy(0);
+  CharacterBase* b = Enemy(1);
+  a->HAT = nullptr;
+  b->SHIELD = nullptr;
+  a->CURRENT_POS({2, 0});
+  b->CURRENT_POS({6, 0});
+  Frames(2);
+  int hp = b->iCurrent_Hp;
+  // Into the skull, a little above the neck.
+  Vec2 head = a->transform().Find("torso/head")->TransformPoint({-0.04f, 0.33f});
+  Fly(*archer, head - Vec2{1.5f, 0}, {25, 0});
+  // Into the chest.
+  Vec2 chest = b->transform().Find("torso")->TransformPoint({0, 0.3f});
+  Fly(*archer, chest - Vec2{1.5f, 0}, {25, 0});
+  Seconds(0.3f);
+  EXPECT_TRUE(a->isDie());
+  EXPECT_FALSE(b->isDie());
+  EXPECT_EQ(b->iCurrent_Hp, hp - archer->DAMAGE);
+  EXPECT_EQ(Score(), 1000 + 200);
+}
+
+TEST_F(FightersInBattleTest, TheSupportsAndTheIndicatorShowOnTheField) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, content::fighters::kSoldier, content::fighters::kMage}));
+  Seconds(8.5f);
+  CharacterBase* archerEnemy = Enemy(0);
+  archerEnemy->CURRENT_POS({0.5f, 0.5f});
+  // A hat hit shows what the hat has left over the enemy's head.
+  archerEnemy->HAT = TheWeaponManager::Instance()->GetHat(TheEnumManager::HAT::hat_4);
+  archerEnemy->DEFENSE_HAT = 4;
+  archerEnemy->m_CharacterOutfit->Init();
+  TheEventManager::PostEnemy_OnWeaponHitHat(archerEnemy, ArrowOf(archer));
+  Enemy(2)->SetEffectBoss();
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::shield);
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::supper_arrow);
+  // Aiming, charged.
+  engine::Camera* cam = engine::Camera::main();
+  engine::Input::PushPointerMove(cam->WorldToScreenPoint({0, 0}));
+  engine::Input::PushPointerDown(cam->WorldToScreenPoint({0, 0}));
+  Frames(1);
+  engine::Input::PushPointerMove(cam->WorldToScreenPoint({-1.5f, -0.6f}));
+  Frames(20);
+  EXPECT_TRUE(archer->_objEffectSuper);
+  EXPECT_TRUE(archerEnemy->_thisItemText->gameObject().activeInHierarchy());
+  Keep("battle_supports.png");
+  engine::Input::PushPointerUp(cam->WorldToScreenPoint({-1.5f, -0.6f}));
+  Frames(12);
+  Keep("battle_volley.png");
+}
