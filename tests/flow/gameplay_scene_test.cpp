@@ -6,6 +6,7 @@
 #include "combat/fighters/character.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "engine/core/time.h"
+#include "engine/physics/physics.h"
 #include "engine/render/text.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
@@ -171,6 +172,23 @@ TEST_F(GameplaySceneTest, APressOnTheBattlefieldArmsTheAim) {
   Input::PushPointerDown(cam->WorldToScreenPoint({0, 0}));
   Frames(1);
   EXPECT_TRUE(Game().IsShotTouching || Game().m_PlayerInput.isTouching);
+}
+
+TEST_F(GameplaySceneTest, APressOverTheArchersOwnBodyArmsTheAimToo) {
+  OpenBattle(4);
+  Seconds(1.5f);  // it has walked in
+  Character* archer = Character::Instance();
+  ASSERT_NE(archer, nullptr);
+  ASSERT_NE(archer->m_tranBody, nullptr);
+  Vec2 on = archer->m_tranBody->position() + Vec2{0, 0.3f};
+  auto* hit = Physics2D::OverlapPoint(on);
+  ASSERT_NE(hit, nullptr);
+  ASSERT_NE(&hit->gameObject(), &Game().gameObject());  // a body part lies over the area there
+  Camera* cam = Camera::main();
+  Input::PushPointerMove(cam->WorldToScreenPoint(on));
+  Input::PushPointerDown(cam->WorldToScreenPoint(on));
+  Frames(1);
+  EXPECT_TRUE(Game().m_PlayerInput.isTouching);
 }
 
 TEST_F(GameplaySceneTest, LeavingTheBattleSavesTheProfile) {

@@ -8,9 +8,10 @@ namespace content::gameplay {
 using namespace engine;
 
 void AppearPop::OnEnable() {
-  if (!scaleTaken_) {
+  if (!taken_) {
     baseScale_ = transform().localScale();
-    scaleTaken_ = true;
+    gameObject().GetComponentsInChildren<Graphic>(graphics_, true);
+    taken_ = true;
   }
   age_ = 0;
   transform().localScale(baseScale_ * fromScale);
@@ -34,7 +35,7 @@ void AppearPop::Update() {
 }
 
 void AppearPop::Alpha(float a) {
-  for (auto* g : gameObject().GetComponentsInChildren<Graphic>(true)) {
+  for (Graphic* g : graphics_) {
     Color c = g->color();
     c.a = a;
     g->color(c);

@@ -1,8 +1,14 @@
 #pragma once
 // Small animations of the battle's HUD and floating texts, in game time, so that they stand
 // still while a popup has frozen the battle.
+#include <vector>
+
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+
+namespace engine {
+class Graphic;
+}
 
 namespace content::gameplay {
 
@@ -23,7 +29,8 @@ class AppearPop : public engine::Component {
   void Alpha(float a);
   float age_ = 0;
   engine::Vec2 baseScale_{1, 1};
-  bool scaleTaken_ = false;
+  bool taken_ = false;  // the rest size and the graphics, on the first appearance
+  std::vector<engine::Graphic*> graphics_;
 };
 
 // A floating text: rises and fades over its life (its TimeLife gives it back to the pool).
