@@ -110,8 +110,12 @@ engine::Routine TheUiManager::IeLoadScene(SCENE _scene) {
   engine::Time::timeScale(1.0f);
   co_await engine::WaitForSecondsRealtime(0.25f);
   std::string name(engine::MemberName(_scene));
-  if (!engine::World::Get().LoadScene(name))
+  if (!engine::World::Get().HasScene(name) || !engine::World::Get().LoadScene(name)) {
+    // Nothing was loaded, so nothing is guarded: the next request may go ahead.
     engine::Log::Warning(engine::Str("Scene ", name, " has no content yet; staying here"));
+    bLoadingScene = false;
+    co_return;
+  }
   co_await engine::WaitForSecondsRealtime(0.1f);
   StopAllCoroutines();
 }

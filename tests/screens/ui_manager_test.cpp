@@ -196,6 +196,19 @@ TEST_F(SceneChangeTest, ASecondLoadRequestToTheSameManagerIsIgnored) {
   EXPECT_EQ(gameplayBuilds, 2);
 }
 
+TEST_F(ScreensTest, AChangeToASceneWithoutContentLeavesTheManagerFreeForTheNextOne) {
+  TheUiManager* ui = BareManager();
+  world().RegisterScene("Gameplay", [this] { BareManager(); });
+  engine::Log::Capture log;
+  ui->LoadScene(SCENE::Menu);  // no menu in this build
+  Seconds(0.5f);
+  EXPECT_TRUE(log.ContainsSubstring("Menu"));
+  EXPECT_FALSE(ui->bLoadingScene);
+  ui->LoadScene(SCENE::Gameplay);
+  Seconds(0.5f);
+  EXPECT_EQ(world().activeScene(), "Gameplay");
+}
+
 TEST_F(SceneChangeTest, TheSceneChangeRunsInRealTimeWhileTheBattleIsFrozen) {
   TheUiManager* ui = TheUiManager::Instance();
   world().CreateObject("Freeze")->AddComponent<FreezeWhilePopups>();

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "ads/the_ads_manager.h"
 #include "content/art/art.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/hud_motion.h"
@@ -94,8 +95,10 @@ void BuildPools() {
 }
 
 void BuildManagers() {
-  // The sound players live for the whole run; the first scene that needs them makes them.
+  // The sound players and the ad facade live for the whole run; the first scene that needs
+  // them makes them.
   StartSoundPlayers();
+  StartAdsFacade();
   if (const Template* popups = LoadTemplate(gameplay::kPopups))
     Instantiate(*popups);
   else
