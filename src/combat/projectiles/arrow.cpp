@@ -37,6 +37,10 @@ constexpr float kRecontactWindow = 0.1f;  // seconds in which a contact seen aga
 constexpr float kSink = 0.15f;            // how deep a stuck arrow goes into what it struck
 constexpr int kBehindBody = -20;          // a stuck copy's order when the part has no sprite
 constexpr int kInGround = -11;            // just behind the backgrounds' ground layer (-10)
+// The field's bounds. The camera shows 12.45 units either side of the middle: past 13 even the
+// tail of an arrow flying level has left the picture, so a miss is seen to fly off it.
+constexpr float kFieldHalfWidth = 13.0f;
+constexpr float kFieldBottom = -7.3f;
 
 void Play(SOUND sound) {
   if (TheSoundManager* sounds = TheSoundManager::Instance()) sounds->PlaySound(sound);
@@ -152,7 +156,7 @@ void Arrow::OnDisable() {
 
 void Arrow::Update() {
   Vec2 p = CURRENT_POS();
-  if (p.x > 12.0f || p.x < -12.0f || p.y < -7.3f) {
+  if (p.x > kFieldHalfWidth || p.x < -kFieldHalfWidth || p.y < kFieldBottom) {
     Destroy();
     return;
   }

@@ -115,3 +115,14 @@ TEST_F(ProjectileTest, AnArrowFallingBelowTheFieldIsGoneAndEveryArrowEndsAfterTh
   EXPECT_NEAR(engine::Time::time() - start, 3.0, 0.05);
   EXPECT_EQ(log_->Count("gone:arrow"), 2);
 }
+
+TEST_F(ProjectileTest, AMissFliesRightOffThePictureBeforeItIsGone) {
+  // The camera shows 12.45 units either side of the middle; the arrow is 1.15 long.
+  for (float side : {1.0f, -1.0f}) {
+    Arrow* a = Shoot(player_, {11 * side, 3}, {20 * side, 0});
+    ASSERT_TRUE(
+        FramesUntil([&] { return std::fabs(a->CURRENT_POS().x) > 12.5f || !Flying(a); }, 30));
+    EXPECT_TRUE(Flying(a)) << "gone while its tail was still in the picture";
+    ASSERT_TRUE(FramesUntil([&] { return !Flying(a); }, 30));
+  }
+}
