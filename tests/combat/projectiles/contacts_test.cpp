@@ -177,3 +177,12 @@ TEST_F(ProjectileTest,
   ASSERT_TRUE(FramesUntil([&] { return !level; }, 90));  // an enemy's arrow goes for good
   EXPECT_EQ(log_->Hits(), std::vector<std::string>{"headshot:player"});
 }
+
+TEST_F(ProjectileTest, ABodyPartOfNobodyTakesTheArrowWithoutAHit) {
+  engine::GameObject* post = MakeBlock("post", COLLIDER::is_body, {0, 0}, {0.4f, 3});
+  Arrow* arrow = Shoot(player_, {-3, 0.2f}, {40, 0});
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(arrow); }, 30));
+  EXPECT_TRUE(log_->Hits().empty());
+  ASSERT_NE(arrow->objEffectDetail.get(), nullptr);
+  EXPECT_EQ(arrow->objEffectDetail->transform().parent(), &post->transform());
+}
