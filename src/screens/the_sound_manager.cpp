@@ -75,7 +75,8 @@ void StartSoundPlayers() {
   if (!TheSoundManager::Instance()) {
     engine::GameObject* obj = world.CreateObject("TheSoundManager");
     obj->SetActive(false);  // the list is there before the player wakes
-    obj->AddComponent<engine::AudioSource>();
+    // Headroom for the many hits of a heavy battle sounding at once.
+    obj->AddComponent<engine::AudioSource>()->volume(0.8f);
     obj->AddComponent<TheSoundManager>()->AutoUpdateSoundToList();
     obj->SetActive(true);
   }
@@ -84,7 +85,7 @@ void StartSoundPlayers() {
     obj->SetActive(false);
     auto* source = obj->AddComponent<engine::AudioSource>();
     source->loop(true);
-    source->volume(0.55f);  // under the effects
+    source->volume(0.45f);  // under the effects
     obj->AddComponent<MusicManager>()->LIST_SOUND_TRACK = content::MusicTracks();
     obj->SetActive(true);
   }

@@ -462,17 +462,23 @@ SoundBuffer EnemyAppear() {  // a puff of smoke, with a little magic
   return b.Echo(0.08f, 0.3f, 0.2f).FadeOut(0.08f);
 }
 
-// Eight wet hits, each a little different so repeated hits do not sound mechanical.
+// Eight wet hits, each a little different so repeated hits do not sound mechanical: a soft
+// body thump under a squelch whose resonance falls, and sometimes a drip after it.
 SoundBuffer Blood(int n) {
-  SoundBuffer b(0.35f);
+  SoundBuffer b(0.4f);
   float k = static_cast<float>(n);
-  Thump(b, 0.0f, 120.0f + 14.0f * k, 0.55f, 0.08f + 0.008f * k);
-  Burst(b, 0.0f, 0.04f + 0.008f * k, 0.6f, FilterKind::BandPass, 500.0f + 130.0f * k,
-        250.0f + 60.0f * k, 1.5f + 0.3f * (n % 3), {0.001f, 0.04f, 0.3f, 0.06f});
-  if (n % 2 == 0)
-    Burst(b, 0.05f, 0.05f, 0.25f, FilterKind::LowPass, 900.0f, 300.0f, 3.0f,
-          {0.005f, 0.03f, 0.2f, 0.05f});  // a second splash
-  return b.Drive(1.4f).FadeOut(0.03f);
+  Thump(b, 0.0f, 110.0f + 12.0f * k, 0.35f, 0.07f + 0.006f * k);
+  Burst(b, 0.0f, 0.05f + 0.006f * k, 0.7f, FilterKind::BandPass, 1300.0f + 90.0f * k,
+        380.0f + 40.0f * k, 3.0f + 0.4f * (n % 3), {0.001f, 0.04f, 0.35f, 0.06f});
+  Burst(b, 0.004f, 0.03f, 0.3f, FilterKind::LowPass, 700.0f, 250.0f, 1.2f,
+        {0.001f, 0.03f, 0.2f, 0.04f});  // the splash's body
+  if (n % 2 == 0) {                     // a drip: a tiny bubble whose pitch rises
+    float at = 0.09f + 0.012f * k;
+    b.Add(Note(W::Sine, 700.0f + 40.0f * k, 0.018f, 0.12f, {0.001f, 0.01f, 0.6f, 0.02f},
+               1500.0f + 60.0f * k),
+          at);
+  }
+  return b.Drive(1.3f).FadeOut(0.03f);
 }
 
 SoundBuffer HitHat() {  // an iron helmet: a bright clang whose two shells beat as it rings
