@@ -84,7 +84,8 @@ TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
     arrow->SetBezierPath(from, archer->HEAD_POS(), 10);
     arrow->transform().position(from);
     obj->SetActive(true);
-    FramesUntil([&] { return !obj->activeInHierarchy() || obj->destroyed(); }, 300);
+    Ref<GameObject> flying(obj);  // an enemy's arrow is deleted when it ends
+    FramesUntil([&] { return !flying || !flying->activeInHierarchy(); }, 300);
   }
   ASSERT_TRUE(archer->isDie());
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::gameover));
