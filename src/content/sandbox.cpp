@@ -3,12 +3,16 @@
 #include <cmath>
 #include <vector>
 
+#include "combat/aiming/player_input.h"
 #include "combat/fighters/body_component.h"
+#include "combat/fighters/character.h"
 #include "combat/fighters/character_base.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/projectiles/physics_layers.h"
 #include "combat/projectiles/the_collider.h"
+#include "content/art/art.h"
 #include "content/effects.h"
+#include "content/fighters/fighters.h"
 #include "content/projectiles/projectile_templates.h"
 #include "content/sandbox_ads.h"
 #include "content/sandbox_art.h"
@@ -116,21 +120,28 @@ class SandboxScene : public Component {
   int hits_ = 0;
 };
 
-// The straw dummy: its parts hang on hinges until an arrow hits one.
-class SandboxDummy : public Component {
+// The straw dummy: a combatant of body parts held on its pole as a fighter's are held by its
+// animation. The first arrow in it knocks it off: it falls as a fighter's ragdoll does, and
+// lies there (it is not removed as a dead enemy is).
+class SandboxDummy : public CharacterBase {
  public:
-  void Break(Rigidbody2D* hitPart, Vec2 push) {
-    if (broken_) return;
-    broken_ = true;
-    for (auto* j : gameObject().GetComponentsInChildren<HingeJoint2D>()) j->enabled(false);
-    if (hitPart) hitPart->AddImpulse(push);
-    Trace::Event("ragdoll_broken", {{"part", hitPart ? hitPart->gameObject().name() : ""}});
+  void HandleOnWeaponHitBody(CharacterBase* _character, Arrow* _arrow) override {
+    if (_character != this || isDie()) return;
+    iCurrent_Hp = 0;
+    Die();
+    // The struck part takes some of the arrow's push.
+    BodyComponent* part = _arrow ? _arrow->_hitBodyCompoment.get() : nullptr;
+    Rigidbody2D* struck = part ? part->_thisRigi2D : nullptr;
+    Rigidbody2D* arrow = _arrow ? _arrow->GetComponent<Rigidbody2D>() : nullptr;
+    if (struck && arrow) struck->AddImpulse(arrow->velocity() * 0.15f);
+    Trace::Event("ragdoll_broken", {{"part", part ? part->gameObject().name() : ""}});
     PlaySound("body_fall");
   }
-  bool broken() const { return broken_; }
-
- private:
-  bool broken_ = false;
+  void Die() override {
+    SetRagdoll(true);
+    TheEventManager::PostEnemy_OnCharacterDie(this);
+  }
+  bool broken() const { return isDie(); }
 };
 
 // Flies along a figure of eight; its trigger takes arrows.
@@ -160,35 +171,41 @@ class SandboxTarget : public CharacterBase {
   void HandleActiveSupport(TheEnumManager::SUPPORT) override {}
 };
 
-// Press and drag to aim, release to shoot. The drag sets the direction and, by its length,
-// the launch speed; the dots show the start of the arc.
+// Press and drag to aim, release to shoot: the drag sets the direction and, by its length,
+// the launch speed, and the dots show the start of the arc. The practice range aims by the
+// drag's direction; it tells the battle's archer through the aiming record the archer reads,
+// and the archer shoots as in battle (held over a second, a charged double shot).
 class SandboxArcher : public Component {
  public:
-  Transform* bowArm = nullptr;
-  Transform* launchPoint = nullptr;
+  Character* archer = nullptr;
+  PlayerInput input;
   std::vector<Transform*> dots;
 
   void Start() override { HideDots(); }
 
   void Update() override {
     Camera* cam = Camera::main();
-    if (!cam) return;
+    if (!cam || !archer) return;
     Vec2 pointer = cam->ScreenToWorldPoint(Input::mousePosition());
     if (Input::GetMouseButtonDown(0) && !Input::pointerConsumed()) {
       aiming_ = true;
       down_ = pointer;
-      held_ = 0;
+      input.fTouchingTime = 0;
       return;
     }
     if (!aiming_) return;
     drag_ = pointer - down_;
+    Tell();
     if (Input::GetMouseButton(0)) {
-      held_ += Time::deltaTime();
+      input.isTouching = true;
+      input.fTouchingTime += Time::deltaTime();
       Aim();
     } else {
       aiming_ = false;
+      input.isTouching = false;
       HideDots();
       if (drag_.Length() >= kMinDrag) Shoot();
+      input.fTouchingTime = 0;
       ShowPower(0, 0);
     }
   }
@@ -196,17 +213,29 @@ class SandboxArcher : public Component {
  private:
   Vec2 Direction() const { return drag_.Length() > 1e-4f ? drag_.Normalized() : Vec2{1, 0}; }
 
+  // The archer aims from its root towards the finger: a point far along the drag's direction
+  // gives it the drag's direction; the drag's length is its pull.
+  void Tell() {
+    input.vInputDown = down_;
+    input.vInputUp = archer->CURRENT_POS() + Direction() * 50.0f;
+    input.fDistance = drag_.Length();
+  }
+
+  Vec2 From() const {
+    return archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position()
+                                     : archer->CURRENT_POS();
+  }
+
   void Aim() {
     Vec2 dir = Direction();
     float speed = LaunchSpeed(drag_.Length());
-    if (bowArm) bowArm->rotation(dir.AngleDeg());
-    Vec2 from = launchPoint ? launchPoint->position() : transform().position();
+    Vec2 from = From();
     for (size_t i = 0; i < dots.size(); ++i) {
       float t = 0.05f * float(i + 1);
       dots[i]->position(from + dir * speed * t + Vec2{0, -0.5f * kGravity * t * t});
     }
     ShowPower((mathf::Clamp(drag_.Length(), kMinDrag, kMaxDrag) - kMinDrag) / (kMaxDrag - kMinDrag),
-              mathf::Clamp01(held_));
+              mathf::Clamp01(input.fTouchingTime));
   }
 
   void HideDots() {
@@ -221,28 +250,17 @@ class SandboxArcher : public Component {
   }
 
   void Shoot() {
+    bool ready = archer->bAllowShot && !archer->IsFreezeActived && !archer->isDie();
+    TheEventManager::PostGameEvent_OnPLayerShot();
+    if (!ready) return;
     Vec2 dir = Direction();
     float speed = LaunchSpeed(drag_.Length());
-    if (bowArm) bowArm->rotation(dir.AngleDeg());
-    Vec2 from = launchPoint ? launchPoint->position() : transform().position();
-    TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
-    PoolingObject* pool =
-        pools ? pools->GetObjectPooling(TheEnumManager::POOL::main_character_weapon) : nullptr;
-    GameObject* obj = pool ? pool->GetObject() : nullptr;
-    Arrow* arrow = obj ? obj->GetComponent<Arrow>() : nullptr;
-    if (!arrow) return;
-    arrow->Init(nullptr);
-    arrow->transform().rotation(dir.AngleDeg() - 90.0f);
-    arrow->transform().position(from);
-    obj->SetActive(true);
-    arrow->AddForce(dir * speed);
     Trace::Event("arrow_shot", {{"impulse", {dir.x * speed, dir.y * speed}}, {"speed", speed}});
     PlaySound("bow_release");
   }
 
   bool aiming_ = false;
   Vec2 down_, drag_;
-  float held_ = 0;
 };
 
 // Drifts to the right and wraps around.
@@ -258,19 +276,16 @@ class SandboxCloud : public Component {
 };
 
 void SandboxScene::HandleHit(CharacterBase* _character, Arrow* _arrow) {
-  auto* target = dynamic_cast<SandboxTarget*>(_character);
+  bool ours = dynamic_cast<SandboxTarget*>(_character) || dynamic_cast<SandboxDummy*>(_character);
   BodyComponent* part = _arrow ? _arrow->_hitBodyCompoment.get() : nullptr;
-  if (!target || !part) return;
+  if (!ours || !part) return;
   GameObject& struck = part->gameObject();
   Vec2 dir = _arrow->transform().up();
   Vec2 point = _arrow->CURRENT_POS() + dir * kArrowTip;
   Trace::Event("arrow_stuck", {{"target", struck.name()}, {"x", point.x}, {"y", point.y}});
   auto* dummy = struck.GetComponentInParent<SandboxDummy>();
   PlaySound("thud_wood");
-  if (dummy) {
-    auto* rb = _arrow->GetComponent<Rigidbody2D>();
-    dummy->Break(struck.GetComponent<Rigidbody2D>(), (rb ? rb->velocity() : Vec2{}) * 0.15f);
-  } else {
+  if (!dummy) {
     // Wood does not bleed: it throws splinters.
     if (GameObject* blood = _arrow->objEffectBlood.get()) blood->SetActive(false);
     if (auto* fx = World::Get().FindObjectOfType<SandboxEffects>())
@@ -282,7 +297,7 @@ void SandboxScene::HandleHit(CharacterBase* _character, Arrow* _arrow) {
 namespace {
 
 // A body part the battle's arrows stick in, belonging to a sandbox target.
-void MakeStruck(GameObject& part, SandboxTarget& owner) {
+void MakeStruck(GameObject& part, CharacterBase& owner) {
   part.AddComponent<TheCollider>(TheEnumManager::COLLIDER::is_body);
   part.AddComponent<BodyComponent>()->m_CharacterOwer = &owner;
 }
@@ -323,8 +338,9 @@ void BuildBackground() {
   MakeSprite("HillsFar", "Sandbox/hills_far", {0, kGroundY - 0.2f}, -90, nullptr, {1.05f, 0.75f});
   MakeSprite("HillsNear", "Sandbox/hills_near", {1, kGroundY - 0.2f}, -80, nullptr, {1.12f, 0.55f});
 
+  // Under the archer's feet and the stands' foot, as the battle's ground is under its fighters.
   GameObject* ground =
-      MakeSprite("Ground", "Sandbox/ground", {0, kGroundY + 0.2f}, 10, nullptr, {1, 1.15f});
+      MakeSprite("Ground", "Sandbox/ground", {0, kGroundY + 0.2f}, 1, nullptr, {1, 1.15f});
   auto* box = ground->AddComponent<BoxCollider2D>();
   box->size({40, 3});
   box->offset({0, -1.5f - 0.2f / 1.15f});
@@ -334,16 +350,15 @@ void BuildBackground() {
 }
 
 void BuildArcher(SandboxArcher*& out) {
-  GameObject* root = World::Get().CreateObject("Archer");
-  root->transform().position({-6.57f, kGroundY - 0.05f});
-  root->transform().localScale({0.85f, 0.85f});
-  root->AddComponent<SpriteRenderer>(Sprites::Find("Sandbox/archer"))->sortingOrder(12);
-  GameObject* arm = MakeSprite("BowArm", "Sandbox/bow_arm", {0.05f, 2.0f}, 13, &root->transform());
-  GameObject* lp = World::Get().CreateObject("LaunchPoint", &arm->transform());
-  lp->transform().localPosition({1.4f, 0});
-  auto* archer = root->AddComponent<SandboxArcher>();
-  archer->bowArm = &arm->transform();
-  archer->launchPoint = &lp->transform();
+  GameObject* root = World::Get().Instantiate(*LoadTemplate(fighters::kPlayer));
+  root->name("Archer");
+  auto* character = root->GetComponent<Character>();
+  character->bWalkIn = false;
+  // Without the catalogue (a bare practice range) its arrows hurt as the first bow's.
+  if (character->DAMAGE == 0) character->DAMAGE = 20;
+  auto* archer = World::Get().CreateObject("SandboxAim")->AddComponent<SandboxArcher>();
+  archer->archer = character;
+  character->m_PlayerInput = &archer->input;
   for (int i = 0; i < kDots; ++i) {
     float k = 0.5f - 0.018f * i;
     GameObject* dot = MakeSprite("AimDot", "dot", {1000, 1000}, 30, nullptr, {k, k});
@@ -380,14 +395,20 @@ void BuildDummy() {
   const float x = 3.2f;
   MakeSprite("DummyPole", "Sandbox/pole", {x, kGroundY}, 3, nullptr, {1, 0.62f});
   GameObject* root = World::Get().CreateObject("Dummy");
-  root->AddComponent<SandboxDummy>();
-  auto* straw = root->AddComponent<SandboxTarget>();
+  auto* dummy = root->AddComponent<SandboxDummy>();
+  // Body parts as a fighter's: kinematic while it stands, solid on the fighters' body layer
+  // once it falls.
   auto part = [&](const char* name, const char* sprite, Vec2 pos, Vec2 size) {
     GameObject* p = MakeSprite(name, sprite, pos, 4, &root->transform());
+    p->layer(physics_layers::kBody);
     auto* rb = p->AddComponent<Rigidbody2D>();
+    rb->bodyType(BodyType::Kinematic);
     rb->mass(0.4f);
-    p->AddComponent<BoxCollider2D>()->size(size);
-    MakeStruck(*p, *straw);
+    auto* box = p->AddComponent<BoxCollider2D>();
+    box->size(size);
+    box->isTrigger(true);
+    MakeStruck(*p, *dummy);
+    dummy->LIST_RIGI_BODY.push_back(rb);
     return rb;
   };
   Rigidbody2D* torso = part("DummyTorso", "Sandbox/dummy_torso", {x, -1.95f}, {0.8f, 1.2f});
@@ -396,22 +417,21 @@ void BuildDummy() {
   Rigidbody2D* armR = part("DummyArmR", "Sandbox/dummy_arm", {x + 0.6f, -1.85f}, {0.26f, 0.84f});
   Rigidbody2D* legL = part("DummyLegL", "Sandbox/dummy_leg", {x - 0.2f, -3.0f}, {0.3f, 0.96f});
   Rigidbody2D* legR = part("DummyLegR", "Sandbox/dummy_leg", {x + 0.2f, -3.0f}, {0.3f, 0.96f});
-  // The torso hangs on the pole; everything else hangs on the torso.
-  auto hinge = [](Rigidbody2D* body, Rigidbody2D* to, Vec2 anchor, float limit) {
+  // Everything hangs on the torso, switched on when it falls.
+  auto hinge = [&](Rigidbody2D* body, Vec2 anchor, float limit) {
     auto* j = body->gameObject().AddComponent<HingeJoint2D>();
-    j->connectedBody(to);
+    j->connectedBody(torso);
     j->anchor(anchor);
-    if (limit > 0) {
-      j->useLimits(true);
-      j->limits({-limit, limit});
-    }
+    j->useLimits(true);
+    j->limits({-limit, limit});
+    j->enabled(false);
+    dummy->LIST_HINGE_JOINT.push_back(j);
   };
-  hinge(torso, nullptr, {0, 0.3f}, 6);
-  hinge(head, torso, {0, -0.3f}, 12);
-  hinge(armL, torso, {0, 0.38f}, 35);
-  hinge(armR, torso, {0, 0.38f}, 35);
-  hinge(legL, torso, {0, 0.45f}, 20);
-  hinge(legR, torso, {0, 0.45f}, 20);
+  hinge(head, {0, -0.3f}, 12);
+  hinge(armL, {0, 0.38f}, 35);
+  hinge(armR, {0, 0.38f}, 35);
+  hinge(legL, {0, 0.45f}, 20);
+  hinge(legR, {0, 0.45f}, 20);
 }
 
 void BuildInterface(SandboxScene& scene) {
@@ -499,8 +519,10 @@ void BuildSandbox() {
 }  // namespace
 
 void RegisterSandbox() {
+  art::RegisterArt();
   RegisterEffects();
   RegisterProjectiles();
+  fighters::RegisterFighters();
   World::Get().RegisterScene("Sandbox", BuildSandbox);
 }
 

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "../engine/platform_fixture.h"
+#include "combat/fighters/character.h"
 #include "combat/projectiles/arrow_detail.h"
 #include "content/sandbox.h"
 #include "engine/physics/physics.h"
@@ -16,11 +17,14 @@
 
 using namespace engine;
 
+std::vector<GameObject*> ShotArrows();
+
 namespace {
 // Drags of the pointer, in world units from the press, that hit each thing.
 constexpr Vec2 kAtTarget{4.03f, 2.12f};
 constexpr Vec2 kAtDummy{3.3f, 1.17f};
-constexpr Vec2 kAtFlyer{2.33f, 3.3f};
+// The archer lets go a tenth of a second after the release, by when the flyer has moved on.
+constexpr Vec2 kAtFlyer{2.46f, 3.65f};
 
 // The arrows stuck in a thing: the copies the battle's arrows leave where they strike.
 std::vector<GameObject*> ArrowsIn(const char* name) {
@@ -63,6 +67,7 @@ class SandboxTest : public PlatformTest {
 TEST_F(SandboxTest, AnArrowShotAtTheTargetSticksInIt) {
   EXPECT_TRUE(ArrowsIn("Target").empty());
   Shoot(kAtTarget);
+  Frames(8);  // the archer lets go a tenth of a second after the release, as in battle
   GameObject* arrow = Find("arrow");  // the battle's arrow, from the archer's pool
   ASSERT_NE(arrow, nullptr);
   // It flies nose first: turned along its velocity.
@@ -85,17 +90,35 @@ TEST_F(SandboxTest, AnArrowShotAtTheTargetSticksInIt) {
   EXPECT_EQ(hits->text(), "命中 Hits: 1");
 }
 
-TEST_F(SandboxTest, TheDummyFallsApartWhenHit) {
+TEST_F(SandboxTest, TheDummyFallsOffItsPoleAsARagdollWhenHit) {
+  // Held on its pole as a fighter is held by its animation: kinematic parts, joints off.
   auto joints = Find("Dummy")->GetComponentsInChildren<HingeJoint2D>();
-  ASSERT_EQ(joints.size(), 6u);
-  for (auto* j : joints) EXPECT_TRUE(j->live());
+  ASSERT_EQ(joints.size(), 5u);
+  for (auto* j : joints) EXPECT_FALSE(j->enabled());
   Frames(60);  // it hangs still on its pole
   Vec2 head = Find("DummyHead")->transform().position();
+  EXPECT_EQ(Find("DummyHead")->GetComponent<Rigidbody2D>()->bodyType(), BodyType::Kinematic);
   Shoot(kAtDummy);
   Frames(50);
-  for (auto* j : joints) EXPECT_FALSE(j->enabled());
+  // Struck, it falls as one body: every part loose, every joint holding it together.
+  for (auto* j : joints) EXPECT_TRUE(j->live());
+  for (const char* part : {"DummyTorso", "DummyHead", "DummyLegL"})
+    EXPECT_EQ(Find(part)->GetComponent<Rigidbody2D>()->bodyType(), BodyType::Dynamic) << part;
   Frames(90);
   EXPECT_LT(Find("DummyHead")->transform().position().y, head.y - 2.0f);  // on the ground now
+}
+
+TEST_F(SandboxTest, TheArcherIsTheBattlesOwnAndAHeldAimFiresTwo) {
+  GameObject* archer = Find("Archer");
+  ASSERT_NE(archer, nullptr);
+  ASSERT_NE(archer->GetComponent<Character>(), nullptr);
+  EXPECT_EQ(Character::Instance(), archer->GetComponent<Character>());
+  // Held over a second, the shot is the battle's charged one: two arrows.
+  Shoot(kAtTarget, 80);
+  Frames(8);
+  int flying = 0;
+  for (GameObject* a : ShotArrows()) flying += a->name() == "arrow" && a->activeInHierarchy();
+  EXPECT_EQ(flying, 2);
 }
 
 TEST_F(SandboxTest, TheFlyingTargetsTriggerTakesArrows) {

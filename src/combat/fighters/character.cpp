@@ -66,7 +66,8 @@ void Character::Start() {
   CharacterBase::Start();
   Init();
   if (GameObject* glow = objEffectSuperArrow.get()) glow->SetActive(false);
-  engine::Physics2D::Teleport(transform(), GameMath::MAIN_CHARACTER_POS - Vec2{5, 0});
+  engine::Physics2D::Teleport(transform(),
+                              GameMath::MAIN_CHARACTER_POS - (bWalkIn ? Vec2{5, 0} : Vec2{0, 0}));
   if (MainCode_Gameplay* game = MainCode_Gameplay::Instance()) m_PlayerInput = &game->m_PlayerInput;
   TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
 }

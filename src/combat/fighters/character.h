@@ -46,6 +46,8 @@ class Character : public CharacterBase {
   engine::Ref<Arrow> _myArrow;
   engine::Vec3 _eulerAngle;
   float _wait1 = 0.01f;
+  // Walks in from off the field; without it (the practice range) it starts at its stand.
+  bool bWalkIn = true;
   // Where the upper body points: the last aim in front of the archer.
   engine::Vec2 vAimDirection{1, 0};
 
