@@ -61,10 +61,12 @@ TEST_F(GameplaySceneTest, OpensWithItsHudLevelAndStatus) {
   PoolingObject* texts = pools->GetObjectPooling(TheEnumManager::POOL::effect_text_score);
   ASSERT_NE(texts, nullptr);
   EXPECT_GE(texts->LIST_POOL.size(), 8u);
-  for (const char* kind : {"effect_blood", "effect_smock", "effect_freeze", "eff_boss"})
-    EXPECT_NE(pools->GetObjectPooling(*TheEnumManager::FromString<TheEnumManager::POOL>(kind)),
-              nullptr)
-        << kind;
+  for (TheEnumManager::POOL kind : TheEnumManager::AllValues<TheEnumManager::POOL>()) {
+    if (kind == TheEnumManager::POOL::main_character_weapon) continue;
+    EXPECT_NE(pools->GetObjectPooling(kind), nullptr) << TheEnumManager::ToString(kind);
+  }
+  // The archer's own arrows, from the pool it makes itself.
+  EXPECT_NE(pools->GetObjectPooling(TheEnumManager::POOL::main_character_weapon), nullptr);
 }
 
 TEST_F(GameplaySceneTest, BackgroundNumberFollowsTheTensOfTheLevel) {
