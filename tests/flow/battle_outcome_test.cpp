@@ -62,6 +62,22 @@ TEST_F(BattleOutcomeTest, AWinWaitsForTheArrowInFlight) {
   int waited = FramesUntil(log, "GAME WIN", 60);
   EXPECT_NEAR(1.5f + waited / 60.0f, 1.6f, 0.02f);
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::victory));
+  // The victory popup follows a second later.
+  Seconds(0.95f);
+  EXPECT_FALSE(Showing(TheUiManager::POP_UP::victory));
+  Seconds(0.1f);
+  EXPECT_TRUE(Showing(TheUiManager::POP_UP::victory));
+  EXPECT_EQ(Time::timeScale(), 0.0f);
+}
+
+TEST_F(BattleOutcomeTest, ALossShowsTheGameOverPopupTwoSecondsLater) {
+  OpenBattle(4);
+  TheEventManager::PostGameEvent_OnGameOver();
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::gameover));
+  Seconds(1.95f);
+  EXPECT_FALSE(Showing(TheUiManager::POP_UP::gameover));
+  Seconds(0.1f);
+  EXPECT_TRUE(Showing(TheUiManager::POP_UP::gameover));
 }
 
 TEST_F(BattleOutcomeTest, ALossOnTheWayToTheVictoryEndsTheBattleAsLost) {
@@ -75,6 +91,7 @@ TEST_F(BattleOutcomeTest, ALossOnTheWayToTheVictoryEndsTheBattleAsLost) {
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::gameover));
   Seconds(2);
   EXPECT_FALSE(log.Contains("GAME WIN"));
+  EXPECT_FALSE(Showing(TheUiManager::POP_UP::victory));
   // The loss stands: the last enemy falling to an arrow already in the air changes nothing.
   TheEventManager::PostGameEvent_OnGameWin();
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::gameover));

@@ -450,25 +450,27 @@ TEST_F(WindowTest, FrameTimesReachTheTraceEverySecondOnTheChosenRenderer) {
 TEST_F(WindowTest, TheBattleInARealWindowTakesADragAsAShot) {
   std::string id = Start("Gameplay", {"--level", "2"});
   ASSERT_FALSE(id.empty()) << ReadAll(log_);
-  // The archer walks in first; then press on the battlefield, pull and release.
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  std::vector<std::string> drag{"mousemove", "--window",  id,  "520",   "430", "sleep",
-                                "0.2",       "mousedown", "1", "sleep", "0.1"};
-  for (int i = 1; i <= 8; ++i)
-    drag.insert(drag.end(), {"mousemove", "--window", id, std::to_string(520 + 30 * i),
-                             std::to_string(430 - 22 * i), "sleep", "0.04"});
-  drag.insert(drag.end(), {"mouseup", "1"});
-  ASSERT_EQ(Xdo(drag), 0) << ReadAll(log_);
-
+  // Press on the battlefield, pull and release; the archer takes no shot while it still walks
+  // in, so a slow start gets another try.
   bool shot = false, flying = false;
-  for (int i = 0; i < 50 && !flying; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::ifstream in(trace_);
-    for (std::string line; std::getline(in, line);) {
-      auto e = nlohmann::json::parse(line, nullptr, false);
-      if (e.is_discarded() || e["event"] != "bus") continue;
-      shot |= e["name"] == "OnPlayerShot";
-      flying |= e["name"] == "OnNewArrow" && e["owner"] == "character";
+  for (int attempt = 0; attempt < 4 && !flying; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    std::vector<std::string> drag{"mousemove", "--window",  id,  "520",   "430", "sleep",
+                                  "0.2",       "mousedown", "1", "sleep", "0.1"};
+    for (int i = 1; i <= 8; ++i)
+      drag.insert(drag.end(), {"mousemove", "--window", id, std::to_string(520 + 30 * i),
+                               std::to_string(430 - 22 * i), "sleep", "0.04"});
+    drag.insert(drag.end(), {"mouseup", "1"});
+    ASSERT_EQ(Xdo(drag), 0) << ReadAll(log_);
+    for (int i = 0; i < 15 && !flying; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      std::ifstream in(trace_);
+      for (std::string line; std::getline(in, line);) {
+        auto e = nlohmann::json::parse(line, nullptr, false);
+        if (e.is_discarded() || e["event"] != "bus") continue;
+        shot |= e["name"] == "OnPlayerShot";
+        flying |= e["name"] == "OnNewArrow" && e["owner"] == "character";
+      }
     }
   }
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
