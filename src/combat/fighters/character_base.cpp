@@ -4,6 +4,7 @@
 
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/character.h"
+#include "combat/fighters/designed_enemy.h"
 #include "combat/fighters/item_text.h"
 #include "combat/projectiles/fireball.h"
 #include "content/effects.h"
@@ -389,9 +390,12 @@ void CharacterBase::EquipEnemy(const WeaponData* weapon, bool bossDamage) {
   if (WEAPON)
     DAMAGE = bossDamage ? WEAPON->DAMAGE_FOR_BOSS(progress.level, progress.mode)
                         : WEAPON->DAMAGE_FOR_ENEMY(progress.level, progress.mode);
+  const DesignedEnemy* design = Design();
   if (catalogue && profile && record) {
-    WearHat(catalogue->GetHat(*record, *profile));
-    WearShield(catalogue->GetShield(*record, *profile));
+    WearHat(design && design->eHat ? catalogue->GetHat(*design->eHat)
+                                   : catalogue->GetHat(*record, *profile));
+    WearShield(design && design->eShield ? catalogue->GetShield(*design->eShield)
+                                         : catalogue->GetShield(*record, *profile));
   }
   if (record) {
     ORIGINAL_HP(IsBoss ? record->BASE_HP_BOSS(progress.level, progress.mode)
@@ -404,6 +408,23 @@ void CharacterBase::EquipEnemy(const WeaponData* weapon, bool bossDamage) {
   InvokeRepeating(
       "Attack", [this] { Attack(); }, 3.0f, ATTACK_SPEED);
   if (m_CharacterOutfit) m_CharacterOutfit->Init();
+}
+
+const DesignedEnemy* CharacterBase::Design() const { return GetComponent<DesignedEnemy>(); }
+
+engine::Vec2 CharacterBase::StartingPlace() {
+  const DesignedEnemy* design = Design();
+  return design && design->vStartingPos ? *design->vStartingPos : GetStartingPos();
+}
+
+const WeaponData* CharacterBase::DrawWeapon() {
+  TheWeaponManager* catalogue = Catalogue();
+  if (!catalogue) return nullptr;
+  if (const DesignedEnemy* design = Design(); design && design->eWeapon)
+    return catalogue->GetWeapon(*design->eWeapon);
+  CharacterData* record = Record();
+  const ThePlayerData* profile = Profile();
+  return record && profile ? catalogue->GetWeapon(*record, *profile) : nullptr;
 }
 
 void CharacterBase::Appear() {

@@ -22,6 +22,7 @@ class ItemText;
 class AnimationManager;
 class CharacterOutfit;
 class CharacterData;
+class DesignedEnemy;
 class ThePlayerData;
 class TheWeaponManager;
 struct WeaponData;
@@ -136,6 +137,12 @@ class CharacterBase : public engine::Component {
   // bossDamage), a drawn hat and shield, the health (a boss's, with its aura), the attack
   // speed and timer, and the outfit.
   void EquipEnemy(const WeaponData* weapon, bool bossDamage);
+  // A designed level's choices for this enemy (DesignedEnemy), where it made them: Init's
+  // first place (else GetStartingPos()) and the weapon (else the catalogue's draw); the hat
+  // and shield are EquipEnemy's.
+  const DesignedEnemy* Design() const;
+  engine::Vec2 StartingPlace();
+  const WeaponData* DrawWeapon();
   // The enemy shows up: its sound and a puff of smoke where it stands.
   void Appear();
 

@@ -1,5 +1,6 @@
 #include "combat/fighters/enemy_archer.h"
 
+#include "combat/fighters/designed_enemy.h"
 #include "combat/fighters/item_text.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -16,6 +17,8 @@ void EnemyArcher::Start() {
   CharacterBase::Start();
   if (m_TranHP) m_TranHP->localScale({1, 1});
   bSuperEnemy = Random::Range(0, 100) <= 49;
+  if (const DesignedEnemy* design = Design(); design && design->bSuperEnemy)
+    bSuperEnemy = *design->bSuperEnemy;
 }
 
 void EnemyArcher::Init() {
@@ -24,7 +27,7 @@ void EnemyArcher::Init() {
   CancelInvoke("ResetAllowMove");
   Invoke(
       "ResetAllowMove", [this] { ResetAllowMove(); }, 0.5f);
-  CURRENT_POS(GetStartingPos());
+  CURRENT_POS(StartingPlace());
   if (MOVE_PATH_GROUP) {
     // Read after the placement: the path moves with the starting position.
     LIST_PATH.clear();
@@ -37,10 +40,7 @@ void EnemyArcher::Init() {
     fMovingSpeed = GameMath::GetSpeed(eMoveSpeed);
   }
   Appear();
-  const WeaponData* weapon = nullptr;
-  TheWeaponManager* catalogue = Catalogue();
-  if (catalogue && Record() && Profile()) weapon = catalogue->GetWeapon(*Record(), *Profile());
-  EquipEnemy(weapon, IsBoss);
+  EquipEnemy(DrawWeapon(), IsBoss);
 }
 
 Vec2 EnemyArcher::GetStartingPos() {

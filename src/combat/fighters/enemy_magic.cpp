@@ -20,12 +20,13 @@ void EnemyMagic::Start() {
 
 void EnemyMagic::Init() {
   if (_thisItemText) _thisItemText->Hide();
-  CURRENT_POS(GetStartingPos());
+  CURRENT_POS(StartingPlace());
   const WeaponData* weapon = nullptr;
   TheWeaponManager* catalogue = Catalogue();
-  if (catalogue && Record() && Profile())
-    weapon = IsBoss ? catalogue->GetWeapon(TheEnumManager::WEAPON::fireball_boss)
-                    : catalogue->GetWeapon(*Record(), *Profile());
+  if (IsBoss)
+    weapon = catalogue ? catalogue->GetWeapon(TheEnumManager::WEAPON::fireball_boss) : nullptr;
+  else
+    weapon = DrawWeapon();
   // A boss mage's fireballs hurt as an ordinary mage's do; the burst is its strength.
   EquipEnemy(weapon, false);
   Appear();

@@ -24,14 +24,11 @@ void EnemySoldier::Start() {
 
 void EnemySoldier::Init() {
   if (_thisItemText) _thisItemText->Hide();
-  CURRENT_POS(GetStartingPos());
+  CURRENT_POS(StartingPlace());
   vCurrentPos = CURRENT_POS();
   vTargetPos = {GameMath::MAIN_CHARACTER_POS.x + engine::Random::Range(2.0f, 3.0f),
                 GameMath::MAIN_CHARACTER_POS.y};
-  const WeaponData* weapon = nullptr;
-  TheWeaponManager* catalogue = Catalogue();
-  if (catalogue && Record() && Profile()) weapon = catalogue->GetWeapon(*Record(), *Profile());
-  EquipEnemy(weapon, IsBoss);
+  EquipEnemy(DrawWeapon(), IsBoss);
   _soldierWeapon->DATA = WEAPON;
   if (WEAPON) _soldierWeapon->eWeapon = WEAPON->eWeapon;
   _soldierWeapon->_CharacterOwner = engine::Ref<CharacterBase>(this);
