@@ -128,7 +128,8 @@ TEST_F(BattlePopupsTest, ALostBattleGoesOnAfterTheContinueVideoAndItsNote) {
     arrow->SetBezierPath(from, archer->HEAD_POS(), 10);
     arrow->transform().position(from);
     obj->SetActive(true);
-    FramesUntil([&] { return !obj->activeInHierarchy() || obj->destroyed(); }, 300);
+    engine::Ref<engine::GameObject> flying(obj);  // an enemy's arrow is deleted when it ends
+    FramesUntil([&] { return !flying || !flying->activeInHierarchy(); }, 300);
   }
   ASSERT_TRUE(archer->isDie());
   ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::gameover); }, 300));
