@@ -126,7 +126,10 @@ void Character::LateUpdate() {
 
 void Character::Lean() {
   // The body goes with a steep aim: the torso leans into it and the head looks along it; the
-  // arms take the rest, so the bow still points where the aim does.
+  // arms take the rest, so the bow still points where the aim does. On top of the pose the
+  // animator has just written: without one at work, it would add up frame after frame.
+  engine::Animator* animator = m_AnimationManager ? m_AnimationManager->m_Animator : nullptr;
+  if (!animator || !animator->isActiveAndEnabled()) return;
   float aim = vAimDirection.AngleDeg();
   if (engine::Transform* torso = m_tranBody->parent())
     torso->localRotation(torso->localRotation() + aim * 0.18f);

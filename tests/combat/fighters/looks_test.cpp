@@ -136,3 +136,44 @@ TEST_F(FightersTest, TheArcherAimsUpAndDownWithItsWholeUpperBody) {
     Keep(("aim_" + std::to_string(deg) + ".png").c_str());
   }
 }
+
+TEST_F(FightersTest, FightersBreatheStandingStrideWalkingAndFlinchWhenHit) {
+  MakeCamera(engine::Color::Rgb(0x7db7e3));
+  world().Instantiate(*world().LoadTemplate(content::BackgroundPath(0)));
+  Character* archer = MakePlayer();
+  engine::Transform* thigh = archer->transform().Find("thigh_front");
+  engine::Transform* head = archer->transform().Find("torso/head");
+  ASSERT_TRUE(thigh && head);
+  // The walk-in: the legs swing.
+  float lo = 1e9f, hi = -1e9f;
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    lo = std::min(lo, thigh->localRotation());
+    hi = std::max(hi, thigh->localRotation());
+    if (i == 12) Keep("walk_in.png");
+  }
+  EXPECT_GT(hi - lo, 30.0f);
+  for (int i = 0; i < 60 && !archer->bIntroMovingCompleted; ++i) Frames(1);
+  // Standing: still legs, a breathing chest and head.
+  Frames(10);
+  float legLo = 1e9f, legHi = -1e9f, headLo = 1e9f, headHi = -1e9f;
+  for (int i = 0; i < 150; ++i) {
+    Frames(1);
+    legLo = std::min(legLo, thigh->localRotation());
+    legHi = std::max(legHi, thigh->localRotation());
+    headLo = std::min(headLo, head->position().y);
+    headHi = std::max(headHi, head->position().y);
+  }
+  EXPECT_LT(legHi - legLo, 1.0f);
+  EXPECT_GT(headHi - headLo, 0.01f);
+  EXPECT_LT(headHi - headLo, 0.08f);
+  // A hit: the body flinches back and comes back.
+  engine::Transform* torso = archer->transform().Find("torso");
+  float before = torso->localRotation();
+  archer->PlayAnimation("hit");
+  Frames(5);
+  EXPECT_GT(torso->localRotation(), before + 3.0f);
+  Keep("hit.png");
+  Frames(30);
+  EXPECT_NEAR(torso->localRotation(), before, 3.0f);
+}
