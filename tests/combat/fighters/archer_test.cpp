@@ -17,30 +17,21 @@ using Mode = Character::STATUS_SPECICAL;
 
 TEST_F(FightersTest, TheArchersStatsComeFromItsGear) {
   struct Case {
-    WEAPON weapon;
-    HAT hat;
-    SHIELD shield;
-    ARMOR armor;
+    Gear gear;
     int damage, health, hatHits, shieldHits, armorHealth;
   };
   // Base health 100. The armour adds its health, the shield a share of the armour's, the hat a
   // share of the base; the armour adds a share of the weapon's damage. Fractions are cut.
   const Case cases[] = {
-      {WEAPON::weapon_defaul, HAT::none, SHIELD::none, ARMOR::none, 20, 100, 0, 0, 0},
-      {WEAPON::weapon_5, HAT::hat_2, SHIELD::shield_3, ARMOR::armor_3, 56, 328, 2, 4, 220},
-      {WEAPON::weapon_3, HAT::none, SHIELD::none, ARMOR::armor_1, 33, 160, 0, 0, 60},
-      {WEAPON::weapon_2, HAT::hat_7, SHIELD::none, ARMOR::none, 26, 122, 8, 0, 0},
-      {WEAPON::weapon_defaul, HAT::none, SHIELD::shield_8, ARMOR::none, 20, 100, 0, 12, 0},
+      {{WEAPON::weapon_defaul, HAT::none, SHIELD::none, ARMOR::none}, 20, 100, 0, 0, 0},
+      {{WEAPON::weapon_5, HAT::hat_2, SHIELD::shield_3, ARMOR::armor_3}, 56, 328, 2, 4, 220},
+      {{WEAPON::weapon_3, HAT::none, SHIELD::none, ARMOR::armor_1}, 33, 160, 0, 0, 60},
+      {{WEAPON::weapon_2, HAT::hat_7, SHIELD::none, ARMOR::none}, 26, 122, 8, 0, 0},
+      {{WEAPON::weapon_defaul, HAT::none, SHIELD::shield_8, ARMOR::none}, 20, 100, 0, 12, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(TheEnumManager::ToString(c.weapon)) + " " +
-                 std::string(TheEnumManager::ToString(c.hat)) + " " +
-                 std::string(TheEnumManager::ToString(c.shield)) + " " +
-                 std::string(TheEnumManager::ToString(c.armor)));
-    Profile().WEAPON_IN_USE = c.weapon;
-    Profile().HAT_N_USE = c.hat;
-    Profile().SHIELD_IN_USE = c.shield;
-    Profile().CURRENT_ARMOR = c.armor;
+    SCOPED_TRACE(c.gear.Name());
+    c.gear.WornBy(Profile());
     Character* archer = MakePlayer();
     ASSERT_NE(archer, nullptr);
     EXPECT_EQ(archer->DAMAGE, c.damage);
@@ -50,9 +41,9 @@ TEST_F(FightersTest, TheArchersStatsComeFromItsGear) {
     EXPECT_EQ(archer->DEFENSE_SHIELD, c.shieldHits);
     EXPECT_EQ(archer->DEFENSE_HP_ARMMOR, c.armorHealth);
     // A catalogue's "none" is no item: nothing to bounce an arrow off.
-    EXPECT_EQ(archer->HAT != nullptr, c.hat != HAT::none);
-    EXPECT_EQ(archer->SHIELD != nullptr, c.shield != SHIELD::none);
-    EXPECT_EQ(archer->ARMOR != nullptr, c.armor != ARMOR::none);
+    EXPECT_EQ(archer->HAT != nullptr, c.gear.hat != HAT::none);
+    EXPECT_EQ(archer->SHIELD != nullptr, c.gear.shield != SHIELD::none);
+    EXPECT_EQ(archer->ARMOR != nullptr, c.gear.armor != ARMOR::none);
     world().Destroy(&archer->gameObject());
     Frames(1);
   }

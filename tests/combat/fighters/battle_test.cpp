@@ -2,8 +2,6 @@
 // its volleys shot by pressing, dragging and releasing, and what the fighters take from the
 // scene's pools (blood, ice, the boss's aura, the items they drop).
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 
 #include "../../flow/battle_fixture.h"
 #include "combat/fighters/character.h"
@@ -14,8 +12,8 @@
 #include "content/fighters/fighters.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
-#include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
+#include "fighters_fixture.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
 #include "progression/outfit/character_outfit.h"
@@ -127,13 +125,6 @@ class Launches {
 
 const std::string kStill = content::fighters::ArcherTemplate(1, Style::no_move);
 
-// Pictures for a look at them: ARROWDUEL_FIGHTER_SHOTS names a folder to write them in.
-void Keep(const char* name) {
-  if (const char* dir = std::getenv("ARROWDUEL_FIGHTER_SHOTS")) {
-    std::filesystem::create_directories(dir);
-    engine::SaveScreenshot(std::filesystem::path(dir) / name);
-  }
-}
 }  // namespace
 
 TEST_F(FightersInBattleTest, ThePlayersHitsScoreByTheTable) {

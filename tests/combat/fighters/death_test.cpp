@@ -13,12 +13,6 @@ using engine::Vec2;
 using Style = EnemyArcher::ARCHER_MOVE_STYLE;
 
 namespace {
-struct DeathCounter {
-  DeathCounter() { TheEventManager::OnCharacterDie += CharacterEvent(this, &DeathCounter::On); }
-  ~DeathCounter() { TheEventManager::OnCharacterDie -= CharacterEvent(this, &DeathCounter::On); }
-  void On(CharacterBase* c) { deaths.push_back(c); }
-  std::vector<CharacterBase*> deaths;
-};
 
 engine::Rigidbody2D* HeadOf(const CharacterBase& c) {
   for (auto* part : c.gameObject().GetComponentsInChildren<BodyComponent>(true))

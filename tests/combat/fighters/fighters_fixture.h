@@ -2,7 +2,10 @@
 // A battle's cast without the battle: the content registered, the profile and catalogue
 // managers started, and helpers that make fighters as the battle does (the player archer from
 // its template, enemies switched on and set up by their Init, as the level lets them in).
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "../../engine/platform_fixture.h"
 #include "combat/fighters/character.h"
@@ -10,10 +13,47 @@
 #include "content/fighters/fighters.h"
 #include "content/registry.h"
 #include "engine/physics/physics.h"
+#include "engine/render/screenshot.h"
 #include "flow/the_event_manager.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_weapon_manager.h"
+
+// Counts the deaths the bus reports while it lives.
+struct DeathCounter {
+  DeathCounter() { TheEventManager::OnCharacterDie += CharacterEvent(this, &DeathCounter::On); }
+  ~DeathCounter() { TheEventManager::OnCharacterDie -= CharacterEvent(this, &DeathCounter::On); }
+  void On(CharacterBase* c) { deaths.push_back(c); }
+  std::vector<CharacterBase*> deaths;
+};
+
+// Pictures for a look at them: ARROWDUEL_FIGHTER_SHOTS names a folder to write them in.
+inline void Keep(const char* name) {
+  if (const char* dir = std::getenv("ARROWDUEL_FIGHTER_SHOTS")) {
+    std::filesystem::create_directories(dir);
+    engine::SaveScreenshot(std::filesystem::path(dir) / name);
+  }
+}
+
+// What the profile has the player wear.
+struct Gear {
+  TheEnumManager::WEAPON weapon;
+  TheEnumManager::HAT hat;
+  TheEnumManager::SHIELD shield;
+  TheEnumManager::ARMOR armor;
+  void WornBy(ThePlayerData& profile) const {
+    profile.WEAPON_IN_USE = weapon;
+    profile.HAT_N_USE = hat;
+    profile.SHIELD_IN_USE = shield;
+    profile.CURRENT_ARMOR = armor;
+  }
+  std::string Name() const {
+    return std::string(TheEnumManager::ToString(weapon)) + " " +
+           std::string(TheEnumManager::ToString(hat)) + " " +
+           std::string(TheEnumManager::ToString(shield)) + " " +
+           std::string(TheEnumManager::ToString(armor));
+  }
+};
 
 class FightersTest : public PlatformTest {
  protected:

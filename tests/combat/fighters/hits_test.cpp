@@ -15,13 +15,6 @@ using TheEnumManager::SHIELD;
 using Style = EnemyArcher::ARCHER_MOVE_STYLE;
 
 namespace {
-// Counts the deaths the bus reports while it lives.
-struct DeathCounter {
-  DeathCounter() { TheEventManager::OnCharacterDie += CharacterEvent(this, &DeathCounter::On); }
-  ~DeathCounter() { TheEventManager::OnCharacterDie -= CharacterEvent(this, &DeathCounter::On); }
-  void On(CharacterBase* c) { deaths.push_back(c); }
-  std::vector<CharacterBase*> deaths;
-};
 // Counts the player's health updates.
 struct HealthUpdates {
   HealthUpdates() { TheEventManager::OnUpdatePlayerHealth += GameEvent(this, &HealthUpdates::On); }

@@ -1,7 +1,6 @@
 // The fighters drawn in the engine: built from their templates, dressed by their outfit and
 // standing where the battle puts them.
 #include <cstdlib>
-#include <filesystem>
 
 #include "combat/aiming/player_input.h"
 #include "combat/fighters/enemy_archer.h"
@@ -9,20 +8,9 @@
 #include "combat/fighters/enemy_soldier.h"
 #include "content/art/art.h"
 #include "content/backgrounds/backgrounds.h"
-#include "engine/render/screenshot.h"
 #include "fighters_fixture.h"
 
 using engine::Vec2;
-
-namespace {
-// Pictures for a look at them: ARROWDUEL_FIGHTER_SHOTS names a folder to write them in.
-void Keep(const char* name) {
-  if (const char* dir = std::getenv("ARROWDUEL_FIGHTER_SHOTS")) {
-    std::filesystem::create_directories(dir);
-    engine::SaveScreenshot(std::filesystem::path(dir) / name);
-  }
-}
-}  // namespace
 
 TEST_F(FightersTest, TheCastStandsDressedOnTheBattlefield) {
   MakeCamera(engine::Color::Rgb(0x7db7e3));

@@ -25,27 +25,33 @@ class OutfitTest : public FightersTest {};
 
 TEST_F(OutfitTest, ThePlayerWearsWhatTheProfileEquips) {
   struct Case {
-    WEAPON weapon;
-    HAT hat;
-    SHIELD shield;
-    ARMOR armor;
+    Gear gear;
     const char *weaponPic, *hatPic, *shieldPic, *armorPic, *cloakPic;
   };
   const Case cases[] = {
-      {WEAPON::weapon_defaul, HAT::none, SHIELD::none, ARMOR::none, "Items/weapon_defaul", "", "",
-       "", ""},
+      {{WEAPON::weapon_defaul, HAT::none, SHIELD::none, ARMOR::none},
+       "Items/weapon_defaul",
+       "",
+       "",
+       "",
+       ""},
       // One armour record fills both the armour and the cloak.
-      {WEAPON::weapon_7, HAT::hat_4, SHIELD::shield_2, ARMOR::armor_5, "Items/weapon_7",
-       "Items/hat_4", "Items/shield_2", "Outfits/armor_5", "Outfits/cloak_5"},
-      {WEAPON::weapon_2, HAT::none, SHIELD::shield_6, ARMOR::none, "Items/weapon_2", "",
-       "Items/shield_6", "", ""},
+      {{WEAPON::weapon_7, HAT::hat_4, SHIELD::shield_2, ARMOR::armor_5},
+       "Items/weapon_7",
+       "Items/hat_4",
+       "Items/shield_2",
+       "Outfits/armor_5",
+       "Outfits/cloak_5"},
+      {{WEAPON::weapon_2, HAT::none, SHIELD::shield_6, ARMOR::none},
+       "Items/weapon_2",
+       "",
+       "Items/shield_6",
+       "",
+       ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.weaponPic);
-    Profile().WEAPON_IN_USE = c.weapon;
-    Profile().HAT_N_USE = c.hat;
-    Profile().SHIELD_IN_USE = c.shield;
-    Profile().CURRENT_ARMOR = c.armor;
+    SCOPED_TRACE(c.gear.Name());
+    c.gear.WornBy(Profile());
     Character* archer = MakePlayer();
     ASSERT_NE(archer, nullptr);
     CharacterOutfit* o = archer->m_CharacterOutfit;
