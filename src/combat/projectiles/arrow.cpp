@@ -270,6 +270,9 @@ void Arrow::NoteContact(engine::GameObject& other) { FirstContact(other); }
 
 void Arrow::ProcessPhysic(engine::GameObject& _hit) {
   if (!bCanCauseDamage || !gameObject().activeInHierarchy()) return;
+  // Contacts of one step are delivered after it: what an earlier one ended (an arrow taken by a
+  // fireball, an enemy arrow stuck and deleted) is no longer there to meet.
+  if (_hit.destroyed() || !_hit.activeInHierarchy()) return;
   TheCollider* kind = _hit.GetComponent<TheCollider>();
   if (!kind || !FirstContact(_hit)) return;
   _hitCollider = kind;

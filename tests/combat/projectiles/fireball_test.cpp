@@ -117,3 +117,21 @@ TEST_F(FireballTest, AFireballThrownAgainRightAfterItsExplosionCanExplodeAgain) 
   EXPECT_FALSE(Flying(ball));
   EXPECT_EQ(log_->Count("blast:fireball_yellow"), 2);
 }
+
+TEST_F(FireballTest, AnArrowTakenByAFireballIsGoneForTheArrowBesideItInTheSameStep) {
+  // A fireball and an enemy arrow just behind it hang in the way; the player's arrow meets both
+  // in one physics step. The fireball takes it: the other has nothing left to clash with.
+  CharacterBase* archer = MakeFighter("archer", KIND_OF_CHARACTER::enemy_archer, {7, -3.66f});
+  Fireball* ball = Hang(content::projectile::kFireballYellow, {2, 0});
+  const Vec2 at{2.7f, 0.1f};
+  Arrow* theirs = Throw(archer, at, at, 1000);
+  Frames(2);
+  Arrow* mine = Shoot(player_, {-1, 0.1f}, {30, 0});
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(ball); }, 30));
+  Frames(2);
+  EXPECT_FALSE(Flying(mine));
+  EXPECT_EQ(log_->Count("blast:fireball_yellow"), 1);
+  auto* rb = theirs->GetComponent<engine::Rigidbody2D>();
+  EXPECT_EQ(rb->bodyType(), engine::BodyType::Kinematic) << "it clashed with an arrow already gone";
+  EXPECT_LT(Vec2::Distance(theirs->CURRENT_POS(), at), 0.01f);
+}
