@@ -30,9 +30,13 @@ void AddCombatant(Json& j, const char* kindKey, const char* idKey, const Charact
   j[idKey] = c->iId;
 }
 
-// The body part of the hit combatant that the projectile is touching: the one under its point,
-// else the nearest within reach. Empty when none is.
+// The body part of the hit combatant that the projectile struck: the one its contact touched,
+// else (an explosion, a strike) the one under its point or the nearest within reach, where a
+// bow arm held up by the face can lie over the head. Empty when none is.
 std::string PartStruck(const CharacterBase& hit, const Arrow& arrow) {
+  if (const BodyComponent* touched = arrow._hitBodyCompoment.get();
+      touched && touched->m_CharacterOwer == &hit)
+    return touched->gameObject().name();
   const engine::Transform& t = arrow.transform();
   const engine::Vec2 tip = t.position() + t.up() * 0.55f;
   static std::vector<engine::Collider2D*> found;

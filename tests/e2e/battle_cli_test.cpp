@@ -109,4 +109,31 @@ TEST(BattleCliTest, AScriptClosesTheTutorialShootsAndPausesTheBattle) {
   std::filesystem::remove_all(dir);
 }
 
+// The trace names the part the arrow went into. Level 1's first archer holds its bow arm up by
+// its face: these shots go into the head past that forearm, and the head is what they name.
+TEST(BattleCliTest, AHeadshotNamesTheHeadEvenPastTheBowArm) {
+  auto dir = testsupport::FreshTempDir("battle-part");
+  int headshots = 0;
+  for (int y : {348, 352, 360, 366}) {
+    auto trace = dir / ("trace" + std::to_string(y) + ".jsonl");
+    auto script = dir / ("script" + std::to_string(y) + ".txt");
+    std::ofstream(script) << "5 click TutorialCloseButton\n"
+                             "200 press 700 300\n"
+                          << "206 move 620 " << (300 + y) / 2 << "\n"
+                          << "212 move 540 " << y << "\n"
+                          << "230 release 540 " << y << "\n";
+    testsupport::Outcome r = testsupport::RunProgram(
+        "--headless --data-dir " + (dir / "data").string() + " --scene Gameplay --level 1" +
+        " --frames 300 --script " + script.string() + " --trace " + trace.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const json& b : Events(trace, "bus")) {
+      if (b["name"] != "OnWeaponHitHeadshot") continue;
+      ++headshots;
+      EXPECT_EQ(b.value("part", ""), "head") << "released at (540, " << y << "): " << b;
+    }
+  }
+  EXPECT_GT(headshots, 0) << "none of the shots went into a head";
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
