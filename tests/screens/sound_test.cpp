@@ -235,6 +235,51 @@ TEST_F(SoundTest, EveryMusicTrackLoopsWithoutAClick) {
 }
 
 namespace {
+// A track as heard in a loop: sample j of `rate` read from the clip's own samples as a circle
+// (Catmull-Rom between neighbours), the way a seamless loop sounds at another rate.
+float LoopedAt(const std::vector<float>& s, double pos) {
+  const long n = static_cast<long>(s.size());
+  long i = static_cast<long>(std::floor(pos));
+  float t = static_cast<float>(pos - static_cast<double>(i));
+  auto at = [&](long k) { return s[static_cast<size_t>(((k % n) + n) % n)]; };
+  float p0 = at(i - 1), p1 = at(i), p2 = at(i + 1), p3 = at(i + 2);
+  return p1 +
+         0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+}
+}  // namespace
+
+// What the player hears is the mixer's copy, converted to the output's rate. Near the loop
+// point it must follow the track across the wrap as closely as it does in the middle: a copy
+// converted as a one-off sound fades into silence at both ends and clicks on every wrap.
+TEST_F(SoundTest, EveryMusicTrackLoopsWithoutAClickAsTheMixerPlaysIt) {
+  ASSERT_EQ(engine::Audio::Open(engine::AudioOutput::Dummy), engine::AudioOutput::Dummy);
+  StartSoundPlayers();
+  for (const std::string& name : MusicManager::Instance()->LIST_SOUND_TRACK) {
+    SCOPED_TRACE(name);
+    auto clip = engine::AudioLibrary::Get(name);
+    ASSERT_TRUE(clip);
+    std::vector<float> heard = engine::Audio::MixedSamples(*clip);
+    ASSERT_FALSE(heard.empty());
+    const double ratio = static_cast<double>(clip->sampleCount()) / heard.size();
+    // Every sample of the loop is there: no gap and no cut at the wrap.
+    EXPECT_NEAR(heard.size() * static_cast<double>(clip->sampleRate()) / clip->sampleCount(),
+                44100.0, 2.0);
+    auto error = [&](size_t from, size_t to) {
+      float worst = 0.0f;
+      for (size_t j = from; j < to; ++j)
+        worst = std::max(worst, std::fabs(heard[j] - LoopedAt(clip->samples(), j * ratio)));
+      return worst;
+    };
+    // Each end of the copy beside the tenth of a second next to it: the track is the same
+    // there, so a fade or a ring at the very end stands out.
+    const size_t edge = 64, tenth = 4410, n = heard.size();
+    EXPECT_LE(error(0, edge), 2.0f * error(edge, tenth) + 0.001f) << "at the start";
+    EXPECT_LE(error(n - edge, n), 2.0f * error(n - tenth, n - edge) + 0.001f) << "at the end";
+  }
+  engine::Audio::Close();
+}
+
+namespace {
 float Db(float x) { return 20.0f * std::log10(std::max(x, 1e-9f)); }
 const std::vector<float>& SamplesOf(SOUND s) {
   static std::map<SOUND, std::shared_ptr<engine::AudioClip>> clips;

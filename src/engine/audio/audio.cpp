@@ -58,9 +58,18 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 }
 
 // The mixer converts a WAV image to its own format, so clips go to it as 16-bit mono WAV.
+// Its resampler sees nothing past a clip's ends and fades them into silence, so a loop would
+// click at every wrap. It gets the clip with a little of its other end on each side instead,
+// and the copy is cut back to the clip: the conversion then runs round the loop as it runs
+// through the middle. Effects start and end in silence, so the same does them no harm.
 Mix_Chunk* MakeChunk(const AudioClip::Data& d) {
+  const size_t n = d.samples.size();
+  int outRate = 0, channels = 0;
+  Uint16 format = 0;
+  if (n == 0 || !Mix_QuerySpec(&outRate, &format, &channels)) return nullptr;
+  const size_t pad = outRate == d.rate ? 0 : 64;
   std::vector<uint8_t> wav;
-  uint32_t bytes = static_cast<uint32_t>(d.samples.size() * 2);
+  uint32_t bytes = static_cast<uint32_t>((n + 2 * pad) * 2);
   wav.reserve(44 + bytes);
   wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
   Put32(wav, 36 + bytes);
@@ -74,12 +83,25 @@ Mix_Chunk* MakeChunk(const AudioClip::Data& d) {
   Put16(wav, 16);
   wav.insert(wav.end(), {'d', 'a', 't', 'a'});
   Put32(wav, bytes);
-  for (float s : d.samples)
+  for (size_t i = 0; i < n + 2 * pad; ++i) {
+    float s = d.samples[(i + n * ((pad + n - 1) / n) - pad) % n];
     Put16(wav, static_cast<uint16_t>(
                    static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
+  }
   SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
   Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) Log::Warning(Str("Audio: cannot hand a clip to the mixer: ", Mix_GetError()));
+  if (!chunk) {
+    Log::Warning(Str("Audio: cannot hand a clip to the mixer: ", Mix_GetError()));
+    return nullptr;
+  }
+  const size_t frame = static_cast<size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
+  const double scale = static_cast<double>(outRate) / d.rate;
+  const size_t from = static_cast<size_t>(std::lround(pad * scale));
+  const size_t length = static_cast<size_t>(std::lround(n * scale));
+  if (pad > 0 && frame > 0 && (from + length) * frame <= chunk->alen) {
+    std::memmove(chunk->abuf, chunk->abuf + from * frame, length * frame);
+    chunk->alen = static_cast<Uint32>(length * frame);
+  }
   return chunk;
 }
 
@@ -167,23 +189,31 @@ std::string Audio::driverName() {
 
 int Audio::mixerVoices() { return g_output == AudioOutput::None ? 0 : Mix_Playing(-1); }
 
-uint64_t Audio::StartVoice(const AudioClip& clip, bool loop, float volume) {
-  uint64_t id = ++g_nextVoice;
-  if (g_output == AudioOutput::None || clip.sampleCount() == 0) return id;
+namespace {
+// The mixer's copy of a clip, made for the open output the first time it is needed.
+Mix_Chunk* ChunkOf(const AudioClip& clip) {
+  if (g_output == AudioOutput::None || clip.sampleCount() == 0) return nullptr;
   AudioClip::Data& d = *clip.data();
   if (d.generation != g_generation) {
     if (d.chunk) Mix_FreeChunk(d.chunk);
     d.chunk = MakeChunk(d);
     d.generation = g_generation;
   }
-  if (!d.chunk) return id;
-  int ch = Mix_PlayChannel(-1, d.chunk, loop ? -1 : 0);
+  return d.chunk;
+}
+}  // namespace
+
+uint64_t Audio::StartVoice(const AudioClip& clip, bool loop, float volume) {
+  uint64_t id = ++g_nextVoice;
+  Mix_Chunk* chunk = ChunkOf(clip);
+  if (!chunk) return id;
+  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   if (ch < 0 && static_cast<int>(g_channelVoice.size()) < kMostChannels) {
     // Every channel busy: a battle with many hits at once; make room rather than drop.
     int more = std::min<int>(static_cast<int>(g_channelVoice.size()) * 2, kMostChannels);
     Mix_AllocateChannels(more);
     g_channelVoice.resize(more, 0);
-    ch = Mix_PlayChannel(-1, d.chunk, loop ? -1 : 0);
+    ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
   }
   if (ch < 0 || ch >= static_cast<int>(g_channelVoice.size())) return id;
   if (uint64_t old = g_channelVoice[ch]) g_voiceChannel.erase(old);
@@ -191,6 +221,28 @@ uint64_t Audio::StartVoice(const AudioClip& clip, bool loop, float volume) {
   g_voiceChannel[id] = ch;
   Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
   return id;
+}
+
+std::vector<float> Audio::MixedSamples(const AudioClip& clip) {
+  Mix_Chunk* chunk = ChunkOf(clip);
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  if (!chunk || !Mix_QuerySpec(&rate, &format, &channels) || channels < 1) return {};
+  std::vector<float> out;
+  if (format == AUDIO_S16SYS) {
+    size_t frames = chunk->alen / (2 * static_cast<size_t>(channels));
+    out.resize(frames);
+    for (size_t i = 0; i < frames; ++i) {
+      int16_t v;
+      std::memcpy(&v, chunk->abuf + i * 2 * channels, 2);
+      out[i] = v / 32768.0f;
+    }
+  } else if (format == AUDIO_F32SYS) {
+    size_t frames = chunk->alen / (4 * static_cast<size_t>(channels));
+    out.resize(frames);
+    for (size_t i = 0; i < frames; ++i) std::memcpy(&out[i], chunk->abuf + i * 4 * channels, 4);
+  }
+  return out;
 }
 
 void Audio::StopVoice(uint64_t voice) {

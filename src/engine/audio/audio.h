@@ -56,6 +56,10 @@ class Audio {
   static uint64_t StartVoice(const AudioClip& clip, bool loop, float volume);
   static void StopVoice(uint64_t voice);
   static void VoiceVolume(uint64_t voice, float volume);
+
+  // The clip as the open mixer plays it: its first channel at the mixer's rate (empty without
+  // a mixer). What the listener hears, for checks of the conversion.
+  static std::vector<float> MixedSamples(const AudioClip& clip);
 };
 
 // Clips by name, filled at start-up.

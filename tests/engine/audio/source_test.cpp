@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -176,6 +178,38 @@ TEST(AudioOutputFallback, ADeviceThatIsTheDummyDriverSaysSo) {
   Audio::Close();
   ::unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(Audio::Open(AudioOutput::None), AudioOutput::None);
+}
+
+// A loud tone that loops seamlessly at half the output's rate: the mixer's copy, converted to
+// the output's rate, still wraps with a step no bigger than the steps inside it, and it holds
+// the loop's whole length (a step the size of the tone would be a click on every wrap).
+TEST(AudioMixerCopy, ALoopConvertedToTheOutputsRateWrapsWithoutAStep) {
+  ASSERT_EQ(Audio::Open(AudioOutput::Dummy), AudioOutput::Dummy);
+  struct Case {
+    int rate;
+    float hz;
+  };
+  for (Case c : {Case{22050, 441.0f}, Case{44100, 441.0f}, Case{22050, 2205.0f}}) {
+    SCOPED_TRACE(c.rate);
+    SCOPED_TRACE(c.hz);
+    std::vector<float> s(static_cast<size_t>(c.rate));  // one second: whole periods
+    for (size_t i = 0; i < s.size(); ++i)
+      s[i] = 0.8f * std::cos(2.0f * 3.14159265f * c.hz * static_cast<float>(i) / c.rate);
+    auto clip = AudioClip::Create("tone", std::move(s), c.rate);
+    std::vector<float> heard = Audio::MixedSamples(*clip);
+    ASSERT_EQ(heard.size(), 44100u);
+    float steepest = 0.0f;
+    for (size_t i = 1; i < heard.size(); ++i)
+      steepest = std::max(steepest, std::fabs(heard[i] - heard[i - 1]));
+    EXPECT_LE(std::fabs(heard.front() - heard.back()), steepest * 1.02f);
+    // And the tone is whole at the ends (the wrap is at its crest), not faded.
+    for (size_t j :
+         {size_t{0}, size_t{1}, size_t{2}, heard.size() - 3, heard.size() - 2, heard.size() - 1}) {
+      float tone = 0.8f * std::cos(2.0f * 3.14159265f * c.hz * static_cast<float>(j) / 44100.0f);
+      EXPECT_NEAR(heard[j], tone, 0.02f) << j;
+    }
+  }
+  Audio::Close();
 }
 
 TEST(AudioLibraryTest, ClipsByNameRenamedCopiesShareTheirSamples) {
