@@ -1,0 +1,771 @@
+// The battle scene, as the program opens it with --scene Gameplay --level N, run headless:
+//  - a heavy battle frame (logic and physics, nothing drawn): eight enemies on the field and
+//    forty of the archer's arrows in flight, against a bare Box2D world that copies the scene's
+//    bodies (count, types, shapes, sensors, filters, joints, masses) and steps them alike: the
+//    awake kinematic body parts swaying as animated parts do, the arrows shot again as they
+//    land or leave. The two take turns; the ratio of their medians is printed at the end.
+//  - the heap allocations of that steady frame, headless and drawn at 1920 x 1080 by the
+//    software renderer;
+//  - a whole campaign battle won by scripted shots through the pointer: how many times faster
+//    than real time it runs headless, and the time of each of its frames when every one is
+//    also drawn at 1920 x 1080.
+#include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "alloc_count.h"  // every heap allocation, to see that a steady frame makes none
+#include "combat/fighters/battle_links.h"
+#include "combat/fighters/body_component.h"
+#include "combat/fighters/character.h"
+#include "combat/projectiles/arrow.h"
+#include "combat/projectiles/the_collider.h"
+#include "content/registry.h"
+#include "engine/core/program_state.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/system.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/storage.h"
+#include "engine/render/camera.h"
+#include "engine/render/render.h"
+#include "engine/ui/input.h"
+#include "engine/ui/ui.h"
+#include "flow/main_code_gameplay.h"
+#include "flow/pooling/the_object_pooling_manager.h"
+#include "flow/the_level.h"
+#include "progression/startup.h"
+#include "progression/the_data_manager.h"
+#include "screens/the_ui_manager.h"
+
+using namespace engine;
+using GAME_MODE = TheEnumManager::GAME_MODE;
+using GAME_STATUS = GameManager::GAME_STATUS;
+using POP_UP = TheUiManager::POP_UP;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+constexpr float kDt = 1.0f / 60.0f;
+constexpr float kFall = -29.4f;  // an arrow's gravity: 9.8 times its scale of 3
+constexpr int kEnemies = 8;
+constexpr int kProjectiles = 40;
+// A generated level of ten enemies in nightmare: eight of them on the field after about 23 s.
+constexpr int kHeavyLevel = 11;
+constexpr GAME_MODE kHeavyMode = GAME_MODE::nightmare;
+constexpr int kRepetitions = 7;
+constexpr long kFrames = 600;  // ten seconds of battle per run
+// The field as the arrows know it: past these they are gone.
+constexpr float kFieldHalfWidth = 13.0f;
+constexpr float kFieldBottom = -7.3f;
+constexpr float kGroundLine = -4.3f;
+
+std::filesystem::path DataDir() {
+  return std::filesystem::temp_directory_path() / "arrowduel-bench-battle";
+}
+
+// ---- the battle scene -------------------------------------------------------------------
+
+// A fresh program state, a headless platform of that size and the battle scene at a level of a
+// mode, as the command line opens it. Everything goes again when it ends.
+class Session {
+ public:
+  Session(benchmark::State& state, int w, int h, int level, GAME_MODE mode) {
+    ProgramState::Reset();
+    Paths::dataDir(DataDir());
+    PlatformConfig config;
+    config.headless = true;
+    platform_ = Platform::Open(config);
+    if (!platform_) {
+      state.SkipWithError("no headless platform");
+      return;
+    }
+    platform_->Resize(w, h);
+    Random::Seed(20261224);
+    content::RegisterAll();
+    if (!progression::StartPersistentManagers()) {
+      state.SkipWithError("the persistent managers did not start");
+      return;
+    }
+    TheDataManager::Instance()->OverrideForRun(level, mode);
+    if (!World::Get().LoadSceneNow("Gameplay")) {
+      state.SkipWithError("no Gameplay scene");
+      return;
+    }
+    ok_ = true;
+  }
+  ~Session() { ProgramState::Reset(); }
+  bool ok() const { return ok_; }
+  Graphics& graphics() { return platform_->graphics(); }
+
+ private:
+  Platform* platform_ = nullptr;
+  bool ok_ = false;
+};
+
+void Frame() { World::Get().Step(kDt); }
+
+bool Won() {
+  MainCode_Gameplay* game = MainCode_Gameplay::Instance();
+  return game && game->GAME_MANAGER.IsCurrent(GAME_STATUS::victory);
+}
+
+bool Showing(POP_UP p) {
+  return TheUiManager::Instance() && TheUiManager::Instance()->isShowing(p);
+}
+
+int EnemiesOnField() {
+  int n = 0;
+  if (TheLevel* level = TheLevel::Instance())
+    for (auto& ref : level->LIST_ENEMY)
+      if (CharacterBase* e = ref.get(); e && e->gameObject().activeInHierarchy() && !e->isDie())
+        ++n;
+  return n;
+}
+
+// ---- volleys: the archer's arrows kept in the air ---------------------------------------
+
+struct Shot {
+  float angle;  // degrees
+  float speed;
+};
+
+// Where an arrow shot from `from` passes through the field, stepped as physics steps it, until
+// it lands, leaves the field or ends its three seconds.
+template <class F>
+void Fly(Vec2 from, Shot s, F&& at) {
+  Vec2 p = from, v = Vec2::FromAngleDeg(s.angle) * s.speed;
+  for (int i = 0; i < 180; ++i) {
+    v.y += kFall * kDt;
+    p = p + v * kDt;
+    if (p.y < kGroundLine || p.y < kFieldBottom || std::fabs(p.x) > kFieldHalfWidth) return;
+    at(p);
+  }
+}
+
+// Keeps the air full of the archer's arrows as a heavy moment of a battle has it, each shot the
+// way the archer shoots one (taken from its pool, Init, placed at the bow, switched on,
+// pushed), along arcs that miss every enemy so that the field stays as it is.
+class Volleys {
+ public:
+  // Picks the arcs that pass every enemy's body and ground piece by a margin.
+  bool Plan() {
+    Character* archer = Character::Instance();
+    if (!archer || !archer->m_tranAttackPoint) return false;
+    from_ = archer->m_tranAttackPoint->position();
+    std::vector<b2AABB> obstacles;
+    b2World& w = PhysicsSystem::Get().world();
+    for (b2Body* b = w.GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        Collider2D* c = PhysicsSystem::ColliderOf(f);
+        if (!c || c->transform().IsChildOf(&archer->transform())) continue;
+        TheCollider* kind = c->gameObject().GetComponent<TheCollider>();
+        if (!kind || (kind->eCollider != TheEnumManager::COLLIDER::is_body &&
+                      kind->eCollider != TheEnumManager::COLLIDER::is_enemy_ground))
+          continue;
+        obstacles.push_back(f->GetAABB(0));
+      }
+    constexpr float kMargin = 0.35f;
+    shots_.clear();
+    for (float angle = 10.0f; angle <= 86.0f; angle += 1.0f)
+      for (float speed = 12.0f; speed <= 32.0f; speed += 1.0f) {
+        bool clear = true;
+        Fly(from_, {angle, speed}, [&](Vec2 p) {
+          for (const b2AABB& box : obstacles)
+            clear &= p.x < box.lowerBound.x - kMargin || p.x > box.upperBound.x + kMargin ||
+                     p.y < box.lowerBound.y - kMargin || p.y > box.upperBound.y + kMargin;
+        });
+        if (clear) shots_.push_back({angle, speed});
+      }
+    return !shots_.empty();
+  }
+  const std::vector<Shot>& shots() const { return shots_; }
+  Vec2 from() const { return from_; }
+
+  // The archer's arrows in the air (or bouncing) now.
+  static int InFlight() {
+    TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
+    PoolingObject* pool =
+        pools ? pools->GetObjectPooling(TheEnumManager::POOL::main_character_weapon) : nullptr;
+    if (!pool) return 0;
+    int n = 0;
+    for (auto& ref : pool->LIST_POOL)
+      if (GameObject* o = ref.get(); o && o->activeInHierarchy()) ++n;
+    return n;
+  }
+
+  void TopUp(int wanted) {
+    for (int n = InFlight(); n < wanted; ++n) Launch(shots_[next_++ % shots_.size()]);
+  }
+
+ private:
+  void Launch(Shot s) {
+    Character* archer = Character::Instance();
+    GameObject* obj = fighters::FromPool(TheEnumManager::POOL::main_character_weapon);
+    Arrow* arrow = obj ? obj->GetComponent<Arrow>() : nullptr;
+    if (!arrow || !archer) return;
+    arrow->Init(archer);
+    obj->transform().SetParent(nullptr, false);
+    obj->transform().position(from_);
+    obj->transform().rotation(s.angle - 90.0f);
+    obj->SetActive(true);
+    arrow->AddForce(Vec2::FromAngleDeg(s.angle) * s.speed);
+  }
+
+  Vec2 from_;
+  std::vector<Shot> shots_;
+  size_t next_ = 0;
+};
+
+// The heavy battle: eight enemies in, the air filled, pools grown and the stuck arrows of the
+// first volleys come and gone.
+bool HeavyBattle(benchmark::State& state, Volleys& volleys) {
+  for (int i = 0; i < 3600 && EnemiesOnField() < kEnemies; ++i) Frame();
+  if (EnemiesOnField() < kEnemies) {
+    state.SkipWithError("fewer than eight enemies came onto the field");
+    return false;
+  }
+  for (int i = 0; i < 120; ++i) Frame();  // the last one has settled at its place
+  if (!volleys.Plan()) {
+    state.SkipWithError("no arc misses every enemy");
+    return false;
+  }
+  for (int i = 0; i < 600; ++i) {
+    volleys.TopUp(kProjectiles);
+    Frame();
+  }
+  return true;
+}
+
+// ---- the same bodies on bare Box2D ---------------------------------------------------------
+
+// A copy of the scene's physics world: every body with its type, place, velocities, damping,
+// flags and mass, every fixture with its shape, material, sensor flag and the layer rules as
+// Box2D's own filter bits, every hinge. Stepped as the engine steps (same step and iterations).
+class BareWorld {
+ public:
+  bool CopyFrom(const b2World& from, const Volleys& volleys, std::string& error) {
+    world_ = std::make_unique<b2World>(from.GetGravity());
+    world_->SetAllowSleeping(from.GetAllowSleeping());
+    world_->SetWarmStarting(from.GetWarmStarting());
+    world_->SetContinuousPhysics(from.GetContinuousPhysics());
+    world_->SetSubStepping(from.GetSubStepping());
+    // The engine's layers that are in use, as filter categories.
+    std::vector<int> layers;
+    auto layerOf = [](b2Fixture* f) {
+      Collider2D* c = PhysicsSystem::ColliderOf(f);
+      return c ? c->gameObject().layer() : 0;
+    };
+    auto& src = const_cast<b2World&>(from);
+    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext())
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext())
+        if (std::find(layers.begin(), layers.end(), layerOf(f)) == layers.end())
+          layers.push_back(layerOf(f));
+    if (layers.size() > 16) {
+      error = "more than 16 layers in use";
+      return false;
+    }
+    auto bits = [&](int layer, bool mask) {
+      uint16_t out = 0;
+      for (size_t i = 0; i < layers.size(); ++i)
+        if (mask ? !Physics2D::GetIgnoreLayerCollision(layer, layers[i]) : layers[i] == layer)
+          out |= uint16_t(1u << i);
+      return out;
+    };
+    std::map<const b2Body*, b2Body*> copies;
+    int index = 0;
+    for (b2Body* b = src.GetBodyList(); b; b = b->GetNext(), ++index) {
+      b2BodyDef d;
+      d.type = b->GetType();
+      d.position = b->GetPosition();
+      d.angle = b->GetAngle();
+      d.linearVelocity = b->GetLinearVelocity();
+      d.angularVelocity = b->GetAngularVelocity();
+      d.linearDamping = b->GetLinearDamping();
+      d.angularDamping = b->GetAngularDamping();
+      d.allowSleep = b->IsSleepingAllowed();
+      d.awake = b->IsAwake();
+      d.fixedRotation = b->IsFixedRotation();
+      d.bullet = b->IsBullet();
+      d.enabled = b->IsEnabled();
+      d.gravityScale = b->GetGravityScale();
+      b2Body* copy = world_->CreateBody(&d);
+      copies[b] = copy;
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        b2FixtureDef fd;
+        fd.shape = f->GetShape();
+        fd.density = f->GetDensity();
+        fd.friction = f->GetFriction();
+        fd.restitution = f->GetRestitution();
+        fd.restitutionThreshold = f->GetRestitutionThreshold();
+        fd.isSensor = f->IsSensor();
+        fd.filter.categoryBits = bits(layerOf(f), false);
+        fd.filter.maskBits = bits(layerOf(f), true);
+        copy->CreateFixture(&fd);
+      }
+      if (d.type == b2_dynamicBody) {
+        b2MassData md;
+        b->GetMassData(&md);
+        copy->SetMassData(&md);
+      }
+      if (d.type == b2_kinematicBody && d.awake && d.enabled)
+        swaying_.push_back({copy, copy->GetPosition(), copy->GetAngle(), float(index)});
+      if (d.type == b2_dynamicBody && d.bullet) arrows_.push_back({copy, 0.0f});
+    }
+    for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
+      if (j->GetType() != e_revoluteJoint) {
+        error = "a joint other than a hinge";
+        return false;
+      }
+      auto* r = static_cast<b2RevoluteJoint*>(j);
+      b2RevoluteJointDef jd;
+      jd.bodyA = copies[j->GetBodyA()];
+      jd.bodyB = copies[j->GetBodyB()];
+      jd.localAnchorA = r->GetLocalAnchorA();
+      jd.localAnchorB = r->GetLocalAnchorB();
+      jd.referenceAngle = r->GetReferenceAngle();
+      jd.enableLimit = r->IsLimitEnabled();
+      jd.lowerAngle = r->GetLowerLimit();
+      jd.upperAngle = r->GetUpperLimit();
+      jd.enableMotor = r->IsMotorEnabled();
+      jd.motorSpeed = r->GetMotorSpeed();
+      jd.maxMotorTorque = r->GetMaxMotorTorque();
+      jd.collideConnected = j->GetCollideConnected();
+      world_->CreateJoint(&jd);
+    }
+    shots_ = volleys.shots();
+    from_ = volleys.from();
+    return true;
+  }
+  int bodies() const { return world_->GetBodyCount(); }
+  int joints() const { return world_->GetJointCount(); }
+  size_t arrows() const { return arrows_.size(); }
+
+  // One frame: the animated parts move, the world steps, each arrow turns along its flight
+  // and is shot again once it has landed, left the field or flown three seconds.
+  void Frame() {
+    time_ += kDt;
+    for (const Sway& s : swaying_) {
+      float t = time_ * 3.0f + s.phase;
+      b2Vec2 to = s.pos + b2Vec2(0.04f * std::sin(t), 0.03f * std::cos(t * 1.3f));
+      float angle = s.angle + 0.12f * std::sin(t * 0.8f);
+      b2Vec2 at = s.body->GetPosition();
+      s.body->SetLinearVelocity(b2Vec2((to.x - at.x) / kDt, (to.y - at.y) / kDt));
+      s.body->SetAngularVelocity((angle - s.body->GetAngle()) / kDt);
+    }
+    world_->Step(kDt, 8, 3);
+    for (Flying& a : arrows_) {
+      a.age += kDt;
+      b2Vec2 p = a.body->GetPosition(), v = a.body->GetLinearVelocity();
+      if (p.y < kGroundLine || std::fabs(p.x) > kFieldHalfWidth || a.age > 3.0f ||
+          v.LengthSquared() < 1.0f) {
+        Shot s = shots_[next_++ % shots_.size()];
+        Vec2 shot = Vec2::FromAngleDeg(s.angle) * s.speed;
+        a.body->SetTransform(b2Vec2(from_.x, from_.y), (s.angle - 90.0f) * kDeg2Rad);
+        a.body->SetLinearVelocity(b2Vec2(shot.x, shot.y));
+        a.body->SetAngularVelocity(0.0f);
+        a.body->SetAwake(true);
+        a.age = 0.0f;
+      } else {
+        a.body->SetTransform(p, std::atan2(v.y, v.x) - 0.5f * b2_pi);
+      }
+    }
+  }
+
+ private:
+  struct Sway {
+    b2Body* body;
+    b2Vec2 pos;
+    float angle;
+    float phase;
+  };
+  struct Flying {
+    b2Body* body;
+    float age;
+  };
+  std::unique_ptr<b2World> world_;
+  std::vector<Sway> swaying_;
+  std::vector<Flying> arrows_;
+  std::vector<Shot> shots_;
+  Vec2 from_;
+  size_t next_ = 0;
+  float time_ = 0.0f;
+};
+
+struct WorldCount {
+  int bodies = 0, kinematic = 0, dynamic = 0, fixtures = 0, sensors = 0, joints = 0;
+};
+WorldCount Count(b2World& w) {
+  WorldCount c;
+  c.joints = w.GetJointCount();
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) {
+    ++c.bodies;
+    c.kinematic += b->GetType() == b2_kinematicBody;
+    c.dynamic += b->GetType() == b2_dynamicBody;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      ++c.fixtures;
+      c.sensors += f->IsSensor();
+    }
+  }
+  return c;
+}
+void ReportWorld(benchmark::State& state, b2World& w) {
+  WorldCount c = Count(w);
+  state.counters["bodies"] = c.bodies;
+  state.counters["kinematic"] = c.kinematic;
+  state.counters["dynamic"] = c.dynamic;
+  state.counters["fixtures"] = c.fixtures;
+  state.counters["joints"] = c.joints;
+}
+
+// ---- the heavy frame, ours and bare ----------------------------------------------------
+
+void BM_BattleFrame(benchmark::State& state) {
+  Session session(state, 1280, 720, kHeavyLevel, kHeavyMode);
+  if (!session.ok()) return;
+  Volleys volleys;
+  if (!HeavyBattle(state, volleys)) return;
+  long before = alloc_count::allocations();
+  double inFlight = 0;
+  for (auto _ : state) {
+    volleys.TopUp(kProjectiles);
+    Frame();
+    inFlight += Volleys::InFlight();
+  }
+  state.counters["allocs/frame"] =
+      double(alloc_count::allocations() - before) / double(state.iterations());
+  state.counters["enemies"] = EnemiesOnField();
+  state.counters["in_flight"] = inFlight / double(state.iterations());
+  ReportWorld(state, PhysicsSystem::Get().world());
+}
+BENCHMARK(BM_BattleFrame)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kFrames)
+    ->Repetitions(kRepetitions);
+
+// The same frame drawn by the software renderer at 1920 x 1080, as a phone-sized window shows it.
+void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
+  Session session(state, 1920, 1080, kHeavyLevel, kHeavyMode);
+  if (!session.ok()) return;
+  Volleys volleys;
+  if (!HeavyBattle(state, volleys)) return;
+  Graphics& g = session.graphics();
+  for (int i = 0; i < 120; ++i) {  // images made at their drawn size, the background settled
+    volleys.TopUp(kProjectiles);
+    Frame();
+    g.DrawFrame();
+  }
+  long before = alloc_count::allocations();
+  for (auto _ : state) {
+    volleys.TopUp(kProjectiles);
+    Frame();
+    g.DrawFrame();
+  }
+  state.counters["allocs/frame"] =
+      double(alloc_count::allocations() - before) / double(state.iterations());
+  state.counters["enemies"] = EnemiesOnField();
+}
+BENCHMARK(BM_BattleFrameDrawnSoftware1920x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kFrames)
+    ->Repetitions(3);
+
+void BM_BareBox2D(benchmark::State& state) {
+  BareWorld bare;
+  {
+    Session session(state, 1280, 720, kHeavyLevel, kHeavyMode);
+    if (!session.ok()) return;
+    Volleys volleys;
+    if (!HeavyBattle(state, volleys)) return;
+    volleys.TopUp(kProjectiles);  // forty in the air as the copy is taken
+    std::string error;
+    if (!bare.CopyFrom(PhysicsSystem::Get().world(), volleys, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+  }
+  for (auto _ : state) bare.Frame();
+  state.counters["bodies"] = bare.bodies();
+  state.counters["joints"] = bare.joints();
+  state.counters["in_flight"] = double(bare.arrows());
+}
+BENCHMARK(BM_BareBox2D)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kFrames)
+    ->Repetitions(kRepetitions);
+
+// ---- a whole battle won by scripted shots --------------------------------------------------
+
+// Plays a battle as a player does: taps the tutorial's button, presses, drags and releases the
+// pointer to aim at an enemy's head, waits for the arrow. Only the frames are timed (and drawn,
+// when asked): the script's own aiming sums are not the game's.
+class Script {
+ public:
+  explicit Script(Graphics* drawn) : drawn_(drawn) { times_.reserve(20000); }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      auto start = Clock::now();
+      World::Get().Step(kDt);
+      if (drawn_) drawn_->DrawFrame();
+      times_.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+  }
+  template <class F>
+  bool FramesUntil(F done, int limit) {
+    for (int i = 0; i < limit && !done(); ++i) Frames(1);
+    return done();
+  }
+
+  bool TapPopupButton(POP_UP popup) {
+    if (!Showing(popup)) return false;
+    GameObject* root =
+        TheUiManager::Instance()->LIST_POP_UP[static_cast<size_t>(popup)].objPopup.get();
+    for (auto* b : root->GetComponentsInChildren<Button>()) {
+      auto rect = ui::ScreenRectOf(b->gameObject());
+      if (!rect) continue;
+      Input::PushPointerMove(rect->center());
+      Input::PushPointerDown(rect->center());
+      Frames(1);
+      Input::PushPointerUp(rect->center());
+      Frames(1);
+      return true;
+    }
+    return false;
+  }
+
+  // Shoots at every enemy on the field until the level is won, or the limit of shots.
+  void WinByAimedShots(int maxShots) {
+    int shots = 0, waits = 0;
+    while (shots < maxShots && waits < 100 && !Won()) {
+      CharacterBase* target = nullptr;
+      for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
+        if (CharacterBase* e = ref.get(); e && e->gameObject().activeInHierarchy() && !e->isDie()) {
+          target = e;
+          break;
+        }
+      if (!target) {
+        Frames(10);  // the next one is on its way
+        ++waits;
+        continue;
+      }
+      std::optional<Vec2> head = HeadOf(*target);
+      if (!head) break;
+      ShootAt(*head);
+      ++shots;
+      FramesUntil([] { return TheLevel::Instance()->CheckArrowAlive(); }, 30);
+      FramesUntil([] { return !TheLevel::Instance()->CheckArrowAlive(); }, 240);
+      Frames(21);
+    }
+  }
+
+  long frames() const { return static_cast<long>(times_.size()); }
+  double seconds() const {
+    double s = 0;
+    for (double t : times_) s += t;
+    return s;
+  }
+  // Frame times in milliseconds, sorted, from the given frame on.
+  std::vector<double> SortedMs(size_t from) const {
+    std::vector<double> ms;
+    for (size_t i = from; i < times_.size(); ++i) ms.push_back(times_[i] * 1000.0);
+    std::sort(ms.begin(), ms.end());
+    return ms;
+  }
+
+ private:
+  static std::optional<Vec2> HeadOf(CharacterBase& enemy) {
+    for (BodyComponent* part : enemy.gameObject().GetComponentsInChildren<BodyComponent>()) {
+      if (!part->IsHead) continue;
+      auto* c = part->gameObject().GetComponent<Collider2D>();
+      if (c) return part->transform().TransformPoint(c->offset());
+    }
+    return std::nullopt;
+  }
+  // How near an arrow launched at `angle` and `speed` passes the target.
+  static float Miss(Vec2 from, float angle, float speed, Vec2 target) {
+    float best = 1e9f;
+    Vec2 last = from;
+    Fly(from, {angle, speed}, [&](Vec2 p) {
+      Vec2 seg = p - last;
+      float t = seg.SqrLength() > 0 ? Vec2::Dot(target - last, seg) / seg.SqrLength() : 0;
+      t = std::clamp(t, 0.0f, 1.0f);
+      best = std::fmin(best, (last + seg * t - target).Length());
+      last = p;
+    });
+    return best;
+  }
+  // The low arc through the target at that speed.
+  static float AimAngle(Vec2 from, Vec2 target, float speed) {
+    float bestAngle = 20, bestMiss = 1e9f;
+    for (float a = -30; a <= 75; a += 0.5f) {
+      float m = Miss(from, a, speed, target);
+      if (bestMiss < 0.15f && m > bestMiss) break;
+      if (m < bestMiss) bestMiss = m, bestAngle = a;
+    }
+    for (float a = bestAngle - 0.5f, centre = bestAngle; a <= centre + 0.5f; a += 0.02f) {
+      float m = Miss(from, a, speed, target);
+      if (m < bestMiss) bestMiss = m, bestAngle = a;
+    }
+    return bestAngle;
+  }
+  void Pointer(Vec2 world, int phase) {  // 0 press, 1 move, 2 release
+    Vec2 screen = Camera::main()->WorldToScreenPoint(world);
+    Input::PushPointerMove(screen);
+    if (phase == 0) Input::PushPointerDown(screen);
+    if (phase == 2) Input::PushPointerUp(screen);
+    Frames(1);
+  }
+  // Press beside the archer, pull to where the finger sets the direction and the pull the
+  // speed, correct the aim as the bow turns, release.
+  void ShootAt(Vec2 target, float speed = 24.0f) {
+    Character* archer = Character::Instance();
+    if (!archer) return;
+    const Vec2 at = archer->CURRENT_POS();
+    const float pull = (speed - 5.0f) / 4.4f;
+    auto launch = [&] {
+      return archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position() : at;
+    };
+    Vec2 dir = Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+    const Vec2 press = at + dir * 1.0f;
+    auto finger = [&](Vec2 d) {
+      Vec2 w = at - press;
+      float b = Vec2::Dot(w, d);
+      float t = -b + std::sqrt(std::fmax(0.0f, b * b - w.SqrLength() + pull * pull));
+      return at + d * t;
+    };
+    Pointer(press, 0);
+    Vec2 to = finger(dir);
+    for (int i = 1; i <= 4; ++i) Pointer(press + (to - press) * (i / 4.0f), 1);
+    for (int round = 0; round < 3; ++round) {
+      Frames(2);
+      dir = Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+      Pointer(finger(dir), 1);
+    }
+    Pointer(finger(dir), 2);
+  }
+
+  Graphics* drawn_;
+  std::vector<double> times_;
+};
+
+// The first campaign level from the scene's opening to the victory popup: the tutorial, the
+// walk-in, two archers shot in the head.
+bool PlayScriptedBattle(benchmark::State& state, Script& script) {
+  if (!script.FramesUntil([] { return Showing(POP_UP::tutorial); }, 60)) {
+    state.SkipWithError("no tutorial");
+    return false;
+  }
+  script.Frames(60);
+  if (!script.TapPopupButton(POP_UP::tutorial)) {
+    state.SkipWithError("the tutorial has no button");
+    return false;
+  }
+  if (!script.FramesUntil(
+          [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; },
+          300)) {
+    state.SkipWithError("the archer never reached its stand");
+    return false;
+  }
+  script.WinByAimedShots(12);
+  if (!Won() || !script.FramesUntil([] { return Showing(POP_UP::victory); }, 600)) {
+    state.SkipWithError("the scripted shots did not win the level");
+    return false;
+  }
+  return true;
+}
+
+constexpr int kScriptedLevel = 1;
+
+void BM_ScriptedBattleHeadless(benchmark::State& state) {
+  for (auto _ : state) {
+    auto start = Clock::now();
+    Session session(state, 1280, 720, kScriptedLevel, GAME_MODE::campain);
+    if (!session.ok()) return;
+    double load = std::chrono::duration<double>(Clock::now() - start).count();
+    Script script(nullptr);
+    if (!PlayScriptedBattle(state, script)) return;
+    double wall = load + script.seconds();
+    double game = double(script.frames()) * kDt;
+    state.SetIterationTime(wall);
+    state.counters["game_s"] = game;
+    state.counters["load_ms"] = load * 1000.0;
+    state.counters["x_real_time"] = game / wall;
+    state.counters["x_real_time_frames"] = game / script.seconds();
+  }
+}
+BENCHMARK(BM_ScriptedBattleHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+void BM_ScriptedBattleDrawnSoftware1920x1080(benchmark::State& state) {
+  for (auto _ : state) {
+    Session session(state, 1920, 1080, kScriptedLevel, GAME_MODE::campain);
+    if (!session.ok()) return;
+    Script script(&session.graphics());
+    if (!PlayScriptedBattle(state, script)) return;
+    state.SetIterationTime(script.seconds());
+    std::vector<double> ms = script.SortedMs(0), settled = script.SortedMs(60);
+    state.counters["frames"] = double(ms.size());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
+    state.counters["worst_ms"] = ms.back();
+    state.counters["worst_after_1s_ms"] = settled.back();
+  }
+}
+BENCHMARK(BM_ScriptedBattleDrawnSoftware1920x1080)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3);
+
+// Keeps each run's time per frame, for the ratio printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+        times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, std::vector<double>> times;
+};
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  // The runs take turns, so a busy moment of the machine falls on all alike.
+  std::vector<char*> args(argv, argv + argc);
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave);
+  int n = static_cast<int>(args.size());
+  benchmark::Initialize(&n, args.data());
+  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  ProgramState::Reset();
+  std::filesystem::remove_all(DataDir());
+  const auto& bare = reporter.times["BM_BareBox2D"];
+  const auto& ours = reporter.times["BM_BattleFrame"];
+  if (bare.empty() || ours.empty()) return 0;  // filtered out
+  std::printf("\nbattle frame ratio (ours / bare Box2D, medians of %zu and %zu runs): %.3f\n",
+              ours.size(), bare.size(), Median(ours) / Median(bare));
+  return 0;
+}
