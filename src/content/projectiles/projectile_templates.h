@@ -1,8 +1,9 @@
 #pragma once
 // The projectiles' stored templates and the colliders projectiles react to, by resource path.
 //
-// - kArrow serves every bow: the arrow takes the look of its shooter's weapon ("Arrows/<weapon>")
-//   when it is set up for a flight. The fireballs have one template each.
+// - Every bow has its arrow, "Projectiles/<weapon>" (weapon_defaul, weapon_2, ...), drawn as
+//   "Arrows/<weapon>"; kArrow is the default bow's. An arrow shot from another bow than its own
+//   takes that bow's look when it is set up for a flight. The fireballs have one template each.
 // - kArrowDetail is the stuck-arrow copy, the template of the pool arrow_detail.
 // - kDot is one dot of the aiming row.
 // - kGround: the battlefield's ground, a solid box whose top is the fighters' ground line

@@ -92,11 +92,11 @@ Rigidbody2D& AddFlightBody(GameObject& root) {
   return *rb;
 }
 
-void BuildArrow(GameObject& root) {
+void BuildArrow(GameObject& root, WEAPON weapon) {
   art::EnsureBattleArt();
   physics_layers::EnsureCollisionMatrix();
-  root.AddComponent<SpriteRenderer>(Sprites::Find("Arrows/weapon_defaul"))
-      ->sortingOrder(kFlightOrder);
+  std::string look = "Arrows/" + std::string(TheEnumManager::ToString(weapon));
+  root.AddComponent<SpriteRenderer>(Sprites::Find(look))->sortingOrder(kFlightOrder);
   // First child: the trail, from the fletching.
   AddTrail(root, 0.07f, Color{1, 1, 1, 0.45f}, Color{1, 1, 1, 0}, -0.4f);
   AddFlightBody(root);
@@ -107,8 +107,11 @@ void BuildArrow(GameObject& root) {
   root.AddComponent<TheCollider>(COLLIDER::is_weapon);
   auto* arrow = root.AddComponent<Arrow>();
   arrow->eKindOfArrow = KIND_OF_ARROW::arrow;
-  arrow->eWeapon = WEAPON::weapon_defaul;
+  arrow->eWeapon = weapon;
 }
+
+// The bows' weapons: those named weapon_<n>; a soldier's weapon is held, not shot.
+bool IsBow(WEAPON weapon) { return TheEnumManager::ToString(weapon).starts_with("weapon_"); }
 
 struct FireballKind {
   WEAPON weapon;
@@ -187,7 +190,13 @@ void BuildPlayerShieldCover(GameObject& root) {
 
 void RegisterProjectiles() {
   World& w = World::Get();
-  w.RegisterTemplate(projectile::kArrow, BuildArrow);
+  w.RegisterTemplate(projectile::kArrow,
+                     [](GameObject& root) { BuildArrow(root, WEAPON::weapon_defaul); });
+  for (WEAPON weapon : TheEnumManager::AllValues<WEAPON>()) {
+    if (!IsBow(weapon)) continue;
+    w.RegisterTemplate("Projectiles/" + std::string(TheEnumManager::ToString(weapon)),
+                       [weapon](GameObject& root) { BuildArrow(root, weapon); });
+  }
   static const FireballKind kinds[] = {
       {WEAPON::fireball_yellow, "yellow", 0.4f, Color::Rgb(0xffb030, 0.7f)},
       {WEAPON::fireball_blue, "blue", 0.4f, Color::Rgb(0x48a8ff, 0.7f)},

@@ -126,3 +126,49 @@ TEST_F(ProjectileTest, AMissFliesRightOffThePictureBeforeItIsGone) {
     ASSERT_TRUE(FramesUntil([&] { return !Flying(a); }, 30));
   }
 }
+
+TEST_F(ProjectileTest, EveryBowAndFireballOfTheCatalogueHasAProjectileOfItsOwnThatFlies) {
+  CharacterBase* mage = MakeFighter("mage", KIND_OF_CHARACTER::enemy_magic, {9, -3.66f});
+  int bows = 0, fireballs = 0;
+  for (const WeaponData& w : catalogue_->LIST_WEAPON) {
+    std::string name(TheEnumManager::ToString(w.eWeapon));
+    bool fireball = w.eKindOfArrow == TheEnumManager::KIND_OF_ARROW::fireball;
+    if (!fireball && name.rfind("weapon_", 0) != 0) continue;  // a soldier's, held in the hand
+    SCOPED_TRACE(name);
+    bows += !fireball;
+    fireballs += fireball;
+    const engine::Template* prefab = engine::LoadTemplate(w.objPrefab);
+    ASSERT_NE(prefab, nullptr) << w.objPrefab;
+    Arrow* p = engine::Instantiate(*prefab)->GetComponent<Arrow>();
+    ASSERT_NE(p, nullptr);
+    p->gameObject().SetActive(false);
+    EXPECT_EQ(p->eWeapon, w.eWeapon);
+    EXPECT_EQ(p->DATA, &w);
+    EXPECT_EQ(p->eKindOfArrow, w.eKindOfArrow);
+    ASSERT_NE(p->GetSprite(), nullptr);
+    if (fireball) {
+      EXPECT_EQ(p->GetComponent<TheCollider>()->eCollider, TheEnumManager::COLLIDER::is_weapon);
+      mage->WEAPON = &w;
+      p->Init(mage);
+      p->SetBezierPath({8, 0}, {-2, 0}, 3.0f);
+      p->transform().position({8, 0});
+      p->gameObject().SetActive(true);
+    } else {
+      EXPECT_EQ(p->GetSprite()->name(), "Arrows/" + name);
+      player_->WEAPON = &w;
+      Shoot(player_, {-6, -2}, {12, 12}, p);
+      EXPECT_EQ(p->GetSprite()->name(), "Arrows/" + name);
+    }
+    Vec2 from = p->CURRENT_POS();
+    Frames(10);
+    EXPECT_TRUE(Flying(p));
+    EXPECT_GT(Vec2::Distance(p->CURRENT_POS(), from), 0.2f);
+    p->Destroy();
+  }
+  // None left out of the loop above.
+  int listed = 0;
+  for (auto weapon : TheEnumManager::AllValues<TheEnumManager::WEAPON>())
+    listed += TheEnumManager::ToString(weapon).starts_with("weapon_") ||
+              TheEnumManager::ToString(weapon).starts_with("fireball_");
+  EXPECT_EQ(bows + fireballs, listed);
+}
