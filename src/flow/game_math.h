@@ -13,6 +13,10 @@ class GameMath {
   static constexpr engine::Vec2 HIDING_POS{1000.0f, 1000.0f};
   // The player archer's stand.
   static constexpr engine::Vec2 MAIN_CHARACTER_POS{-6.57f, -3.66f};
+  // The battlefield's bounds: the camera shows 12.45 units either side of the middle and 7 below
+  // it, so past these whatever flies or falls has left the picture.
+  static constexpr float FIELD_HALF_WIDTH = 13.0f;
+  static constexpr float FIELD_BOTTOM = -7.3f;
 
   static constexpr int UNIT_PRICE_WEAPON_DAMAGE = 12;
   static constexpr int UNIT_PRICE_HAT_DEFENSE = 130;

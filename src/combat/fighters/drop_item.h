@@ -1,6 +1,8 @@
 #pragma once
-// A hat, shield or weapon falling off a combatant; goes back to its pool when it leaves the
-// field.
+// A hat, shield or weapon falling off a combatant: it tumbles, sinks behind the ground when it
+// comes down to it, and goes back to its pool once it has left the picture.
+#include <optional>
+
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 
@@ -17,9 +19,17 @@ class DropItem : public engine::Component {
   engine::Transform* _thisTran = nullptr;
   engine::GameObject* _thisGameoject = nullptr;
   engine::Vec2 vCurrentPos;
+  // Where the ground's top is, and the drawing order that puts the item behind the ground
+  // (the template's); none: it falls over everything.
+  std::optional<float> fGroundLine;
+  int iOrderBehindGround = 0;
 
   void Awake() override;
+  void OnEnable() override;
   void Update() override;
   void AddForce();
   void SetSprite(engine::Sprite* _spt);
+
+ private:
+  int iOrderInAir_ = 0;
 };

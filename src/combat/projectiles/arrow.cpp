@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 #include "engine/render/sprite.h"
 #include "engine/render/trail.h"
+#include "flow/game_math.h"
 #include "flow/main_code_gameplay.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
@@ -39,8 +40,8 @@ constexpr int kBehindBody = -20;          // a stuck copy's order when the part 
 constexpr int kInGround = -11;            // just behind the backgrounds' ground layer (-10)
 // The field's bounds. The camera shows 12.45 units either side of the middle: past 13 even the
 // tail of an arrow flying level has left the picture, so a miss is seen to fly off it.
-constexpr float kFieldHalfWidth = 13.0f;
-constexpr float kFieldBottom = -7.3f;
+constexpr float kFieldHalfWidth = GameMath::FIELD_HALF_WIDTH;
+constexpr float kFieldBottom = GameMath::FIELD_BOTTOM;
 
 void Play(SOUND sound) {
   if (TheSoundManager* sounds = TheSoundManager::Instance()) sounds->PlaySound(sound);

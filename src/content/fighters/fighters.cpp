@@ -35,6 +35,7 @@ constexpr int kBarOrder = 36;
 constexpr int kBadgeOrder = 38;
 constexpr int kGlowOrder = 33;
 constexpr int kDropOrder = 24;
+constexpr int kBehindGroundOrder = -11;  // just behind the backgrounds' near ground (-10)
 
 GameObject* Child(const char* name, Transform& parent, Vec2 at = {0, 0}) {
   GameObject* obj = World::Get().CreateObject(name, &parent);
@@ -96,7 +97,9 @@ void BuildDropItem(GameObject& root) {
   c->radius(0.3f);
   c->isTrigger(true);
   root.AddComponent<TheCollider>(TheEnumManager::COLLIDER::is_drop_item);
-  root.AddComponent<DropItem>();
+  auto* drop = root.AddComponent<DropItem>();
+  drop->fGroundLine = art::kGroundY;
+  drop->iOrderBehindGround = kBehindGroundOrder;
 }
 
 // ---- support effects --------------------------------------------------------------------

@@ -4,14 +4,19 @@
 #include <algorithm>
 
 #include "../../flow/battle_fixture.h"
+#include "combat/fighters/battle_links.h"
 #include "combat/fighters/character.h"
+#include "combat/fighters/drop_item.h"
 #include "combat/fighters/enemy_archer.h"
 #include "combat/fighters/enemy_soldier.h"
 #include "combat/fighters/item_text.h"
 #include "combat/projectiles/arrow.h"
+#include "content/art/art.h"
+#include "content/backgrounds/backgrounds.h"
 #include "content/fighters/fighters.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/input.h"
 #include "fighters_fixture.h"
 #include "flow/pooling/the_object_pooling_manager.h"
@@ -298,6 +303,63 @@ TEST_F(FightersInBattleTest, ADyingEnemyDropsEachWornItemOnceAndTheyFallOffTheFi
   EXPECT_NE(drops.back()->transform().position(), at);  // thrown and falling
   Seconds(4);
   EXPECT_TRUE(Active(POOL::drop_item).empty());  // off the field, back in the pool
+}
+
+// The drawing order of the near ground: the highest of the background's layers.
+int GroundOrder() {
+  int order = -1000;
+  for (auto* bg : engine::World::Get().FindObjectsOfType<content::Background>())
+    for (auto* r : bg->gameObject().GetComponentsInChildren<engine::SpriteRenderer>())
+      order = std::max(order, r->sortingOrder());
+  return order;
+}
+
+TEST_F(FightersInBattleTest, ADroppedItemIsSeenUntilItLeavesThePicture) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, kStill}));
+  const Vec2 half = engine::Camera::main()->halfExtents();
+  const int ground = GroundOrder();
+  ASSERT_GT(ground, -1000);
+  struct Case {
+    const char* name;
+    Vec2 from, velocity;
+  };
+  // Thrown off either side over an enemy's head, and falling to the ground in the middle.
+  const Case cases[] = {
+      {"off the right", {9.0f, 1.0f}, {5.0f, 6.0f}},
+      {"off the left", {-9.0f, 1.0f}, {-5.0f, 6.0f}},
+      {"to the ground", {1.0f, -2.0f}, {0.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* item = fighters::FromPool(POOL::drop_item);
+    ASSERT_NE(item, nullptr);
+    engine::Ref<GameObject> ref(item);
+    item->GetComponent<DropItem>()->SetSprite(engine::Sprites::Find("Items/hat_1"));
+    item->transform().position(c.from);
+    item->SetActive(true);
+    item->GetComponent<engine::Rigidbody2D>()->velocity(c.velocity);
+    auto* sprite = item->GetComponent<engine::SpriteRenderer>();
+    int frames = 0;
+    for (; frames < 400 && ref && item->activeSelf(); ++frames) {
+      Vec2 p = item->transform().position();
+      bool onPicture = std::abs(p.x) < half.x + 0.3f && p.y > -half.y - 0.3f;
+      if (p.y > content::art::kGroundY + 0.3f) {
+        // In the air it is drawn over the ground; it never goes while it can be seen.
+        EXPECT_GT(sprite->sortingOrder(), ground) << "frame " << frames;
+      } else if (p.y < content::art::kGroundY) {
+        if (p.y > content::art::kGroundY - 0.15f) Keep("drop_sinking.png");
+        // Under the ground line it sinks behind the ground instead of sliding over it.
+        EXPECT_LT(sprite->sortingOrder(), ground) << "frame " << frames;
+      }
+      Frames(1);
+      if (onPicture && p.y > content::art::kGroundY) {
+        ASSERT_TRUE(item->activeSelf()) << p.x << ", " << p.y;
+      }
+    }
+    // Off the picture it went back to its pool.
+    EXPECT_FALSE(item->activeSelf());
+    EXPECT_LT(frames, 400);
+  }
 }
 
 namespace {
