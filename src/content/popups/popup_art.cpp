@@ -125,8 +125,8 @@ void Heart() {
   Plain("Popups/heart", std::move(c));
 }
 
-// How to shoot: a bow on the left, a press on the battlefield dragged back, and the arc the
-// arrow will take to a target.
+// How to shoot: a bow on the left, a press on the battlefield dragged towards the bow, the
+// arrow's way to the finger, and the arc it will take to a target.
 void TutorialPicture() {
   Canvas c(80.0f, {-3.2f, -1.6f}, {3.2f, 1.6f});
   const Color wood = Hex(0xa0642e), line = Hex(0x6a3a1a);
@@ -148,15 +148,23 @@ void TutorialPicture() {
   for (auto [r, col] : {std::pair{0.42f, Hex(0xe8343a)}, std::pair{0.3f, Hex(0xffffff)},
                         std::pair{0.18f, Hex(0xe8343a)}})
     c.Paint(Circle({2.7f, 0.05f}, r), Cel(col).Line(0.025f).Depth(0.05f, 0.02f));
-  // The press, and the drag back and down from it.
-  Vec2 press{0.9f, -0.95f}, drag{-0.35f, -1.35f};
-  c.Stroke(Circle(press, 0.22f), 0.05f, Hex(0xffffff), 0.9f);
-  c.Paint(Circle(press, 0.1f), Cel(Hex(0xffd84a)).Line(0.02f).Flat());
-  Vec2 d = (drag - press).Normalized(), n{-d.y, d.x};
-  c.Paint(Capsule(press + d * 0.3f, drag - d * 0.1f, 0.05f),
+  // The aim: the arrow leaves towards the finger, so a faint line runs from the arrow's point
+  // to where the finger is; the drag that brought it there starts further out, and its length
+  // is the strength.
+  Vec2 tip{-1.15f, -0.05f}, finger{0.5f, 0.74f}, press{1.85f, 1.08f};
+  Vec2 aim = (finger - tip).Normalized();
+  for (float at = 0.25f; at < (finger - tip).Length() - 0.3f; at += 0.26f)
+    c.Fill(Capsule(tip + aim * at, tip + aim * (at + 0.12f), 0.025f), Hex(0xffd84a), 0.75f);
+  c.Stroke(Circle(press, 0.14f), 0.04f, Hex(0xffd84a), 0.8f);
+  Vec2 d = (finger - press).Normalized(), n{-d.y, d.x};
+  c.Paint(Capsule(press + d * 0.2f, finger - d * 0.3f, 0.05f),
           Cel(Hex(0xffd84a)).Line(0.025f).Flat());
-  c.Paint(Poly({drag - d * 0.2f + n * 0.16f, drag + d * 0.12f, drag - d * 0.2f - n * 0.16f}, 0.02f),
-          Cel(Hex(0xffd84a)).Line(0.025f).Flat());
+  Vec2 head = finger - d * 0.26f;
+  c.Paint(
+      Poly({head - d * 0.16f + n * 0.16f, head + d * 0.06f, head - d * 0.16f - n * 0.16f}, 0.02f),
+      Cel(Hex(0xffd84a)).Line(0.025f).Flat());
+  c.Stroke(Circle(finger, 0.22f), 0.05f, Hex(0xffffff), 0.9f);
+  c.Paint(Circle(finger, 0.1f), Cel(Hex(0xffd84a)).Line(0.02f).Flat());
   (void)line;
   Plain("Popups/tutorial", std::move(c));
 }

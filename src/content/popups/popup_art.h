@@ -8,7 +8,7 @@
 //   Popups/badge_new   1.4 x 1.4: the new-best star.
 //   Popups/video   0.8 x 0.6: a play sign for buttons that start a rewarded video.
 //   Popups/heart   0.8 x 0.8: the continue offer's life.
-//   Popups/tutorial   6.4 x 3.2 (80 px a unit): press, drag back, release, and the arc.
+//   Popups/tutorial   6.4 x 3.2 (80 px a unit): a bow, a drag, the aim to the finger, the arc.
 namespace content::popups {
 
 void EnsurePopupArt();

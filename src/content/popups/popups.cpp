@@ -190,8 +190,8 @@ GameObject* BuildTutorial(Transform* layer) {
   auto* t = popup->AddComponent<Tutorial>();
   Transform* p = &panel->transform();
   Icon("Picture", p, "Popups/tutorial", {0, 120}, {900, 450});
-  Label("Step1", p, "按住战场，向后拖动来瞄准", 46, {0, -140}, {1080, 64});
-  Label("Step2", p, "拖得越远射得越远，松手放箭", 46, {0, -200}, {1080, 64});
+  Label("Step1", p, "按住战场拖动，箭朝手指的方向射出", 46, {0, -140}, {1080, 64});
+  Label("Step2", p, "拖得越长射得越远，松手放箭", 46, {0, -200}, {1080, 64});
   Label("Step3", p, "射中头部一击必杀！", 46, {0, -260}, {1080, 64}, Color::Rgb(0xc0281e));
   t->buClose = PopupButton("TutorialCloseButton", p, "知道了", "green", {0, -372}, {380, 112});
   return popup;
