@@ -2,8 +2,12 @@
 // the run's trace: one won at the first campaign level, one lost to arrows shot at the archer.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "battle_driver.h"
 #include "combat/projectiles/arrow.h"
+#include "engine/render/screenshot.h"
 #include "progression/the_weapon_manager.h"
 
 using namespace engine;
@@ -90,6 +94,11 @@ TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
   ASSERT_TRUE(archer->isDie());
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::gameover));
   ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::gameover); }, 200));
+  Frames(30);
+  if (const char* dir = std::getenv("ARROWDUEL_BATTLE_SHOTS")) {
+    std::filesystem::create_directories(dir);
+    SaveScreenshot(std::filesystem::path(dir) / "lost.png");
+  }
 
   auto trace = Trace();
   std::string missing;
