@@ -135,3 +135,18 @@ TEST_F(FireballTest, AnArrowTakenByAFireballIsGoneForTheArrowBesideItInTheSameSt
   EXPECT_EQ(rb->bodyType(), engine::BodyType::Kinematic) << "it clashed with an arrow already gone";
   EXPECT_LT(Vec2::Distance(theirs->CURRENT_POS(), at), 0.01f);
 }
+
+TEST_F(FireballTest, AChainSkipsAFireballTakenAwayInThatStepAndStopsThere) {
+  Fireball* first = Hang(content::projectile::kFireballYellow, {0, 0});
+  Fireball* gone = Hang(content::projectile::kFireballYellow, {1.2f, 0});
+  Fireball* beyond = Hang(content::projectile::kFireballYellow, {2.4f, 0});  // near `gone` only
+  engine::Ref<Fireball> watch = gone;
+  Frames(2);
+  engine::Destroy(&gone->gameObject());
+  first->Explosion();
+  EXPECT_FALSE(watch);
+  EXPECT_TRUE(Flying(beyond));
+  EXPECT_EQ(log_->Count("blast:fireball_yellow"), 1);
+  Frames(30);
+  EXPECT_TRUE(Flying(beyond));
+}

@@ -85,3 +85,31 @@ TEST_F(ProjectileTest, AnExplodingFireballLeavesItsExplosionWhereItWas) {
   EXPECT_EQ(fx->name(), "effect_explosion_Blue");
   EXPECT_EQ(fx->transform().position(), at);
 }
+
+TEST_F(ProjectileTest, StuckArrowsGoWithTheFighterTheyAreInAndLaterHitsGetCopiesOfTheirOwn) {
+  CharacterBase* first = MakeFighter("first", KIND_OF_CHARACTER::enemy_archer, {4, -3.66f});
+  CharacterBase* second = MakeFighter("second", KIND_OF_CHARACTER::enemy_archer, {4, 1.0f});
+  Vec2 aim = Child(first, "torso")->transform().position();
+  Arrow* arrow = Shoot(player_, {aim.x - 3, aim.y + 0.1f}, {40, 0});
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(arrow); }, 30));
+  engine::Ref<engine::GameObject> copy = arrow->objEffectDetail;
+  engine::Ref<engine::GameObject> blood = arrow->objEffectBlood;
+  ASSERT_TRUE(copy && blood);
+  // The next arrow strikes the second fighter in the very frame the first is taken away: the
+  // pool hands out no copy of those going with it.
+  engine::Transform& torso = Child(second, "torso")->transform();
+  Arrow* next = Shoot(player_, torso.position() + Vec2{-3, 0.1f}, {40, 0});
+  ASSERT_TRUE(FramesUntil([&] { return next->CURRENT_POS().x > torso.position().x - 1.3f; }, 30));
+  engine::Destroy(&first->gameObject());
+  EXPECT_FALSE(copy);
+  EXPECT_FALSE(blood);
+  ASSERT_TRUE(FramesUntil([&] { return !Flying(next); }, 10));
+  ASSERT_NE(next->objEffectDetail.get(), nullptr);
+  EXPECT_EQ(next->objEffectDetail->transform().parent(), &torso);
+  EXPECT_TRUE(next->objEffectDetail->activeInHierarchy());
+  EXPECT_EQ(log_->Count("body:second"), 1);
+  // Its time over, the copy goes back to the pool.
+  Frames(400);
+  ASSERT_TRUE(next->objEffectDetail);
+  EXPECT_FALSE(next->objEffectDetail->activeSelf());
+}
