@@ -10,6 +10,8 @@
 #include "content/sounds.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/synth.h"
+#include "engine/audio/synth_presets.h"
+#include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/platform/storage.h"
 #include "screens/music_manager.h"
@@ -170,6 +172,41 @@ TEST_F(SoundTest, MusicStartsWithThePlayerAndPlayKeepsTheTrackWhilePlayHardResta
   EXPECT_FALSE(source->isPlaying());
   music->Play();  // stopped: a new random track starts
   EXPECT_TRUE(music->isPlaying());
+}
+
+// A track is composed on a worker while the frames go on: it takes nothing from what the frames
+// use (the engine's generator, the effects, the log, the library), so it comes out sample for
+// sample as it does when composed on the main thread. The sanitizer build with threads checks
+// the same run for races.
+TEST_F(SoundTest, ATrackComposedBesideTheFramesIsTheTrackComposedOnTheMainThread) {
+  StartSoundPlayers();
+  MusicManager* music = MusicManager::Instance();
+  music->Stop();
+  const auto& tracks = music->LIST_SOUND_TRACK;
+  for (const std::string& name : tracks) engine::AudioLibrary::Prepare(name);
+  auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int frame = 0;
+  auto allReady = [&] {
+    return std::all_of(tracks.begin(), tracks.end(),
+                       [](const std::string& n) { return engine::AudioLibrary::Ready(n); });
+  };
+  while (!allReady() && std::chrono::steady_clock::now() < limit) {
+    engine::Random::Seed(static_cast<uint32_t>(++frame));
+    for (int i = 0; i < 50; ++i) engine::Random::Range(0, 100);
+    TheSoundManager::Instance()->PlayHumanHitWeapon();
+    engine::SynthPresets::Make("hit_flesh");
+    engine::Log::Debug("a frame beside the composer");
+    engine::AudioLibrary::Get("Sounds/sfx_coin");
+    Frames(1);
+  }
+  ASSERT_TRUE(allReady());
+  for (const std::string& name : tracks) {
+    SCOPED_TRACE(name);
+    auto beside = engine::AudioLibrary::Get(name);
+    auto here = engine::SynthPresets::Make(name.substr(name.find('/') + 1));
+    ASSERT_TRUE(beside && here);
+    EXPECT_TRUE(beside->samples() == here->samples());
+  }
 }
 
 TEST_F(SoundTest, MutingTheMusicIsStoredButAnnouncesNothing) {
