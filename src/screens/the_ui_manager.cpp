@@ -14,13 +14,15 @@
 
 namespace {
 
-// A mailto link carries its subject and body percent-encoded; the platform refuses a raw line
-// break, and a mail program may cut a raw space.
-std::string EncodeMailPart(std::string_view text) {
+// A mailto link carries its parts percent-encoded; the platform refuses a raw line break, and
+// a mail program may cut a raw space. The address keeps its '@' and '+' and nothing else that
+// a link reads as the start of a field ('?', '&', '#'), so it stays one address.
+std::string EncodeMailPart(std::string_view text, std::string_view keep = ":") {
   std::string out;
   for (unsigned char c : text) {
     bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                 c == '-' || c == '.' || c == '_' || c == '~' || c == ':' || c >= 0x80;
+                 c == '-' || c == '.' || c == '_' || c == '~' || c >= 0x80 ||
+                 keep.find(static_cast<char>(c)) != std::string_view::npos;
     if (plain) {
       out.push_back(static_cast<char>(c));
     } else {
@@ -128,7 +130,7 @@ std::string TheUiManager::ReportEmailLink() {
   std::string subject =
       engine::Application::productName() + "-v" + engine::Application::version() + ": Bug Report";
   std::string body = "Hi Tovrel, \n ...";
-  return "mailto:" + address + "?subject=" + EncodeMailPart(subject) +
+  return "mailto:" + EncodeMailPart(address, "@+") + "?subject=" + EncodeMailPart(subject) +
          "&body=" + EncodeMailPart(body);
 }
 

@@ -51,7 +51,7 @@ class TheUiManager : public engine::Component, public engine::SingleInstance<The
   void LoadScene(SCENE _scene);
   void LoadLink(const std::string& _link);
   void ReportEmail();
-  // The bug report's mailto link: address, subject and body (the last two percent-encoded).
+  // The bug report's mailto link: address, subject and body, each percent-encoded.
   static std::string ReportEmailLink();
   void SetCameraForPopupCanvas(engine::Camera* _cam) { (void)_cam; }
   void AutoUpdateListEnum();

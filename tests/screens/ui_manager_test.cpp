@@ -1,5 +1,6 @@
 // The popup manager: popups by value, their announcements, delays in game time, the loading
 // curtain and scene changes behind it, links and the bug report.
+#include <algorithm>
 #include <string>
 
 #include "ads/ads_fixture.h"
@@ -238,4 +239,31 @@ TEST_F(ScreensTest, LinksAndTheBugReportGoToThePlatform) {
   EXPECT_EQ(DecodePercent(mail.substr(subjectAt, bodyAt - subjectAt)),
             product + "-v" + version + ": Bug Report");
   EXPECT_EQ(DecodePercent(mail.substr(bodyAt + 6)), "Hi Tovrel, \n ...");
+}
+
+// The report address is the game's content, and a mail link reads its fields from the address
+// part on: whatever the address holds stays the one address, and the subject and body stay
+// the report's own.
+TEST_F(ScreensTest, TheBugReportAddressCannotAddFieldsToTheMail) {
+  auto* data = world().CreateObject("TheDataManager")->AddComponent<TheDataManager>();
+  TheUiManager* ui = BareManager();
+  for (const char* address :
+       {"report@arrowduel.example", "report@x.example?cc=all@x.example&attach=/etc/passwd",
+        "report@x.example&body=spam", "a b@x.example#frag", "100%@x.example"}) {
+    SCOPED_TRACE(address);
+    data->GAME_INFO.strEmailReport = address;
+    opened.clear();
+    ui->ReportEmail();
+    ASSERT_EQ(opened.size(), 1u);
+    const std::string& mail = opened[0];
+    ASSERT_TRUE(mail.starts_with("mailto:"));
+    EXPECT_EQ(std::count(mail.begin(), mail.end(), '?'), 1) << mail;
+    EXPECT_EQ(std::count(mail.begin(), mail.end(), '&'), 1) << mail;
+    EXPECT_EQ(mail.find('#'), std::string::npos) << mail;
+    auto subjectAt = mail.find("?subject=");
+    EXPECT_EQ(DecodePercent(mail.substr(7, subjectAt - 7)), address);
+    EXPECT_EQ(DecodePercent(mail.substr(subjectAt + 9, mail.find("&body=") - subjectAt - 9)),
+              engine::Application::productName() + "-v" + engine::Application::version() +
+                  ": Bug Report");
+  }
 }
