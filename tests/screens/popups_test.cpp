@@ -205,3 +205,49 @@ TEST_F(PopupsTest, PopupsMoveInRealTimeWhileTheBattleIsFrozen) {
   Seconds(0.5f);
   EXPECT_NEAR(body->localScale().x, 1.0f, 1e-3f);
 }
+
+// The settings' links come from the game's content: each reaches the desktop's opener as the
+// one argument of a fixed program, never through a shell, and what is not a web page or a mail
+// address (an option, a file) starts nothing.
+TEST_F(PopupsTest, TheSettingsLinksStartOnlyTheOpenerWithTheLinkAsItsOneArgument) {
+  struct Spawned {
+    std::string program;
+    std::vector<std::string> args;
+  };
+  std::vector<Spawned> spawned;
+  engine::Application::spawner(
+      [&](const std::string& program, const std::vector<std::string>& args) {
+        spawned.push_back({program, args});
+        return true;
+      });
+  struct Case {
+    const char* link;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://arrowduel.example/games?id=1", true},
+      {"https://x.example/a b';rm -rf ~;`id`$(id)", true},
+      {"-h", false},
+      {"--help https://x.example", false},
+      {"file:///etc/passwd", false},
+      {"https://x.example/\nsecond", false},
+  };
+  Ui().ShowPopup(POP_UP::setting);
+  Frames(1);
+  InfoGame& info = TheDataManager::Instance()->GAME_INFO;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.link);
+    std::string link = c.link;
+    info.strLinkMoreGame = link;
+    spawned.clear();
+    ASSERT_TRUE(Click("SettingMoreButton"));
+    if (!c.opens) {
+      EXPECT_TRUE(spawned.empty());
+      continue;
+    }
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_EQ(spawned[0].program, "xdg-open");
+    EXPECT_EQ(spawned[0].args, std::vector<std::string>{link});
+  }
+  engine::Application::spawner(nullptr);
+}
