@@ -279,3 +279,45 @@ TEST_F(AimTest, APressOnTheArcherOrAnEnemyStartsADragToo) {
     Frames(30);
   }
 }
+
+// Drags that must not aim: one that began where the battlefield's touch area does not reach,
+// and any while the archer is dead. Dots left on screen are parked by the first's release and
+// left alone while the archer is dead (no input is seen at all then).
+struct IgnoredDrag {
+  const char* name;
+  bool areaOff;     // the press lands outside the touch area
+  bool archerDead;  // the archer is dead
+  bool parkedAfterRelease;
+  bool armedAfter;  // a press the dead archer's input never saw the release of stays armed
+  friend void PrintTo(const IgnoredDrag& c, std::ostream* os) { *os << c.name; }
+};
+
+class IgnoredDragTest : public AimTest, public ::testing::WithParamInterface<IgnoredDrag> {};
+
+TEST_P(IgnoredDragTest, NeitherDrawsDotsNorShoots) {
+  const IgnoredDrag& c = GetParam();
+  const Vec2 root = archer_->CURRENT_POS();
+  // Dots where an earlier aim left them.
+  input_->m_DrawTrajectoryPath.Draw(root + Vec2{1, 1}, 40.0f, 20.0f);
+  std::vector<Vec2> left = Dots();
+  if (c.areaOff) Game().GetComponent<engine::Collider2D>()->enabled(false);
+  if (c.archerDead) archer_->iCurrent_Hp = 0;
+  Press(root + Vec2{3, 1});
+  EXPECT_FALSE(input_->isTouching);
+  HoldAt(root + Vec2{5, 3}, 5);
+  EXPECT_EQ(Dots(), left);
+  Release(root + Vec2{5, 3});
+  Frames(20);
+  EXPECT_TRUE(Flying().empty());
+  EXPECT_EQ(Game().IsShotTouching, c.armedAfter);
+  if (c.parkedAfterRelease)
+    for (Vec2 d : Dots()) EXPECT_EQ(d, (Vec2{1000, 1000}));
+  else
+    EXPECT_EQ(Dots(), left);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, IgnoredDragTest,
+                         ::testing::Values(IgnoredDrag{"OutsideTheTouchArea", true, false, true,
+                                                       false},
+                                           IgnoredDrag{"ArcherDead", false, true, false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
