@@ -96,6 +96,28 @@ TEST_F(PopupsTest, SettingsSwitchTheMusicAndTheSoundAndShowWhichIsOff) {
   EXPECT_TRUE(opened[0].starts_with("mailto:")) << opened[0];
 }
 
+// Reopened with the music off, the settings still know how "on" looks: switched back on, the
+// button reads as it did the first time.
+TEST_F(PopupsTest, TheSettingsReopenedWithTheMusicOffShowItOnAgainAsBefore) {
+  auto label = [this](const char* button) {
+    return world().Find(button)->GetComponentInChildren<engine::Text>(true)->color();
+  };
+  Ui().ShowPopup(POP_UP::setting);
+  Frames(1);
+  const engine::Color on = label("SettingMusicButton");
+  ASSERT_TRUE(Click("SettingMusicButton"));
+  ASSERT_TRUE(Click("SettingSoundButton"));
+  EXPECT_NE(label("SettingMusicButton"), on);
+  ASSERT_TRUE(Click("SettingBackButton"));
+  Ui().ShowPopup(POP_UP::setting);
+  Frames(1);
+  ASSERT_TRUE(Click("SettingMusicButton"));
+  ASSERT_TRUE(Click("SettingSoundButton"));
+  EXPECT_EQ(TextOf("SettingMusicButton"), "音乐 开");
+  EXPECT_EQ(label("SettingMusicButton"), on);
+  EXPECT_EQ(label("SettingSoundButton"), on);
+}
+
 TEST_F(PopupsTest, AWinAdvancesTheLevelPaysItsCoinsAndCountsThemUpInRealTime) {
   Profile().CURRENT_LEVEL(1);
   int coins = Profile().iCoin;

@@ -31,16 +31,15 @@ std::string InfoLink(std::string InfoGame::*field) {
 }  // namespace
 
 void Setting::Awake() {
+  // How "on" looks, taken once: a later opening may find the button showing "off".
+  if (auto* label = LabelOf(buMusic.get())) m_ColorOfAudioText = label->color();
   for (engine::Button* b :
        {buBack.get(), buMenu.get(), buMusic.get(), buSound.get(), buFacebook.get(), buLikeUs.get(),
         buReport.get(), buAbout.get(), buMoregame.get()})
     if (b) b->onClick.AddListener([this, b] { SetButton(b); });
 }
 
-void Setting::OnEnable() {
-  if (auto* label = LabelOf(buMusic.get())) m_ColorOfAudioText = label->color();
-  Init();
-}
+void Setting::OnEnable() { Init(); }
 
 void Setting::Init() {
   MusicManager* music = MusicManager::Instance();

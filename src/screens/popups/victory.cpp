@@ -32,6 +32,8 @@ void Show(const engine::Ref<engine::GameObject>& obj, bool on) {
 }  // namespace
 
 void Victory::Awake() {
+  // The buttons' own text colour, taken before any showing greys it.
+  if (auto* label = LabelOf(buContinue.get())) m_ColorButtonText = label->color();
   for (engine::Button* b : {buContinue.get(), buWatchAds.get(), buMenu.get()})
     if (b) b->onClick.AddListener([this, b] { SetButton(b); });
 }
@@ -53,7 +55,6 @@ void Victory::OnEnable() {
   Show(objHighscoreIcon, false);
   Show(objRay, false);
   if (buWatchAds) buWatchAds->gameObject().SetActive(false);
-  if (auto* label = LabelOf(buContinue.get())) m_ColorButtonText = label->color();
   ButtonLook(false);
   bCanClickButton = false;
   TheEventManager::OnX2Coin += GameEvent(this, &Victory::HandleX2Giftcoin);
