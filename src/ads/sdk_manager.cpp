@@ -4,6 +4,7 @@
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
 #include "engine/core/world.h"
+#include "screens/popups/victory.h"
 
 namespace {
 // The adapter made on demand belongs to no scene object, so it lives here; one on a scene
@@ -36,15 +37,20 @@ void SDKManager::onAdClick(const std::string& text) {
 
 void SDKManager::onAdComplete(const std::string& text) {
   engine::Log::Debug("QXorbel_onAdComplete:" + text);
-  // The purposes the battle pays for; the menu's come with the menu's screens.
-  if (videoState == "复活") {
+  // At most one purpose per completion, checked in this order; the daily gifts come with the
+  // menu's video-reward popup.
+  if (videoState == "结算X2奖励") {
     videoState.clear();
-    if (TheAdsManager* ads = TheAdsManager::Instance())
-      ads->WatchRewardedVideo(TheAdsManager::REWARED_VIDEO::continue_game);
+    if (engine::GameObject* win = engine::World::Get().Find("Win"))
+      if (auto* victory = win->GetComponent<Victory>()) victory->HandleX2Giftcoin();
   } else if (videoState == "免费+500金币") {
     videoState.clear();
     if (TheAdsManager* ads = TheAdsManager::Instance())
       ads->WatchRewardedVideo(TheAdsManager::REWARED_VIDEO::free_gem);
+  } else if (videoState == "复活") {
+    videoState.clear();
+    if (TheAdsManager* ads = TheAdsManager::Instance())
+      ads->WatchRewardedVideo(TheAdsManager::REWARED_VIDEO::continue_game);
   }
 }
 

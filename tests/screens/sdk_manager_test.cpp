@@ -50,3 +50,27 @@ TEST_F(PopupsTest, ACompletedContinueVideoOpensTheContinueNoteOnce) {
   EXPECT_FALSE(Ui().isShowing(POP_UP::note));
   EXPECT_EQ(sdk->videoState, "no such purpose");
 }
+
+// The victory's doubled coins paid when its video completes: once, and only while the victory
+// screen is up.
+TEST_F(PopupsTest, ACompletedDoubleCoinsVideoPaysTheVictoryScreensCoinsAgainOnce) {
+  SDKManager* sdk = SDKManager::GetInstance();
+  sdk->videoState = "结算X2奖励";
+  int coins = Profile().iCoin;
+  sdk->onAdComplete("{}");  // no victory screen: nothing to pay, and the purpose is used up
+  EXPECT_EQ(Profile().iCoin, coins);
+  EXPECT_TRUE(sdk->videoState.empty());
+
+  Profile().CURRENT_LEVEL(1);
+  Ui().ShowPopup(POP_UP::victory);
+  Seconds(3.0f);
+  ASSERT_EQ(TextOf("CoinText"), "+10");
+  coins = Profile().iCoin;
+  sdk->videoState = "结算X2奖励";
+  sdk->onAdComplete("{}");
+  EXPECT_EQ(Profile().iCoin, coins + 10);
+  EXPECT_EQ(TextOf("CoinText"), "+20");
+  EXPECT_TRUE(sdk->videoState.empty());
+  sdk->onAdComplete("{}");
+  EXPECT_EQ(Profile().iCoin, coins + 10);
+}
