@@ -427,3 +427,101 @@ TEST_F(FightersInBattleTest, TheSupportsAndTheIndicatorShowOnTheField) {
   Frames(12);
   Keep("battle_volley.png");
 }
+
+TEST_F(FightersInBattleTest, AnEnemyGoneWithArrowsInItLeavesTheBattleWhole) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, kStill, kStill}));
+  Seconds(8);  // all three on the field
+  engine::Ref<CharacterBase> a(Enemy(0));
+  engine::Ref<CharacterBase> b(Enemy(1));
+  a->CURRENT_POS({2, 0});
+  b->CURRENT_POS({6, 0});
+  a->HAT = TheWeaponManager::Instance()->GetHat(TheEnumManager::HAT::hat_4);
+  a->DEFENSE_HAT = 4;
+  a->m_CharacterOutfit->Init();
+  Frames(2);
+  // Everything a battle hangs on a fighter at once: its aura, ice with its thaw to come, the
+  // indicator with its hiding to come, blood, and arrows stuck in its chest.
+  a->SetEffectBoss();
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::freeze);
+  TheEventManager::PostEnemy_OnWeaponHitHat(a.get(), ArrowOf(archer));
+  TheEventManager::PostEnemy_OnWeaponHitBody(a.get(), ArrowOf(b.get()));
+  ASSERT_TRUE(a->IsFreezeActived);
+  ASSERT_TRUE(a->_thisItemText->IsInvoking("Hide"));
+  for (int i = 0; i < 2; ++i) {
+    Vec2 chest = a->transform().Find("torso")->TransformPoint({0, 0.2f + 0.2f * i});
+    Fly(*archer, chest - Vec2{1.5f, 0}, {25, 0});
+    Seconds(0.2f);
+  }
+  ASSERT_FALSE(a->isDie());
+  // A bare-headed fighter now; the headshot kills it, and its body goes 2 s later with all of it.
+  a->HAT = nullptr;
+  Vec2 head = a->transform().Find("torso/head")->TransformPoint({-0.04f, 0.33f});
+  Fly(*archer, head - Vec2{1.5f, 0}, {25, 0});
+  Seconds(0.3f);
+  ASSERT_TRUE(a->isDie());
+  EXPECT_FALSE(a->IsFreezeActived);
+  Seconds(2.0f);
+  EXPECT_FALSE(a);
+  // The battle goes on: the pools hand out live effects again, for the others, once they thaw.
+  Seconds(2.5f);
+  ASSERT_FALSE(b->IsFreezeActived);
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::freeze);
+  EXPECT_EQ(Active(POOL::effect_freeze).size(), 2u);
+  b->SetEffectBoss();
+  auto aura = Active(POOL::eff_boss);
+  ASSERT_EQ(aura.size(), 1u);
+  EXPECT_TRUE(aura[0]->transform().IsChildOf(&b->transform()));
+  Vec2 chest = b->transform().Find("torso")->TransformPoint({0, 0.3f});
+  int hp = b->iCurrent_Hp;
+  Fly(*archer, chest - Vec2{1.5f, 0}, {25, 0});
+  Seconds(0.3f);
+  EXPECT_EQ(b->iCurrent_Hp, hp - archer->DAMAGE);
+  int stuck = 0, bleeding = 0;
+  for (GameObject* copy : Active(POOL::arrow_detail))
+    stuck += copy->transform().IsChildOf(&b->transform());
+  for (GameObject* blood : Active(POOL::effect_blood))
+    bleeding += blood->transform().IsChildOf(&b->transform());
+  EXPECT_EQ(stuck, 1);
+  EXPECT_GE(bleeding, 1);
+  Seconds(6);
+  EXPECT_FALSE(b->IsFreezeActived);
+}
+
+TEST_F(FightersInBattleTest, TheFingerTurnsTheUpperBodyInFrontAndNeverThroughItBehind) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill}));
+  engine::Camera* cam = engine::Camera::main();
+  engine::Transform* body = archer->m_tranBody;
+  auto shoulder = [&] { return body->position(); };
+  auto finger = [&](Vec2 world) {
+    engine::Input::PushPointerMove(cam->WorldToScreenPoint(world));
+    Frames(2);
+  };
+  Vec2 press = archer->CURRENT_POS() + Vec2{1.5f, 1.0f};
+  engine::Input::PushPointerMove(cam->WorldToScreenPoint(press));
+  engine::Input::PushPointerDown(cam->WorldToScreenPoint(press));
+  Frames(1);
+  // In front, up and down: the bow arm points at the finger.
+  for (float deg : {-75.0f, -30.0f, 0.0f, 35.0f, 80.0f}) {
+    SCOPED_TRACE(deg);
+    finger(shoulder() + Vec2::FromAngleDeg(deg) * 4.0f);
+    float toFinger = (archer->m_PlayerInput->vInputUp - shoulder()).AngleDeg();
+    EXPECT_NEAR(engine::mathf::WrapAngle(body->rotation() - toFinger), 0.0f, 0.5f);
+    EXPECT_NEAR((archer->m_tranAttackPoint->position() - shoulder()).AngleDeg(), toFinger, 0.5f);
+  }
+  finger(shoulder() + Vec2::FromAngleDeg(20.0f) * 4.0f);
+  const float held = body->rotation();
+  // Behind the archer, above, below, straight over its head: the aim in front holds, and the
+  // bow stays in front of the shoulder.
+  for (Vec2 behind : {Vec2{-3, 2}, Vec2{-4, -0.5f}, Vec2{-2, -3}, Vec2{-0.01f, 4}, Vec2{-5, 5}}) {
+    SCOPED_TRACE(testing::Message() << behind.x << ", " << behind.y);
+    finger(shoulder() + behind);
+    EXPECT_NEAR(body->rotation(), held, 1.0f);
+    EXPECT_GT(archer->m_tranAttackPoint->position().x, shoulder().x + 0.5f);
+  }
+  // Back in front it follows again.
+  finger(shoulder() + Vec2::FromAngleDeg(-10.0f) * 4.0f);
+  EXPECT_NEAR(body->rotation(), -10.0f, 2.0f);
+  engine::Input::PushPointerUp(
+      cam->WorldToScreenPoint(shoulder() + Vec2::FromAngleDeg(-10.0f) * 4.0f));
+  Frames(1);
+}
