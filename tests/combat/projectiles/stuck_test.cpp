@@ -113,3 +113,14 @@ TEST_F(ProjectileTest, StuckArrowsGoWithTheFighterTheyAreInAndLaterHitsGetCopies
   ASSERT_TRUE(next->objEffectDetail);
   EXPECT_FALSE(next->objEffectDetail->activeSelf());
 }
+
+TEST_F(ProjectileTest, AnEnemyArrowDeletedAsItStrikesLeavesNoCallOfItsFlightBehind) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {4, -3.66f});
+  Vec2 chest = Child(player_, "torso")->transform().position();
+  engine::Ref<Arrow> arrow = Throw(enemy, {0, chest.y}, chest + Vec2{-1, 0}, 1000);
+  ASSERT_TRUE(FramesUntil([&] { return !arrow; }, 120));
+  EXPECT_EQ(log_->Hits(), std::vector<std::string>{"body:player"});
+  // Its three seconds and its trail's moment would have come by now.
+  Frames(240);
+  EXPECT_EQ(log_->Count("gone:arrow"), 1);
+}
