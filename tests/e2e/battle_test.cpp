@@ -118,3 +118,71 @@ TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
 }
 
 }  // namespace
+
+// The player's arrow against an enemy's in flight: aimed by a drag at a point the enemy arrow
+// is to pass just then. They clash, score once and fall; neither hangs in the air.
+TEST_F(BattleTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) {
+  OpenBattle(3, GAME_MODE::campain);
+  ASSERT_TRUE(FramesUntil(
+      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  CharacterBase* enemy = nullptr;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
+          if (ref && ref->gameObject().activeInHierarchy()) enemy = ref.get();
+        return enemy != nullptr;
+      },
+      600));
+  Character* archer = Character::Instance();
+  const int hp = archer->iCurrent_Hp;
+  const int score = TheLevel::Instance()->iPlayerScore;
+  const Vec2 head = archer->HEAD_POS();
+  const Vec2 meet = archer->CURRENT_POS() + Vec2{6.0f, 2.5f};
+  ShootAt(meet);
+  Arrow* mine = nullptr;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        for (Arrow* a : world().FindObjectsOfType<Arrow>())
+          if (a->IsOwnedByPlayer() && a->gameObject().activeInHierarchy()) mine = a;
+        return mine != nullptr;
+      },
+      30));
+  // When ours passes the point, stepped as physics steps it.
+  auto* myBody = mine->GetComponent<Rigidbody2D>();
+  Vec2 p = mine->CURRENT_POS(), v = myBody->velocity();
+  int steps = 0;
+  float nearest = 1e9f;
+  for (int i = 1; i < 120; ++i) {
+    v.y -= 29.4f / 60.0f;
+    p = p + v / 60.0f;
+    if (float d = Vec2::Distance(p, meet); d < nearest) nearest = d, steps = i;
+  }
+  ASSERT_LT(nearest, 0.3f);
+  // Theirs starts on the line from the point away from the archer, as far back as it flies in
+  // that time (9 units a second, or its distance a second when nearer than 9).
+  const float tau = steps / 60.0f, toHead = Vec2::Distance(meet, head);
+  float back = 9.0f * tau;
+  if (back + toHead < 9.0f) back = toHead * tau / (1.0f - tau);
+  const Vec2 from = meet + (meet - head).Normalized() * back;
+  GameObject* obj = Instantiate(*LoadTemplate(enemy->WEAPON->objPrefab));
+  obj->SetActive(false);
+  auto* theirs = obj->GetComponent<Arrow>();
+  theirs->Init(enemy);
+  theirs->SetBezierPath(from, head, 1000);
+  theirs->transform().position(from);
+  obj->SetActive(true);
+  Ref<Arrow> flying(theirs);  // an enemy's arrow is deleted when it ends
+  ASSERT_TRUE(FramesUntil([&] { return myBody->velocity().x < 0 || !flying; }, 60));
+  ASSERT_TRUE(flying) << "it went on to the archer";
+  EXPECT_EQ(flying->GetComponent<Rigidbody2D>()->bodyType(), BodyType::Dynamic);
+  EXPECT_LT(Vec2::Distance(mine->CURRENT_POS(), meet), 1.0f);
+  // Both fall, and are gone within the three seconds of a flight.
+  Frames(15);
+  EXPECT_LT(myBody->velocity().y, -2.0f);
+  if (flying) {
+    EXPECT_LT(flying->GetComponent<Rigidbody2D>()->velocity().y, -2.0f);
+  }
+  EXPECT_TRUE(FramesUntil([&] { return !mine->gameObject().activeInHierarchy() && !flying; }, 200));
+  EXPECT_EQ(TheLevel::Instance()->iPlayerScore - score, 50);
+  EXPECT_EQ(archer->iCurrent_Hp, hp);
+}
