@@ -122,6 +122,9 @@ PhysicsSystem::PhysicsSystem() {
   movers_.reserve(kRoom);
   order_.reserve(kRoom);
   crossed_.reserve(kRoom);
+  tight_.reserve(kRoom);
+  swept_.reserve(kRoom);
+  reach_.reserve(kRoom);
 }
 
 void PhysicsSystem::MakeWorld() {
@@ -766,33 +769,62 @@ bool PhysicsSystem::FixturePair::operator<(const FixturePair& o) const {
   return std::less<b2Fixture*>()(b, o.b);
 }
 
-void PhysicsSystem::QueryOverlaps(b2Fixture* f, bool partnersKinematicOnly) {
+namespace {
+// Boxes apart by more than a hair: the shapes they bound (skins included) cannot touch, so a
+// costlier test of the shapes is skipped.
+bool Apart(const b2AABB& a, const b2AABB& b) {
+  constexpr float kHair = 1e-4f;
+  return a.lowerBound.x - b.upperBound.x > kHair || b.lowerBound.x - a.upperBound.x > kHair ||
+         a.lowerBound.y - b.upperBound.y > kHair || b.lowerBound.y - a.upperBound.y > kHair;
+}
+
+b2AABB TightBox(const b2Fixture* f, const b2Transform& x) {
+  b2AABB box;
+  f->GetShape()->ComputeAABB(&box, x, 0);
+  return box;
+}
+}  // namespace
+
+void PhysicsSystem::QueryOverlaps(const Collider2D& c, bool partnersKinematicOnly) {
+  // One look into the tree for all the collider's pieces; each piece is then checked against
+  // what it finds as the tree checks a piece looked for alone.
   struct Query : b2QueryCallback {
     PhysicsSystem* self;
-    b2Fixture* f;
+    const Collider2D* c;
+    b2Body* body;
     bool kinematicOnly;
     bool ReportFixture(b2Fixture* g) override {
       b2Body* gb = g->GetBody();
-      b2Body* fb = f->GetBody();
-      if (gb == fb || gb->GetType() == b2_dynamicBody || !gb->IsEnabled()) return true;
+      if (gb == body || gb->GetType() == b2_dynamicBody || !gb->IsEnabled()) return true;
       if (kinematicOnly && gb->GetType() != b2_kinematicBody) return true;
-      if (!self->ShouldCollide(f, g)) return true;
-      if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, fb->GetTransform(),
-                         gb->GetTransform()))
-        return true;
-      Collider2D* cf = ColliderOf(f);
       Collider2D* cg = ColliderOf(g);
-      if (cf->serial_ < cg->serial_)
-        self->found_.push_back({cf->serial_, cg->serial_, f, g});
-      else
-        self->found_.push_back({cg->serial_, cf->serial_, g, f});
+      if (!cg || !self->LayersCollide(c->layer_, cg->layer_)) return true;
+      const b2AABB gBox = TightBox(g, gb->GetTransform());
+      for (size_t i = 0; i < c->fixtures_.size(); ++i) {
+        b2Fixture* f = c->fixtures_[i];
+        if (!b2TestOverlap(f->GetAABB(0), g->GetAABB(0)) || Apart(self->tight_[i], gBox)) continue;
+        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
+                           gb->GetTransform()))
+          continue;
+        if (c->serial_ < cg->serial_)
+          self->found_.push_back({c->serial_, cg->serial_, f, g});
+        else
+          self->found_.push_back({cg->serial_, c->serial_, g, f});
+      }
       return true;
     }
   } q;
   q.self = this;
-  q.f = f;
+  q.c = &c;
+  q.body = c.fixtures_[0]->GetBody();
   q.kinematicOnly = partnersKinematicOnly;
-  world_->QueryAABB(&q, f->GetAABB(0));
+  tight_.clear();
+  b2AABB box = c.fixtures_[0]->GetAABB(0);
+  for (b2Fixture* f : c.fixtures_) {
+    tight_.push_back(TightBox(f, q.body->GetTransform()));
+    box.Combine(f->GetAABB(0));
+  }
+  world_->QueryAABB(&q, box);
 }
 
 void PhysicsSystem::DetectKinematicOverlaps() {
@@ -801,10 +833,10 @@ void PhysicsSystem::DetectKinematicOverlaps() {
   found_.clear();
   for (Collider2D* c : colliders_) {
     if (!c->inWorld_ || !c->isTrigger_ || c->fixtures_.empty()) continue;
+    if (matrix_[c->layer_] == 0) continue;  // a layer that touches nothing finds nothing
     b2Body* b = c->fixtures_[0]->GetBody();
     if (!b->IsEnabled() || b->GetType() == b2_dynamicBody) continue;
-    bool kinematicOnly = b->GetType() == b2_staticBody;
-    for (b2Fixture* f : c->fixtures_) QueryOverlaps(f, kinematicOnly);
+    QueryOverlaps(*c, b->GetType() == b2_staticBody);
   }
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -898,6 +930,21 @@ b2AABB SweptBox(const b2Fixture* f, const b2Transform& from, const b2Transform& 
   a.Combine(b);
   return a;
 }
+
+// How far the shape, skin included, reaches from its body's origin.
+float Reach(const b2Shape& shape) {
+  if (shape.GetType() == b2Shape::e_circle)
+    return static_cast<const b2CircleShape&>(shape).m_p.Length() + shape.m_radius;
+  float far = 0.0f;
+  if (shape.GetType() == b2Shape::e_polygon) {
+    const auto& polygon = static_cast<const b2PolygonShape&>(shape);
+    for (int i = 0; i < polygon.m_count; ++i)
+      far = std::max(far, polygon.m_vertices[i].LengthSquared());
+    return std::sqrt(far) + shape.m_radius;
+  }
+  // Shapes the engine never makes: no bound, so nothing is skipped.
+  return std::numeric_limits<float>::infinity();
+}
 }  // namespace
 
 bool PhysicsSystem::Sweepable(b2Fixture* f, b2Fixture* g) const {
@@ -929,28 +976,54 @@ void PhysicsSystem::SweepMovers() {
   // Against whatever stood still; a solid mover looks only for triggers, so where every
   // trigger moved too there is nothing to look for.
   bool stillTriggers = sensorFixtures_ > moverSensors_;
+  // One look into the tree per mover, over its whole swept box; each piece then checks what
+  // is found as the tree checks a piece looked for alone, and skips the sweep of the shapes
+  // where their boxes show they cannot meet.
   struct Query : b2QueryCallback {
     PhysicsSystem* self;
-    b2Fixture* f;
     const Mover* m;
+    bool stillTriggers;
     bool ReportFixture(b2Fixture* g) override {
       Rigidbody2D* other = BodyOf(g->GetBody());
-      if ((other && other->mover_ >= 0) || !self->Sweepable(f, g)) return true;
+      if (other && other->mover_ >= 0) return true;
       const b2Transform& gx = g->GetBody()->GetTransform();
-      if (MetInBetween(f->GetShape(), m->from, m->to, g->GetShape(), gx, gx))
-        self->crossed_.push_back({f, g});
+      bool measured = false;
+      b2AABB gBox;
+      size_t i = 0;
+      for (b2Fixture* f = m->rb->body_->GetFixtureList(); f; f = f->GetNext(), ++i) {
+        if (!f->IsSensor() && !stillTriggers) continue;
+        if (!b2TestOverlap(self->swept_[i], g->GetAABB(0)) || !self->Sweepable(f, g)) continue;
+        if (!measured) gBox = TightBox(g, gx), measured = true;
+        if (Apart(self->reach_[i], gBox)) continue;
+        if (MetInBetween(f->GetShape(), m->from, m->to, g->GetShape(), gx, gx))
+          self->crossed_.push_back({f, g});
+      }
       return true;
     }
   };
   for (const Mover& m : movers_) {
+    // Where each piece may be during the step: between its boxes at the two ends, and a turn
+    // moves none of its points further than its reach times the angle, on each end.
+    swept_.clear();
+    reach_.clear();
+    bool looks = false;
+    const float turn =
+        std::fabs(std::remainder(m.to.q.GetAngle() - m.from.q.GetAngle(), 2.0f * b2_pi));
     for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext()) {
-      if (!f->IsSensor() && !stillTriggers) continue;
-      Query q;
-      q.self = this;
-      q.f = f;
-      q.m = &m;
-      world_->QueryAABB(&q, SweptBox(f, m.from, m.to));
+      looks |= f->IsSensor() || stillTriggers;
+      b2AABB box = SweptBox(f, m.from, m.to);
+      swept_.push_back(box);
+      float grow = turn > 0.0f ? 2.0f * Reach(*f->GetShape()) * turn : 0.0f;
+      box.lowerBound -= b2Vec2(grow, grow);
+      box.upperBound += b2Vec2(grow, grow);
+      reach_.push_back(box);
     }
+    if (!looks) continue;
+    Query q;
+    q.self = this;
+    q.m = &m;
+    q.stillTriggers = stillTriggers;
+    world_->QueryAABB(&q, m.box);
   }
   // Movers against each other, by their motion relative to each other; in order along x, so
   // only neighbours are looked at.

@@ -103,7 +103,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void AttachColliders(Rigidbody2D& rb);
   bool ComputePlacement(const Collider2D& c, float out[6]) const;
   void BuildShapes(const Collider2D& c, const float placement[6]);
-  void QueryOverlaps(b2Fixture* f, bool partnersKinematicOnly);
+  void QueryOverlaps(const Collider2D& c, bool partnersKinematicOnly);
   void TryCreateJoint(HingeJoint2D& j);
   void DestroyJoint(HingeJoint2D& j);
   void Deliver(const Event& e);
@@ -131,6 +131,9 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   int sensorFixtures_ = 0;  // in the world
   int moverSensors_ = 0;    // ... of them on this step's movers
   std::vector<std::pair<b2Fixture*, b2Fixture*>> crossed_;
+  // The pieces of the collider or mover being looked for: their boxes now, over the step, and
+  // where a turn during the step may take them.
+  std::vector<b2AABB> tight_, swept_, reach_;
   struct BuiltShape {
     bool circle;
     b2CircleShape c;
