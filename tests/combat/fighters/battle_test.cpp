@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "../../flow/battle_fixture.h"
+#include "combat/aiming/player_input.h"
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/character.h"
 #include "combat/fighters/drop_item.h"
@@ -11,6 +12,7 @@
 #include "combat/fighters/enemy_soldier.h"
 #include "combat/fighters/item_text.h"
 #include "combat/projectiles/arrow.h"
+#include "combat/projectiles/fireball.h"
 #include "content/art/art.h"
 #include "content/backgrounds/backgrounds.h"
 #include "content/fighters/fighters.h"
@@ -524,4 +526,63 @@ TEST_F(FightersInBattleTest, TheFingerTurnsTheUpperBodyInFrontAndNeverThroughItB
   engine::Input::PushPointerUp(
       cam->WorldToScreenPoint(shoulder() + Vec2::FromAngleDeg(-10.0f) * 4.0f));
   Frames(1);
+}
+
+TEST_F(FightersInBattleTest, AFrozenArcherAimsButNeitherTurnsNorShootsNorTakesSupportsTillItThaws) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill}));
+  Launches shots;
+  CharacterBase* thrower = Enemy(0);
+  // A freezing fireball bursts at the archer.
+  const WeaponData* ice =
+      TheWeaponManager::Instance()->GetWeapon(TheEnumManager::WEAPON::fireball_freeze);
+  ASSERT_NE(ice, nullptr);
+  GameObject* obj = engine::Instantiate(*engine::LoadTemplate(ice->objPrefab));
+  obj->SetActive(false);
+  auto* fireball = obj->GetComponent<Fireball>();
+  ASSERT_NE(fireball, nullptr);
+  fireball->Init(thrower);
+  fireball->transform().position(archer->CURRENT_POS() + Vec2{0.5f, 1.0f});
+  obj->SetActive(true);
+  const int hp = archer->iCurrent_Hp;
+  fireball->Explosion();
+  ASSERT_TRUE(archer->IsFreezeActived);
+  EXPECT_EQ(archer->iCurrent_Hp, hp - thrower->DAMAGE);
+  const float held = archer->m_tranBody->rotation();
+  // Spent now, the supports are lost on it.
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::supper_arrow);
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::shield);
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::more_hp);
+  EXPECT_EQ(archer->eStatusSpecical, Character::STATUS_SPECICAL::_normal);
+  EXPECT_FALSE(archer->IsShieldSuppportActived);
+  EXPECT_EQ(archer->iCurrent_Hp, hp - thrower->DAMAGE);
+  // The dots follow a drag steeply up, the frozen body does not, and the release shoots nothing.
+  PlayerInput& input = *archer->m_PlayerInput;
+  auto dots = [&] {
+    std::vector<Vec2> at;
+    for (auto& ball : input.m_DrawTrajectoryPath.LIST_BALL)
+      if (ball) at.push_back(ball->transform().position());
+    return at;
+  };
+  engine::Camera* cam = engine::Camera::main();
+  engine::Input::PushPointerMove(cam->WorldToScreenPoint({0, 0}));
+  engine::Input::PushPointerDown(cam->WorldToScreenPoint({0, 0}));
+  Frames(1);
+  engine::Input::PushPointerMove(cam->WorldToScreenPoint(archer->CURRENT_POS() + Vec2{3, 1}));
+  Frames(2);
+  std::vector<Vec2> low = dots();
+  engine::Input::PushPointerMove(cam->WorldToScreenPoint(archer->CURRENT_POS() + Vec2{2, 3}));
+  Frames(2);
+  ASSERT_FALSE(low.empty());
+  EXPECT_NE(dots(), low);
+  EXPECT_NEAR(archer->m_tranBody->rotation(), held, 0.5f);
+  engine::Input::PushPointerUp(cam->WorldToScreenPoint(archer->CURRENT_POS() + Vec2{2, 3}));
+  shots.Frames(12);
+  EXPECT_EQ(shots.count(), 0u);
+  // Three seconds on the ice breaks and it aims and shoots again.
+  shots.Frames(3 * 60);
+  ASSERT_FALSE(archer->IsFreezeActived);
+  Shoot({0, 0}, archer->CURRENT_POS() + Vec2{2, 3}, 0.2f);
+  EXPECT_GT(archer->m_tranBody->rotation(), held + 20.0f);
+  shots.Frames(12);
+  EXPECT_EQ(shots.count(), 1u);
 }
