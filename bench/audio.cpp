@@ -1,6 +1,8 @@
 // Start-up cost of the sounds made by code, and the per-frame cost of playing them.
 #include <benchmark/benchmark.h>
 
+#include <thread>
+
 #include "engine/animation/animator.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/synth_presets.h"
@@ -24,6 +26,35 @@ void BM_BuildMusicTrack(benchmark::State& state) {
   state.SetLabel(name);
 }
 BENCHMARK(BM_BuildMusicTrack)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The frame a music track starts in: its copy for the output is made on the main thread when
+// it was not prepared (range 0), or it came along from the worker that composed it (range 1).
+void BM_StartMusicTrack(benchmark::State& state) {
+  const bool prepared = state.range(0) == 1;
+  engine::Audio::Open(engine::AudioOutput::Dummy);
+  for (auto _ : state) {
+    state.PauseTiming();
+    engine::AudioLibrary::Clear();
+    engine::AudioLibrary::AddLazy("track",
+                                  [] { return engine::SynthPresets::Make("music_march"); });
+    if (prepared) {
+      engine::AudioLibrary::Prepare("track");
+      while (!engine::AudioLibrary::Ready("track")) std::this_thread::yield();
+    }
+    auto clip = engine::AudioLibrary::Get("track");
+    if (!prepared) clip = engine::AudioClip::Create("track", clip->samples(), clip->sampleRate());
+    state.ResumeTiming();
+    uint64_t voice = engine::Audio::StartVoice(*clip, true, 0.0f);
+    state.PauseTiming();
+    engine::Audio::StopVoice(voice);
+    clip.reset();
+    engine::AudioLibrary::Clear();
+    state.ResumeTiming();
+  }
+  engine::Audio::Close();
+  state.SetLabel(prepared ? "prepared on the worker" : "converted in the frame");
+}
+BENCHMARK(BM_StartMusicTrack)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Eight fighters of six animated parts each, walking, one frame.
 void BM_EightAnimatedFightersOneFrame(benchmark::State& state) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "engine/audio/pcm.h"
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
 #include "engine/core/time.h"
@@ -19,6 +20,8 @@ namespace engine {
 struct AudioClip::Data {
   std::vector<float> samples;
   int rate = 44100;
+  std::vector<uint8_t> pcm;  // the samples in the output's format, which the chunk plays
+  PcmFormat pcmFormat;
   Mix_Chunk* chunk = nullptr;
   int generation = -1;  // the mixer opening the chunk was made for
   ~Data() {
@@ -30,6 +33,7 @@ namespace {
 [[maybe_unused]] const bool kReset = ProgramState::OnReset(&Audio::Close);
 
 AudioOutput g_output = AudioOutput::None;
+PcmFormat g_format;  // the open output's
 int g_generation = 0;
 uint64_t g_nextVoice = 0;
 std::vector<uint64_t> g_channelVoice;              // which voice each mixer channel plays
@@ -37,72 +41,22 @@ std::unordered_map<uint64_t, int> g_voiceChannel;  // and the other way round
 constexpr int kFirstChannels = 32;
 constexpr int kMostChannels = 128;
 
+// A clip built on a worker, with its copy for the output that was open when it started.
+struct Built {
+  std::shared_ptr<AudioClip> clip;
+  std::vector<uint8_t> pcm;
+  PcmFormat format;
+};
+
 struct LibraryEntry {
   std::shared_ptr<AudioClip> clip;
   std::function<std::shared_ptr<AudioClip>()> build;  // until first asked for
-  std::future<std::shared_ptr<AudioClip>> building;   // prepared on a worker thread
+  std::future<Built> building;                        // prepared on a worker thread
 };
 
 std::map<std::string, LibraryEntry, std::less<>>& Library() {
   static std::map<std::string, LibraryEntry, std::less<>> clips;
   return clips;
-}
-
-void Put16(std::vector<uint8_t>& out, uint16_t v) {
-  out.push_back(v & 0xff);
-  out.push_back(v >> 8);
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xffff);
-  Put16(out, v >> 16);
-}
-
-// The mixer converts a WAV image to its own format, so clips go to it as 16-bit mono WAV.
-// Its resampler sees nothing past a clip's ends and fades them into silence, so a loop would
-// click at every wrap. It gets the clip with a little of its other end on each side instead,
-// and the copy is cut back to the clip: the conversion then runs round the loop as it runs
-// through the middle. Effects start and end in silence, so the same does them no harm.
-Mix_Chunk* MakeChunk(const AudioClip::Data& d) {
-  const size_t n = d.samples.size();
-  int outRate = 0, channels = 0;
-  Uint16 format = 0;
-  if (n == 0 || !Mix_QuerySpec(&outRate, &format, &channels)) return nullptr;
-  const size_t pad = outRate == d.rate ? 0 : 64;
-  std::vector<uint8_t> wav;
-  uint32_t bytes = static_cast<uint32_t>((n + 2 * pad) * 2);
-  wav.reserve(44 + bytes);
-  wav.insert(wav.end(), {'R', 'I', 'F', 'F'});
-  Put32(wav, 36 + bytes);
-  wav.insert(wav.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
-  Put32(wav, 16);
-  Put16(wav, 1);  // PCM
-  Put16(wav, 1);  // mono
-  Put32(wav, static_cast<uint32_t>(d.rate));
-  Put32(wav, static_cast<uint32_t>(d.rate * 2));
-  Put16(wav, 2);
-  Put16(wav, 16);
-  wav.insert(wav.end(), {'d', 'a', 't', 'a'});
-  Put32(wav, bytes);
-  for (size_t i = 0; i < n + 2 * pad; ++i) {
-    float s = d.samples[(i + n * ((pad + n - 1) / n) - pad) % n];
-    Put16(wav, static_cast<uint16_t>(
-                   static_cast<int16_t>(std::lround(std::clamp(s, -1.0f, 1.0f) * 32767.0f))));
-  }
-  SDL_RWops* rw = SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-  Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-  if (!chunk) {
-    Log::Warning(Str("Audio: cannot hand a clip to the mixer: ", Mix_GetError()));
-    return nullptr;
-  }
-  const size_t frame = static_cast<size_t>(channels) * (SDL_AUDIO_BITSIZE(format) / 8);
-  const double scale = static_cast<double>(outRate) / d.rate;
-  const size_t from = static_cast<size_t>(std::lround(pad * scale));
-  const size_t length = static_cast<size_t>(std::lround(n * scale));
-  if (pad > 0 && frame > 0 && (from + length) * frame <= chunk->alen) {
-    std::memmove(chunk->abuf, chunk->abuf + from * frame, length * frame);
-    chunk->alen = static_cast<Uint32>(length * frame);
-  }
-  return chunk;
 }
 
 bool TryOpen(const char* driver) {
@@ -160,6 +114,14 @@ AudioOutput Audio::Open(AudioOutput wanted) {
     return g_output;
   }
   if (driverName() == "dummy") g_output = AudioOutput::Dummy;
+  int rate = 0, channels = 0;
+  Uint16 format = 0;
+  g_format = {};
+  if (Mix_QuerySpec(&rate, &format, &channels) &&
+      (format == AUDIO_S16SYS || format == AUDIO_F32SYS))
+    g_format = {rate, channels, format == AUDIO_F32SYS};
+  else
+    Log::Warning("Audio: the output's sample format is not one the game writes; it stays silent");
   ++g_generation;
   Mix_AllocateChannels(kFirstChannels);
   g_channelVoice.assign(kFirstChannels, 0);
@@ -175,6 +137,7 @@ void Audio::Close() {
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   g_output = AudioOutput::None;
+  g_format = {};
   g_channelVoice.clear();
   g_voiceChannel.clear();
 }
@@ -190,14 +153,22 @@ std::string Audio::driverName() {
 int Audio::mixerVoices() { return g_output == AudioOutput::None ? 0 : Mix_Playing(-1); }
 
 namespace {
-// The mixer's copy of a clip, made for the open output the first time it is needed.
+// The mixer's copy of a clip, made for the open output the first time it is needed (a clip
+// prepared on a worker brings it along). The chunk plays the clip's own buffer.
 Mix_Chunk* ChunkOf(const AudioClip& clip) {
   if (g_output == AudioOutput::None || clip.sampleCount() == 0) return nullptr;
   AudioClip::Data& d = *clip.data();
   if (d.generation != g_generation) {
     if (d.chunk) Mix_FreeChunk(d.chunk);
-    d.chunk = MakeChunk(d);
+    d.chunk = nullptr;
     d.generation = g_generation;
+    if (d.pcm.empty() || !(d.pcmFormat == g_format)) {
+      d.pcm = ToPcm(d.samples, d.rate, g_format);
+      d.pcmFormat = g_format;
+    }
+    if (!d.pcm.empty())
+      d.chunk = Mix_QuickLoad_RAW(d.pcm.data(), static_cast<Uint32>(d.pcm.size()));
+    if (!d.chunk) Log::Warning(Str("Audio: cannot hand the clip ", clip.name(), " to the mixer"));
   }
   return d.chunk;
 }
@@ -225,22 +196,19 @@ uint64_t Audio::StartVoice(const AudioClip& clip, bool loop, float volume) {
 
 std::vector<float> Audio::MixedSamples(const AudioClip& clip) {
   Mix_Chunk* chunk = ChunkOf(clip);
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
-  if (!chunk || !Mix_QuerySpec(&rate, &format, &channels) || channels < 1) return {};
-  std::vector<float> out;
-  if (format == AUDIO_S16SYS) {
-    size_t frames = chunk->alen / (2 * static_cast<size_t>(channels));
-    out.resize(frames);
-    for (size_t i = 0; i < frames; ++i) {
+  if (!chunk) return {};
+  const PcmFormat& f = clip.data()->pcmFormat;
+  size_t frames = chunk->alen / static_cast<size_t>(f.frameBytes());
+  std::vector<float> out(frames);
+  for (size_t i = 0; i < frames; ++i) {
+    const uint8_t* at = chunk->abuf + i * static_cast<size_t>(f.frameBytes());
+    if (f.float32) {
+      std::memcpy(&out[i], at, 4);
+    } else {
       int16_t v;
-      std::memcpy(&v, chunk->abuf + i * 2 * channels, 2);
+      std::memcpy(&v, at, 2);
       out[i] = v / 32768.0f;
     }
-  } else if (format == AUDIO_F32SYS) {
-    size_t frames = chunk->alen / (4 * static_cast<size_t>(channels));
-    out.resize(frames);
-    for (size_t i = 0; i < frames; ++i) std::memcpy(&out[i], chunk->abuf + i * 4 * channels, 4);
   }
   return out;
 }
@@ -280,8 +248,14 @@ std::shared_ptr<AudioClip> AudioLibrary::Get(std::string_view name) {
   if (it == lib.end()) return nullptr;
   LibraryEntry& e = it->second;
   if (e.building.valid()) {
-    e.clip = e.building.get();
-    if (!e.clip) Log::Warning(Str("Audio: the clip ", name, " could not be built"));
+    Built built = e.building.get();
+    e.clip = std::move(built.clip);
+    if (!e.clip) {
+      Log::Warning(Str("Audio: the clip ", name, " could not be built"));
+    } else if (AudioClip::Data& d = *e.clip->data(); d.pcm.empty() && !built.pcm.empty()) {
+      d.pcm = std::move(built.pcm);
+      d.pcmFormat = built.format;
+    }
   } else if (!e.clip && e.build) {
     auto build = std::move(e.build);
     e.build = nullptr;
@@ -300,7 +274,13 @@ void AudioLibrary::Prepare(std::string_view name) {
   auto& lib = Library();
   auto it = lib.find(name);
   if (it == lib.end() || it->second.clip || !it->second.build) return;
-  it->second.building = std::async(std::launch::async, std::move(it->second.build));
+  // The worker also makes the copy for the output open now, from what it is handed by value.
+  it->second.building =
+      std::async(std::launch::async, [build = std::move(it->second.build), format = g_format] {
+        Built built{build(), {}, format};
+        if (built.clip) built.pcm = ToPcm(built.clip->samples(), built.clip->sampleRate(), format);
+        return built;
+      });
   it->second.build = nullptr;
 }
 
