@@ -1,6 +1,9 @@
 // How projectiles fly: the player's arrows as bodies under gravity, nose first, along the arc
 // the aiming dots predict; the enemies' along their curves; and when they end.
+#include <cmath>
+
 #include "combat/aiming/trajectory_path.h"
+#include "engine/core/log.h"
 #include "projectile_fixture.h"
 
 using engine::Vec2;
@@ -171,4 +174,21 @@ TEST_F(ProjectileTest, EveryBowAndFireballOfTheCatalogueHasAProjectileOfItsOwnTh
     listed += TheEnumManager::ToString(weapon).starts_with("weapon_") ||
               TheEnumManager::ToString(weapon).starts_with("fireball_");
   EXPECT_EQ(bows + fireballs, listed);
+}
+
+TEST_F(ProjectileTest, AProjectileWithoutItsCatalogueRecordSaysSoAndStillFliesItsCurve) {
+  CharacterBase* enemy = MakeFighter("archer", KIND_OF_CHARACTER::enemy_archer, {7, -3.66f});
+  Arrow* arrow = NewProjectile(content::projectile::kArrow);
+  arrow->DATA = nullptr;
+  enemy->WEAPON = nullptr;  // nothing to take its look and record from either
+  engine::Log::Capture log;
+  arrow->Init(enemy);
+  arrow->SetBezierPath({6, -2}, {-2, -2}, 4);
+  arrow->transform().position({6, -2});
+  arrow->gameObject().SetActive(true);
+  EXPECT_TRUE(log.Contains("DATA=null"));
+  Frames(30);
+  EXPECT_TRUE(Flying(arrow));
+  EXPECT_LT(arrow->CURRENT_POS().x, 3.0f);
+  EXPECT_TRUE(std::isfinite(arrow->CURRENT_POS().y));
 }
