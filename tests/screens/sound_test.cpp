@@ -130,6 +130,27 @@ TEST_F(SoundTest, AMissingEntryOrClipPlaysNothingAndDoesNotFail) {
   PlaySound(SOUND::ui_click_back);
 }
 
+// A body hit bleeds with one of the eight blood sounds, drawn afresh each time, and nothing else.
+TEST_F(SoundTest, ABodyHitPlaysEachOfTheEightBloodSoundsAndOnlyThose) {
+  StartSoundPlayers();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  std::map<std::string, int> heard;
+  for (int i = 0; i < 400; ++i) {
+    sound->PlayHumanHitWeapon();
+    auto shots = sound->m_audioSource->soundingShots();
+    ASSERT_FALSE(shots.empty());
+    ++heard[shots.back()->name()];
+    if (i % 8 == 7) Seconds(0.5f);  // let them ring out
+  }
+  std::set<std::string> blood;
+  for (int n = 1; n <= 8; ++n) blood.insert("Sounds/sfx_body_blood_" + std::to_string(n));
+  for (const auto& [name, times] : heard) {
+    EXPECT_TRUE(blood.count(name)) << name;
+    EXPECT_GE(times, 20) << name;
+  }
+  EXPECT_EQ(heard.size(), blood.size());
+}
+
 TEST_F(SoundTest, ADelayedEffectWaitsInRealTimeAndSoundsInAFrozenBattle) {
   StartSoundPlayers();
   TheSoundManager* sound = TheSoundManager::Instance();

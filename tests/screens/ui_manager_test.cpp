@@ -44,6 +44,23 @@ TEST_F(ScreensTest, EveryPopupButTheCurtainIsAnnouncedWhenShownAndHidden) {
   }
 }
 
+// A second manager in a scene removes its own object (its popup layer with it); the first stays.
+TEST_F(ScreensTest, ASecondManagerRemovesItsOwnLayerAndTheFirstServes) {
+  TheUiManager* first = BareManager();
+  TheUiManager* second = BareManager();
+  engine::Ref<engine::GameObject> secondLayer(&second->gameObject());
+  Frames(1);
+  EXPECT_FALSE(secondLayer);
+  EXPECT_EQ(TheUiManager::Instance(), first);
+  first->ShowPopup(POP_UP::pause);
+  EXPECT_EQ(announcements->shown, 1);
+  // Numbering the list by its places puts each entry's popup value right.
+  first->LIST_POP_UP[3].ePopup = POP_UP::loading;
+  first->AutoUpdateListEnum();
+  for (size_t i = 0; i < first->LIST_POP_UP.size(); ++i)
+    EXPECT_EQ(static_cast<size_t>(first->LIST_POP_UP[i].ePopup), i);
+}
+
 TEST_F(ScreensTest, TheCurtainAloneDoesNotCountAsAPopupShowing) {
   TheUiManager* ui = BareManager();
   EXPECT_FALSE(ui->isShowing());

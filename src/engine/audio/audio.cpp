@@ -374,6 +374,15 @@ bool AudioSource::isPlaying() const {
                      [now](const Voice& v) { return v.Sounding(now); });
 }
 
+std::vector<std::shared_ptr<AudioClip>> AudioSource::soundingShots() const {
+  Prune();
+  double now = Time::unscaledTime();
+  std::vector<std::shared_ptr<AudioClip>> out;
+  for (const Voice& v : shots_)
+    if (v.Sounding(now)) out.push_back(v.clip);
+  return out;
+}
+
 float AudioSource::time() const {
   if (!mainActive_ || !main_.clip) return 0.0f;
   double t = Time::unscaledTime() - main_.start;

@@ -103,6 +103,8 @@ class AudioSource : public Component {
   void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
   // The source's clip or one of its one-shots is still sounding.
   bool isPlaying() const;
+  // The clips of the one-shots still sounding, the oldest first.
+  std::vector<std::shared_ptr<AudioClip>> soundingShots() const;
   // Seconds into the current play of the clip (0 when stopped).
   float time() const;
 
