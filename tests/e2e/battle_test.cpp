@@ -120,8 +120,17 @@ TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
 }  // namespace
 
 // The player's arrow against an enemy's in flight: aimed by a drag at a point the enemy arrow
-// is to pass just then. They clash, score once and fall; neither hangs in the air.
-TEST_F(BattleTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) {
+// is to pass just then. They clash, score once and fall; neither hangs in the air, and the
+// player's, thrown back, does not wound its own archer.
+struct ClashCase {
+  const char* name;
+  Vec2 meet;  // from the archer's feet
+  friend void PrintTo(const ClashCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClashTest : public BattleTest, public ::testing::WithParamInterface<ClashCase> {};
+
+TEST_P(ClashTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) {
   OpenBattle(3, GAME_MODE::campain);
   ASSERT_TRUE(FramesUntil(
       [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
@@ -137,7 +146,7 @@ TEST_F(BattleTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) 
   const int hp = archer->iCurrent_Hp;
   const int score = TheLevel::Instance()->iPlayerScore;
   const Vec2 head = archer->HEAD_POS();
-  const Vec2 meet = archer->CURRENT_POS() + Vec2{6.0f, 2.5f};
+  const Vec2 meet = archer->CURRENT_POS() + GetParam().meet;
   ShootAt(meet);
   Arrow* mine = nullptr;
   ASSERT_TRUE(FramesUntil(
@@ -186,3 +195,11 @@ TEST_F(BattleTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) 
   EXPECT_EQ(TheLevel::Instance()->iPlayerScore - score, 50);
   EXPECT_EQ(archer->iCurrent_Hp, hp);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Meetings, ClashTest,
+    ::testing::Values(ClashCase{"Near", {6.0f, 2.5f}},
+                      // Far enough out that ours, thrown back, reaches the archer after the
+                      // moment in which it could still brush the bow arm.
+                      ClashCase{"Far", {9.0f, 3.5f}}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -343,8 +343,9 @@ void Arrow::ProcessPhysic(engine::GameObject& _hit) {
 void Arrow::HitBody(engine::GameObject& _hit) {
   auto* part = _hit.GetComponent<BodyComponent>();
   CharacterBase* owner = part ? part->m_CharacterOwer : nullptr;
-  // Leaving the bow it may brush the shooter's own arm.
-  if (owner && owner == _CharacterOwner.get() && !bCanBeHitMysefl) return;
+  // Never its own shooter: leaving the bow it brushes the arm, and one thrown back by a clash
+  // or dropping from a steep shot comes back at him later.
+  if (owner && owner == _CharacterOwner.get()) return;
   bCanCauseDamage = false;
   _hitBodyCompoment = part;
   if (!part || !owner) {

@@ -186,3 +186,13 @@ TEST_F(ProjectileTest, ABodyPartOfNobodyTakesTheArrowWithoutAHit) {
   ASSERT_NE(arrow->objEffectDetail.get(), nullptr);
   EXPECT_EQ(arrow->objEffectDetail->transform().parent(), &post->transform());
 }
+
+TEST_F(ProjectileTest, AnArrowComingBackOnItsOwnShooterLaterPassesHimBy) {
+  // A lob that drops back on the archer's head a second after it left the bow.
+  Vec2 head = Child(player_, "head")->transform().position();
+  Arrow* arrow = Shoot(player_, head + Vec2{2.85f, 0}, {-3, 14.7f});
+  ASSERT_TRUE(
+      FramesUntil([&] { return arrow->CURRENT_POS().y < head.y - 1.5f || !Flying(arrow); }, 120));
+  EXPECT_TRUE(log_->Hits().empty());
+  EXPECT_TRUE(Flying(arrow));  // on its way down past him
+}
