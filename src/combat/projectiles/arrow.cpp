@@ -331,8 +331,9 @@ void Arrow::ProcessPhysic(engine::GameObject& _hit) {
       AddForce(-transform().up() * engine::Random::Range(10.0f, 20.0f));
       break;
     case COLLIDER::is_ground:
-      // A miss stays in sight for a while, stuck in the ground.
-      LeaveCopy(nullptr, kInGround);
+      // A miss stays in sight for a while, stuck in the ground point first (one that tumbled
+      // down after glancing off something may come to it point up).
+      LeaveCopy(nullptr, kInGround, true);
       Destroy();
       break;
     case COLLIDER::is_drop_item:
@@ -378,14 +379,20 @@ void Arrow::Clash(Arrow& other) {
   if (IsOwnedByPlayer() != other.IsOwnedByPlayer()) Score(TheEnumManager::SCORE::hit_weapon);
 }
 
-void Arrow::LeaveCopy(engine::Transform* parent, int order) {
+void Arrow::LeaveCopy(engine::Transform* parent, int order, bool pointDown) {
   GameObject* copy = Take(TheEnumManager::POOL::arrow_detail);
   if (!copy) return;
   engine::Transform& t = copy->transform();
   t.SetParent(nullptr, true);
   t.localScale(transform().lossyScale());
-  t.rotation(transform().rotation());
-  t.position(CURRENT_POS() + transform().up() * kSink);
+  float rotation = transform().rotation();
+  Vec2 up = transform().up();
+  if (pointDown && up.y > 0.0f) {  // mirrored across the level: the same slant, point down
+    rotation = 180.0f - rotation;
+    up.y = -up.y;
+  }
+  t.rotation(rotation);
+  t.position(CURRENT_POS() + up * kSink);
   if (parent) t.SetParent(parent, true);
   if (auto* detail = copy->GetComponent<ArrowDetail>()) {
     detail->SetSprite(GetSprite());

@@ -98,7 +98,7 @@ class Arrow : public engine::Component {
   void HitBody(engine::GameObject& _hit);
   void Clash(Arrow& other);
   void StickIn(BodyComponent& part, CharacterBase& owner);
-  void LeaveCopy(engine::Transform* parent, int order);
+  void LeaveCopy(engine::Transform* parent, int order, bool pointDown = false);
   // True the first time a contact with that object is seen; false for the same contact seen
   // again (both sides report it, and a trigger flag that changes during it reports it anew).
   bool FirstContact(engine::GameObject& other);

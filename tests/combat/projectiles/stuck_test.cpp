@@ -1,6 +1,7 @@
 // What a strike leaves behind: the stuck copy of the arrow, riding on the part it went into,
 // and blood; and a miss, stuck in the ground for a while.
 #include "combat/projectiles/arrow_detail.h"
+#include "content/backgrounds/backgrounds.h"
 #include "projectile_fixture.h"
 
 using engine::Vec2;
@@ -70,6 +71,30 @@ TEST_F(ProjectileTest, TheGroundTakesAMissAndKeepsItInSight) {
   EXPECT_TRUE(copy->activeSelf());
   EXPECT_NEAR(copy->transform().position().y, ground->transform().position().y, 0.7f);
   EXPECT_LT(copy->GetComponent<engine::SpriteRenderer>()->sortingOrder(), -10);
+}
+
+// An arrow that glances off the underside of an enemy's raised ground tumbles down and may come
+// to the ground with its point up; it shows there point first, as an arrow that fell into the
+// earth, never standing on its feathers.
+TEST_F(ProjectileTest, AnArrowThatFallsPointUpLandsPointDown) {
+  content::RegisterBackgrounds();
+  engine::GameObject* ground =
+      engine::Instantiate(*engine::LoadTemplate(content::projectile::kGround));
+  engine::GameObject* raised =
+      engine::Instantiate(*engine::LoadTemplate(content::background::kEnemyGround));
+  raised->transform().position({1.0f, 0.5f});
+  Arrow* arrow = Shoot(player_, {-3.0f, -1.0f}, {10.0f, 8.0f});
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        return arrow->_hitCollider &&
+               arrow->_hitCollider->eCollider == TheEnumManager::COLLIDER::is_enemy_ground;
+      },
+      60));
+  ASSERT_TRUE(FramesUntil([&] { return log_->Count("gone:arrow") > 0; }, 240));
+  engine::GameObject* copy = arrow->objEffectDetail.get();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NEAR(copy->transform().position().y, ground->transform().position().y, 0.7f);
+  EXPECT_LT(copy->transform().up().y, 0.0f) << "stuck at " << copy->transform().rotation();
 }
 
 TEST_F(ProjectileTest, AnExplodingFireballLeavesItsExplosionWhereItWas) {
