@@ -172,6 +172,36 @@ TEST_F(PopupsTest, TheGameOverContinueOpensTheRewardNoteAndReplayKeepsTheLevel) 
   EXPECT_TRUE(MusicManager::Instance()->isPlaying());
 }
 
+// Each result screen's menu button takes the player to the menu behind the curtain, with the
+// music on again; the victory's only once its count is done.
+TEST_F(PopupsTest, TheResultScreensMenuButtonsGoToTheMenuWithTheMusic) {
+  struct Case {
+    POP_UP popup;
+    const char* button;
+    float countSeconds;  // before the button answers
+  };
+  for (Case c : {Case{POP_UP::gameover, "GameoverMenuButton", 0.0f},
+                 Case{POP_UP::victory, "VictoryMenuButton", 3.0f}}) {
+    SCOPED_TRACE(c.button);
+    ASSERT_TRUE(world().LoadSceneNow("Gameplay"));
+    Frames(2);
+    int menus = builds["Menu"];
+    Ui().ShowPopup(c.popup);
+    Frames(1);
+    if (c.countSeconds > 0) {
+      ASSERT_TRUE(Click(c.button));  // still counting: nothing happens
+      Seconds(0.5f);
+      EXPECT_EQ(builds["Menu"], menus);
+      Seconds(c.countSeconds);
+    }
+    ASSERT_TRUE(Click(c.button));
+    Seconds(0.5f);
+    EXPECT_EQ(builds["Menu"], menus + 1);
+    EXPECT_EQ(world().activeScene(), "Menu");
+    EXPECT_TRUE(MusicManager::Instance()->isPlaying());
+  }
+}
+
 TEST_F(PopupsTest, TheCurtainFadesInHidesTheOthersFadesOutAndHidesItself) {
   Ui().ShowPopup(POP_UP::pause);
   engine::GameObject* curtain =
