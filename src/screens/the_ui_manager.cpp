@@ -101,6 +101,13 @@ bool TheUiManager::isShowing(POP_UP _poup) const {
 
 void TheUiManager::LoadScene(SCENE _scene) {
   if (bLoadingScene) return;
+  // A scene not in this build: the curtain would hide the popup the player came from without
+  // a word, and with it the only way back into a frozen battle. Stay as we are.
+  std::string name(engine::MemberName(_scene));
+  if (!engine::World::Get().HasScene(name)) {
+    engine::Log::Warning(engine::Str("Scene ", name, " has no content yet; staying here"));
+    return;
+  }
   bLoadingScene = true;
   CURRENT_SCENE = _scene;
   StartCoroutine(IeLoadScene(_scene));
@@ -112,9 +119,9 @@ engine::Routine TheUiManager::IeLoadScene(SCENE _scene) {
   engine::Time::timeScale(1.0f);
   co_await engine::WaitForSecondsRealtime(0.25f);
   std::string name(engine::MemberName(_scene));
-  if (!engine::World::Get().HasScene(name) || !engine::World::Get().LoadScene(name)) {
+  if (!engine::World::Get().LoadScene(name)) {
     // Nothing was loaded, so nothing is guarded: the next request may go ahead.
-    engine::Log::Warning(engine::Str("Scene ", name, " has no content yet; staying here"));
+    engine::Log::Warning(engine::Str("Scene ", name, " could not be loaded; staying here"));
     bLoadingScene = false;
     co_return;
   }
