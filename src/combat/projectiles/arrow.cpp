@@ -110,6 +110,7 @@ void Arrow::Init(CharacterBase* _from) {
         "Destroy", [this] { Destroy(); }, 3.0f);
   bCanBeHitMysefl = false;
   bCanCauseDamage = true;
+  _thrownOffCover = false;
   Invoke(
       "SetUpCanbeDamgage", [this] { SetUpCanbeDamgage(); }, 0.02f);
   Invoke(
@@ -299,6 +300,9 @@ void Arrow::ProcessPhysic(engine::GameObject& _hit) {
     return;
   }
 
+  // Thrown off the player's cover, an arrow is spent: it falls through all it meets, the cover
+  // included (it would bob on it), until the ground takes it.
+  if (_thrownOffCover && kind->eCollider != COLLIDER::is_ground) return;
   switch (kind->eCollider) {
     case COLLIDER::is_body:
       HitBody(_hit);
@@ -329,6 +333,7 @@ void Arrow::ProcessPhysic(engine::GameObject& _hit) {
       Play(SOUND::sfx_weapon_hit_ground);
       SetPhysicArrow(true);
       AddForce(-transform().up() * engine::Random::Range(10.0f, 20.0f));
+      _thrownOffCover = true;
       break;
     case COLLIDER::is_ground:
       // A miss stays in sight for a while, stuck in the ground point first (one that tumbled

@@ -107,6 +107,7 @@ class Arrow : public engine::Component {
 
   TheEnumManager::KIND_OF_CHARACTER _ownerKind = TheEnumManager::KIND_OF_CHARACTER::character;
   engine::Vec2 _vCurveVelocity;  // along the curve in the last frame, kept when it leaves it
+  bool _thrownOffCover = false;  // spent: only the ground takes it now
   struct Contact {
     engine::Ref<engine::GameObject> other;
     double at;

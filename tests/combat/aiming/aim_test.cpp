@@ -321,3 +321,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, IgnoredDragTest,
                                                        false},
                                            IgnoredDrag{"ArcherDead", false, true, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AimTest, AnArrowShotStraightUpGlancesOffTheCanopyOnceThenFallsIntoTheGround) {
+  const Vec2 root = archer_->CURRENT_POS();
+  int hp = archer_->iCurrent_Hp;
+  Press(root + Vec2{0.05f, 1.5f});
+  HoldAt(root + Vec2{0.05f, 4.5f}, 3);
+  Release(root + Vec2{0.05f, 4.5f});
+  std::vector<Arrow*> shot = AwaitShot();
+  ASSERT_EQ(shot.size(), 1u);
+  Arrow* arrow = shot[0];
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  int bounces = 0;
+  float last = 0;
+  Vec2 at;
+  const double start = engine::Time::time();
+  for (int i = 0; i < 200 && arrow->gameObject().activeInHierarchy(); ++i) {
+    at = arrow->CURRENT_POS();
+    Frames(1);
+    float vy = rb->velocity().y;
+    bounces += last < -3.0f && vy > 3.0f;
+    last = vy;
+  }
+  EXPECT_EQ(bounces, 1) << "it bobbed on the canopy";
+  // It came down into the ground beside the archer before its time was up, and stays in it.
+  EXPECT_LT(engine::Time::time() - start, 2.9);
+  EXPECT_LT(at.y, root.y + 0.5f);  // its point in the ground at the archer's feet
+  ASSERT_NE(arrow->objEffectDetail.get(), nullptr);
+  EXPECT_TRUE(arrow->objEffectDetail->activeInHierarchy());
+  EXPECT_EQ(archer_->iCurrent_Hp, hp);
+}

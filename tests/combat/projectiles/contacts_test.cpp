@@ -196,3 +196,31 @@ TEST_F(ProjectileTest, AnArrowComingBackOnItsOwnShooterLaterPassesHimBy) {
   EXPECT_TRUE(log_->Hits().empty());
   EXPECT_TRUE(Flying(arrow));  // on its way down past him
 }
+
+TEST_F(ProjectileTest, AnEnemyArrowThatGlancedOffTheCanopyFallsBackThroughItHarmlessly) {
+  CharacterBase* enemy = MakeFighter("enemy", KIND_OF_CHARACTER::enemy_archer, {6, -3.66f});
+  engine::Instantiate(*engine::LoadTemplate(content::projectile::kPlayerShieldCover));
+  engine::Instantiate(*engine::LoadTemplate(content::projectile::kGround));
+  Vec2 head = Child(player_, "head")->transform().position();
+  // Straight down on the archer: thrown straight back up, it comes down on him again.
+  engine::Ref<Arrow> arrow = Throw(enemy, head + Vec2{0, 6}, head, 1000);
+  auto* rb = arrow->GetComponent<engine::Rigidbody2D>();
+  int bounces = 0;
+  float last = -1;
+  bool dynamic = false;
+  const double start = engine::Time::time();
+  for (int i = 0; i < 200 && arrow; ++i) {
+    Frames(1);
+    if (!arrow) break;
+    float vy = rb->velocity().y;
+    // The first push comes from the curve, where the body reads no velocity.
+    bounces += (last < -3.0f || !dynamic) && vy > 3.0f;
+    dynamic = rb->bodyType() == engine::BodyType::Dynamic;
+    last = vy;
+  }
+  EXPECT_EQ(bounces, 1);
+  EXPECT_TRUE(log_->Hits().empty());
+  EXPECT_FALSE(arrow);  // gone into the ground, before its time was up
+  EXPECT_LT(engine::Time::time() - start, 2.9);
+  EXPECT_EQ(log_->Count("gone:arrow"), 1);
+}
