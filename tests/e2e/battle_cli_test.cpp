@@ -167,4 +167,33 @@ TEST(BattleCliTest, TheMenuButtonWithoutAMenuLeavesThePauseUpAndTheBattlePlayabl
   std::filesystem::remove_all(dir);
 }
 
+// On the desktop, with no channel to ask whether to quit, Escape pauses the battle and, on the
+// pause alone, resumes it.
+TEST(BattleCliTest, EscapePausesTheBattleAndResumesIt) {
+  auto dir = testsupport::FreshTempDir("battle-escape");
+  auto trace = dir / "trace.jsonl", script = dir / "script.txt";
+  std::ofstream(script) << "5 click TutorialCloseButton\n"
+                           "60 key Escape\n"
+                           "100 key Escape\n"
+                           "200 press 700 300\n"
+                           "206 move 620 330\n"
+                           "212 move 540 360\n"
+                           "230 release 540 360\n";
+  testsupport::Outcome r = testsupport::RunProgram(
+      "--headless --data-dir " + (dir / "data").string() + " --scene Gameplay --level 1" +
+      " --frames 260 --script " + script.string() + " --trace " + trace.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  std::vector<std::string> seen;
+  for (const json& j : testsupport::ReadTrace(trace)) {
+    if (j.is_discarded()) continue;
+    std::string e = j.value("event", "");
+    if (e == "popup") seen.push_back("popup:" + j.value("name", ""));
+    if (e == "bus" && (j["name"] == "OnHidePopup" || j["name"] == "OnPlayerShot"))
+      seen.push_back(j["name"]);
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"popup:tutorial", "OnHidePopup", "popup:pause",
+                                            "OnHidePopup", "OnPlayerShot"}));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/the_ads_manager.h"
+#include "ads/zeq/zeq_global.h"
 #include "content/art/art.h"
 #include "content/gameplay/hud.h"
 #include "content/gameplay/hud_motion.h"
@@ -12,12 +13,14 @@
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/text.h"
+#include "engine/ui/ui.h"
 #include "flow/main_code_gameplay.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/pooling/time_life.h"
 #include "flow/text_score.h"
 #include "flow/the_level.h"
 #include "screens/music_manager.h"
+#include "screens/popups/pause.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
 
@@ -105,9 +108,41 @@ void BuildManagers() {
     CreateObject("TheUiManager")->AddComponent<TheUiManager>();
 }
 
+// The back key with no channel to ask whether to quit (the desktop): it pauses a battle in
+// play, as the pause button does, and on the pause alone it resumes, as its own button does.
+class BackKeyPause : public Component {
+ public:
+  void OnEnable() override {
+    connection_ = ZEQAdManager::ZEQGlobal::BackKeyWithoutNative().Connect([this] { OnBack(); });
+  }
+  void OnDisable() override {
+    ZEQAdManager::ZEQGlobal::BackKeyWithoutNative().Disconnect(connection_);
+    connection_ = 0;
+  }
+
+ private:
+  void OnBack() {
+    auto* game = GetComponent<MainCode_Gameplay>();
+    TheUiManager* ui = TheUiManager::Instance();
+    if (!game || !ui || !game->GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing)) return;
+    Pause* pause = World::Get().FindObjectOfType<Pause>();
+    bool pauseAlone = pause && ui->isShowing(TheUiManager::POP_UP::pause) &&
+                      !ui->isShowing(TheUiManager::POP_UP::setting) &&
+                      !ui->isShowing(TheUiManager::POP_UP::tutorial);
+    if (pauseAlone && pause->buBack) {
+      pause->buBack->onClick.Invoke();
+    } else if (!ui->isShowing() && !ui->isShowing(TheUiManager::POP_UP::loading) && game->buPause &&
+               game->buPause->gameObject().activeInHierarchy()) {
+      game->buPause->onClick.Invoke();
+    }
+  }
+  int connection_ = 0;
+};
+
 void BuildController() {
   GameObject* obj = CreateObject("MainCode_Gameplay");
   auto* controller = obj->AddComponent<MainCode_Gameplay>();
+  obj->AddComponent<BackKeyPause>();
   // The touch area: the whole battlefield; the HUD's buttons take their own presses first.
   obj->layer(gameplay::kTouchAreaLayer);
   for (int layer = 0; layer < kLayerCount; ++layer)
