@@ -180,7 +180,8 @@ void MainCode_Gameplay::SetTextDamage(int _damage, engine::Vec2 _posOfEffect) {
 void MainCode_Gameplay::ShowHeadshotLable() { Replay(objHeadshot.get()); }
 
 void MainCode_Gameplay::ContinueGame() {
-  if (Character* player = Character::Instance()) engine::Destroy(&player->gameObject());
+  // The fallen archer goes, handing back what was stuck in it, and a fresh one comes.
+  if (Character* player = Character::Instance()) player->Remove();
   CreatePlayer();
   GAME_MANAGER.SetStatus(GAME_STATUS::playing);
   if (TheUiManager* ui = TheUiManager::Instance()) ui->HidePopup(TheUiManager::POP_UP::gameover);

@@ -13,6 +13,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "flow/game_math.h"
+#include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
 #include "progression/outfit/animation_manager.h"
 #include "progression/outfit/character_outfit.h"
@@ -29,6 +30,7 @@ int nextId = 0;
 constexpr float kFireballReach = 3.0f;
 constexpr float kFireballFreezeTime = 3.0f;
 constexpr engine::Vec3 kHitBlood{-33, -90, 0};
+constexpr float kBodyLife = 2.0f;  // a dead enemy's body lies this long
 }  // namespace
 
 CharacterBase::CharacterBase(std::optional<KIND_OF_CHARACTER> kind) : iId(++nextId), kind_(kind) {}
@@ -376,7 +378,22 @@ void CharacterBase::Die() {
     m_CharacterOutfit->DropShield();
     m_CharacterOutfit->DropWeapon();
   }
-  engine::Destroy(&gameObject(), 2.0f);
+  Invoke(
+      "Remove", [this] { Remove(); }, kBodyLife);
+  // Should anything cancel that call, the body still goes, a moment later.
+  engine::Destroy(&gameObject(), kBodyLife + 0.5f);
+}
+
+void CharacterBase::Remove() {
+  if (TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance())
+    for (PoolingObject& pool : pools->LIST_POOLING_OBECJT)
+      for (engine::Ref<engine::GameObject>& entry : pool.LIST_POOL) {
+        engine::GameObject* obj = entry.get();
+        if (!obj || obj == &gameObject() || !obj->transform().IsChildOf(&transform())) continue;
+        obj->SetActive(false);
+        obj->transform().SetParent(nullptr, true);
+      }
+  engine::Destroy(&gameObject());
 }
 
 // ---- enemies ----------------------------------------------------------------------------

@@ -115,6 +115,9 @@ class CharacterBase : public engine::Component {
   void SetAnimatorSpeed(float speed);
   // The ragdoll: held still while the animation drives the parts, or falling as one body.
   void SetRagdoll(bool falling);
+  // Hands the pooled effects riding on this fighter (blood, its aura, arrows stuck in it) back
+  // to their pools, then deletes its object: a pool's objects are only ever switched off.
+  void Remove();
 
  protected:
   // Equipment and stats, shared by the fighters' Init: the catalogue, the profile played and

@@ -365,12 +365,12 @@ TEST_F(FightersInBattleTest, ADroppedItemIsSeenUntilItLeavesThePicture) {
 }
 
 namespace {
-// One of the archer's own arrows, flying from a point with a velocity.
-void Fly(Character& archer, Vec2 from, Vec2 velocity) {
+// An arrow of the shooter's, flying from a point with a velocity.
+void Fly(CharacterBase& shooter, Vec2 from, Vec2 velocity) {
   GameObject* obj = engine::Instantiate(*engine::LoadTemplate("Projectiles/arrow"));
   obj->SetActive(false);
   auto* arrow = obj->GetComponent<Arrow>();
-  arrow->Init(&archer);
+  arrow->Init(&shooter);
   arrow->transform().position(from);
   arrow->transform().rotation(velocity.AngleDeg() - 90.0f);
   obj->SetActive(true);
@@ -464,6 +464,12 @@ TEST_F(FightersInBattleTest, AnEnemyGoneWithArrowsInItLeavesTheBattleWhole) {
   EXPECT_FALSE(a->IsFreezeActived);
   Seconds(2.0f);
   EXPECT_FALSE(a);
+  // What rode on it went back to its pools rather than down with it.
+  for (POOL kind : {POOL::effect_blood, POOL::eff_boss, POOL::arrow_detail}) {
+    SCOPED_TRACE(TheEnumManager::ToString(kind));
+    for (auto& entry : TheObjectPoolingManager::Instance()->GetObjectPooling(kind)->LIST_POOL)
+      EXPECT_TRUE(entry);
+  }
   // The battle goes on: the pools hand out live effects again, for the others, once they thaw.
   Seconds(2.5f);
   ASSERT_FALSE(b->IsFreezeActived);
@@ -585,4 +591,38 @@ TEST_F(FightersInBattleTest, AFrozenArcherAimsButNeitherTurnsNorShootsNorTakesSu
   EXPECT_GT(archer->m_tranBody->rotation(), held + 20.0f);
   shots.Frames(12);
   EXPECT_EQ(shots.count(), 1u);
+}
+
+TEST_F(FightersInBattleTest, AContinueHandsBackWhatWasStuckInTheFallenArcher) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill}));
+  engine::Ref<Character> fallen(archer);
+  archer->ORIGINAL_HP(1);
+  // An enemy's arrow flying level into the archer's chest.
+  CharacterBase* enemy = Enemy(0);
+  GameObject* obj = engine::Instantiate(*engine::LoadTemplate(enemy->WEAPON->objPrefab));
+  obj->SetActive(false);
+  auto* arrow = obj->GetComponent<Arrow>();
+  Vec2 chest = archer->transform().Find("torso")->TransformPoint({0, 0.3f});
+  arrow->Init(enemy);
+  arrow->SetPhysicArrow(true);
+  arrow->transform().position(chest + Vec2{1.5f, 0});
+  arrow->transform().rotation(90.0f);
+  obj->SetActive(true);
+  arrow->AddForce({-25, 0});
+  Seconds(0.3f);
+  ASSERT_TRUE(archer->isDie());
+  int stuck = 0;
+  for (GameObject* copy : Active(POOL::arrow_detail))
+    stuck += copy->transform().IsChildOf(&archer->transform());
+  ASSERT_EQ(stuck, 1);
+  MainCode_Gameplay::Instance()->ContinueGame();
+  Frames(2);
+  EXPECT_FALSE(fallen);
+  ASSERT_NE(Character::Instance(), nullptr);
+  EXPECT_FALSE(Character::Instance()->isDie());
+  for (POOL kind : {POOL::effect_blood, POOL::arrow_detail}) {
+    SCOPED_TRACE(TheEnumManager::ToString(kind));
+    for (auto& entry : TheObjectPoolingManager::Instance()->GetObjectPooling(kind)->LIST_POOL)
+      EXPECT_TRUE(entry);
+  }
 }
