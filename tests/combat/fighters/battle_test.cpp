@@ -2,6 +2,8 @@
 // its volleys shot by pressing, dragging and releasing, and what the fighters take from the
 // scene's pools (blood, ice, the boss's aura, the items they drop).
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "../../flow/battle_fixture.h"
 #include "combat/aiming/player_input.h"
@@ -16,6 +18,7 @@
 #include "content/art/art.h"
 #include "content/backgrounds/backgrounds.h"
 #include "content/fighters/fighters.h"
+#include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
@@ -25,6 +28,7 @@
 #include "flow/the_event_manager.h"
 #include "progression/outfit/character_outfit.h"
 #include "progression/the_weapon_manager.h"
+#include "screens/the_sound_manager.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -625,4 +629,59 @@ TEST_F(FightersInBattleTest, AContinueHandsBackWhatWasStuckInTheFallenArcher) {
     for (auto& entry : TheObjectPoolingManager::Instance()->GetObjectPooling(kind)->LIST_POOL)
       EXPECT_TRUE(entry);
   }
+}
+
+namespace {
+// The clips of the one-shots the sound player is still sounding.
+std::set<std::string> Sounding() {
+  std::set<std::string> names;
+  if (TheSoundManager* sound = TheSoundManager::Instance())
+    for (const auto& clip : sound->m_audioSource->soundingShots()) names.insert(clip->name());
+  return names;
+}
+}  // namespace
+
+TEST_F(FightersInBattleTest, HatsShieldsHeadsAndIceSoundAsTheyTakeTheHits) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, kStill}));
+  Seconds(6);  // both on the field, their arrival rung out
+  CharacterBase* enemy = Enemy(0);
+  enemy->HAT = TheWeaponManager::Instance()->GetHat(TheEnumManager::HAT::hat_3);
+  enemy->DEFENSE_HAT = 2;
+  enemy->SHIELD = TheWeaponManager::Instance()->GetShield(TheEnumManager::SHIELD::shield_4);
+  enemy->DEFENSE_SHIELD = 2;
+  enemy->m_CharacterOutfit->Init();
+  Arrow* mine = ArrowOf(archer);
+  using Hit = void (*)(CharacterBase*, Arrow*);
+  struct Case {
+    const char* what;
+    Hit hit;
+    const char* heard;
+    const char* notHeard;
+  };
+  const Case cases[] = {
+      {"a hat that holds", TheEventManager::PostEnemy_OnWeaponHitHat, "Sounds/sfx_hit_hat",
+       "Sounds/sfx_drop_hat"},
+      {"a hat knocked off", TheEventManager::PostEnemy_OnWeaponHitHat, "Sounds/sfx_drop_hat",
+       "Sounds/sfx_hit_hat"},
+      {"a shield that holds", TheEventManager::PostEnemy_OnWeaponHitShield, "Sounds/sfx_hit_shield",
+       "Sounds/sfx_drop_shield"},
+      {"a shield knocked off", TheEventManager::PostEnemy_OnWeaponHitShield,
+       "Sounds/sfx_drop_shield", "Sounds/sfx_hit_shield"},
+      {"a bare head", TheEventManager::PostEnemy_OnWeaponHitHeadshot, "Sounds/sfx_headshot",
+       "Sounds/sfx_hit_hat"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(Sounding().empty());
+    c.hit(enemy, mine);
+    std::set<std::string> heard = Sounding();
+    EXPECT_TRUE(heard.count(c.heard));
+    EXPECT_FALSE(heard.count(c.notHeard));
+    Seconds(2.5f);  // rung out
+  }
+  // The other one frozen: the ice breaks with its sound when the freeze ends.
+  TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::freeze);
+  ASSERT_TRUE(Enemy(1)->IsFreezeActived);
+  for (int i = 0; i < 8 * 60 && Enemy(1)->IsFreezeActived; ++i) Frames(1);
+  EXPECT_TRUE(Sounding().count("Sounds/sfx_ice_break"));
 }
