@@ -145,12 +145,12 @@ int Component::StartCoroutine(Routine routine) {
 void Component::StopCoroutine(int id) { owner_->world().StopRoutine(id); }
 void Component::StopAllCoroutines() { owner_->world().StopRoutines(this); }
 
-void Component::Invoke(std::string name, std::function<void()> call, float delay) {
-  owner_->world().AddInvoke(this, std::move(name), std::move(call), delay, -1.0f);
+void Component::Invoke(std::string_view name, std::function<void()> call, float delay) {
+  owner_->world().AddInvoke(this, name, std::move(call), delay, -1.0f);
 }
-void Component::InvokeRepeating(std::string name, std::function<void()> call, float delay,
+void Component::InvokeRepeating(std::string_view name, std::function<void()> call, float delay,
                                 float rate) {
-  owner_->world().AddInvoke(this, std::move(name), std::move(call), delay, rate);
+  owner_->world().AddInvoke(this, name, std::move(call), delay, rate);
 }
 void Component::CancelInvoke(std::string_view name) { owner_->world().CancelInvoke(this, name); }
 void Component::CancelInvoke() { owner_->world().CancelInvokes(this); }

@@ -139,8 +139,8 @@ class Component {
 
   // Named delayed calls in game time. They go on while the object is switched off and end when
   // it is destroyed. Scheduling a name again adds another pending call, as the engine's Invoke.
-  void Invoke(std::string name, std::function<void()> call, float delay);
-  void InvokeRepeating(std::string name, std::function<void()> call, float delay, float rate);
+  void Invoke(std::string_view name, std::function<void()> call, float delay);
+  void InvokeRepeating(std::string_view name, std::function<void()> call, float delay, float rate);
   void CancelInvoke(std::string_view name);
   void CancelInvoke();
   bool IsInvoking(std::string_view name) const;

@@ -16,6 +16,49 @@ std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(Handl
 
 namespace {
 constexpr double kTimeEpsilon = 1e-6;
+
+// Sizes in steps of 64 bytes up to 1 KiB; larger frames come and go as they are. The sanitizer
+// build sees every frame come and go, so that a use after the end is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kKeepFrames = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kKeepFrames = false;
+#else
+constexpr bool kKeepFrames = true;
+#endif
+#else
+constexpr bool kKeepFrames = true;
+#endif
+constexpr std::size_t kFrameStep = 64;
+constexpr std::size_t kFrameSizes = 16;
+struct KeptFrame {
+  KeptFrame* next;
+};
+KeptFrame* g_kept[kFrameSizes] = {};
+
+std::size_t SizeClass(std::size_t size) { return (size + kFrameStep - 1) / kFrameStep; }
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  std::size_t c = SizeClass(size);
+  if (!kKeepFrames || c == 0 || c > kFrameSizes) return ::operator new(size);
+  if (KeptFrame* f = g_kept[c - 1]) {
+    g_kept[c - 1] = f->next;
+    return f;
+  }
+  return ::operator new(c* kFrameStep);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  std::size_t c = SizeClass(size);
+  if (!kKeepFrames || c == 0 || c > kFrameSizes) {
+    ::operator delete(frame);
+    return;
+  }
+  auto* f = static_cast<KeptFrame*>(frame);
+  f->next = g_kept[c - 1];
+  g_kept[c - 1] = f;
 }
 
 Routine::promise_type::WaitAwaiter Routine::promise_type::await_transform(WaitForSeconds w) {

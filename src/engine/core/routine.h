@@ -10,6 +10,7 @@
 //   }
 //   StartCoroutine(IeShot());
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
@@ -55,6 +56,11 @@ class Routine {
     FinalAwaiter final_suspend() noexcept { return {}; }
     void return_void() {}
     void unhandled_exception() { std::terminate(); }
+    // Frames are kept by size when they end and handed to the next routine of that size: a
+    // routine started again and again (a pooled effect's life) allocates nothing after the
+    // first ones.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
 
     struct WaitAwaiter {
       bool await_ready() noexcept { return false; }

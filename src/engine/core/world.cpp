@@ -40,6 +40,22 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   return obj;
 }
 
+// A copy of an object's children for a walk that callbacks may change, in a list kept for its
+// depth of the walk: switching objects on and off allocates nothing once the lists have room.
+struct World::ChildWalk {
+  ChildWalk(World& w, const std::vector<Transform*>& children) : world(w) {
+    if (world.childLists_.size() <= world.childDepth_) world.childLists_.emplace_back();
+    list = &world.childLists_[world.childDepth_++];
+    list->assign(children.begin(), children.end());
+  }
+  ~ChildWalk() {
+    list->clear();
+    --world.childDepth_;
+  }
+  World& world;
+  std::vector<Transform*>* list;
+};
+
 void World::Enable(Component& c) {
   c.enabledCalled_ = true;
   if (!c.started_) startsPending_ = true;
@@ -65,8 +81,8 @@ void World::Activate(GameObject& obj) {
     }
     if (c->enabled_ && !c->enabledCalled_ && obj.activeInHierarchy()) Enable(*c);
   }
-  auto children = obj.transform_.children_;  // callbacks may re-parent
-  for (Transform* child : children)
+  ChildWalk children(*this, obj.transform_.children_);  // callbacks may re-parent
+  for (Transform* child : *children.list)
     if (child->gameObject().activeInHierarchy()) Activate(child->gameObject());
 }
 
@@ -79,8 +95,8 @@ void World::Deactivate(GameObject& obj) {
     }
     StopRoutines(c);
   }
-  auto children = obj.transform_.children_;
-  for (Transform* child : children) Deactivate(child->gameObject());
+  ChildWalk children(*this, obj.transform_.children_);
+  for (Transform* child : *children.list) Deactivate(child->gameObject());
 }
 
 void World::SetActive(GameObject& obj, bool on) {
@@ -330,8 +346,15 @@ int World::StartRoutine(Component* owner, Routine routine) {
   RoutineRunner runner(routine.release());
   if (!runner.Begin()) return 0;
   if (!owner->owner_->activeInHierarchy()) return 0;  // it switched its own object off
-  auto entry = std::make_unique<RoutineEntry>(
-      RoutineEntry{++nextRoutineId_, owner, owner->owner_->lifeToken(), std::move(runner)});
+  std::unique_ptr<RoutineEntry> entry;
+  if (!spareRoutines_.empty()) {
+    entry = std::move(spareRoutines_.back());
+    spareRoutines_.pop_back();
+    *entry = RoutineEntry{++nextRoutineId_, owner, owner->owner_->lifeToken(), std::move(runner)};
+  } else {
+    entry = std::make_unique<RoutineEntry>(
+        RoutineEntry{++nextRoutineId_, owner, owner->owner_->lifeToken(), std::move(runner)});
+  }
   routines_.push_back(std::move(entry));
   return nextRoutineId_;
 }
@@ -347,9 +370,19 @@ void World::StopRoutines(Component* owner) {
 }
 
 void World::PurgeRoutines() {
-  std::erase_if(routines_, [](const std::unique_ptr<RoutineEntry>& r) {
-    return r->stopped || r->token.expired() || r->runner.done();
-  });
+  size_t kept = 0;
+  for (size_t i = 0; i < routines_.size(); ++i) {
+    std::unique_ptr<RoutineEntry>& r = routines_[i];
+    if (r->stopped || r->token.expired() || r->runner.done()) {
+      r->runner.Destroy();  // the routine's frame goes now, as it did with its entry
+      r->token.reset();
+      spareRoutines_.push_back(std::move(r));
+    } else {
+      if (kept != i) routines_[kept] = std::move(r);
+      ++kept;
+    }
+  }
+  routines_.resize(kept);
 }
 
 void World::TickRoutines() {
@@ -364,12 +397,24 @@ void World::TickRoutines() {
   PurgeRoutines();
 }
 
-void World::AddInvoke(Component* owner, std::string name, std::function<void()> call, float delay,
-                      float rate) {
+void World::AddInvoke(Component* owner, std::string_view name, std::function<void()> call,
+                      float delay, float rate) {
   if (owner->owner_->destroyed()) return;
-  invokes_.push_back(std::make_unique<Invocation>(
-      Invocation{owner, owner->owner_->lifeToken(), std::move(name), std::move(call),
-                 Time::time() + std::max(0.0f, delay), rate}));
+  std::unique_ptr<Invocation> inv;
+  if (!spareInvokes_.empty()) {
+    inv = std::move(spareInvokes_.back());
+    spareInvokes_.pop_back();
+  } else {
+    inv = std::make_unique<Invocation>();
+  }
+  inv->owner = owner;
+  inv->token = owner->owner_->lifeToken();
+  inv->name.assign(name);  // into the room an earlier call's name left
+  inv->call = std::move(call);
+  inv->due = Time::time() + std::max(0.0f, delay);
+  inv->rate = rate;
+  inv->cancelled = false;
+  invokes_.push_back(std::move(inv));
 }
 
 void World::CancelInvoke(Component* owner, std::string_view name) {
@@ -412,7 +457,19 @@ void World::TickInvokes() {
     // Entries are only erased after the loop, so the call may cancel or add calls safely.
     if (inv->call) inv->call();
   }
-  std::erase_if(invokes_, [](const std::unique_ptr<Invocation>& i) { return i->cancelled; });
+  size_t kept = 0;
+  for (size_t k = 0; k < invokes_.size(); ++k) {
+    std::unique_ptr<Invocation>& inv = invokes_[k];
+    if (inv->cancelled) {
+      inv->call = nullptr;  // what the call holds goes now, as it did with its entry
+      inv->token.reset();
+      spareInvokes_.push_back(std::move(inv));
+    } else {
+      if (kept != k) invokes_[kept] = std::move(inv);
+      ++kept;
+    }
+  }
+  invokes_.resize(kept);
 }
 
 // ---- the frame ---------------------------------------------------------------

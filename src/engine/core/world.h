@@ -1,5 +1,6 @@
 #pragma once
 // The one world: every live scene object, the frame loop, scenes, templates and messages.
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -104,7 +105,7 @@ class World {
   int StartRoutine(Component* owner, Routine routine);
   void StopRoutine(int id);
   void StopRoutines(Component* owner);
-  void AddInvoke(Component* owner, std::string name, std::function<void()> call, float delay,
+  void AddInvoke(Component* owner, std::string_view name, std::function<void()> call, float delay,
                  float rate);
   void CancelInvoke(Component* owner, std::string_view name);
   void CancelInvokes(Component* owner);
@@ -162,6 +163,13 @@ class World {
   std::vector<PendingDestroy> delayedDestroys_, dueDestroys_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable while routines run
   std::vector<std::unique_ptr<Invocation>> invokes_;
+  // Finished entries kept for the next ones, so a steady battle allocates nothing for them.
+  std::vector<std::unique_ptr<RoutineEntry>> spareRoutines_;
+  std::vector<std::unique_ptr<Invocation>> spareInvokes_;
+  // The children of the objects being switched on or off, one list per depth of the walk.
+  struct ChildWalk;
+  std::deque<std::vector<Transform*>> childLists_;
+  size_t childDepth_ = 0;
   std::vector<Message> messages_, deliver_;
   std::vector<System*> systems_;
   std::map<std::string, Template, std::less<>> templates_;
