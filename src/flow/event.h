@@ -127,6 +127,11 @@ class Event<Delegate<Args...>> {
   using List = std::vector<Handler>;
 
   void Subscribe(const Handler& h) {
+    if (List* own = Unshared()) {
+      std::erase_if(*own, [](const Handler& x) { return !x.alive(); });
+      own->push_back(h);
+      return;
+    }
     auto next = LiveCopy();
     next->push_back(h);
     list_ = std::move(next);
@@ -140,6 +145,16 @@ class Event<Delegate<Args...>> {
       dead = dead || !x.alive();
     }
     if (!found && !dead) return;
+    if (List* own = Unshared()) {
+      std::erase_if(*own, [](const Handler& x) { return !x.alive(); });
+      for (size_t i = own->size(); i-- > 0;) {
+        if ((*own)[i] == h) {
+          own->erase(own->begin() + static_cast<long>(i));
+          break;
+        }
+      }
+      return;
+    }
     auto next = LiveCopy();
     for (size_t i = next->size(); i-- > 0;) {
       if ((*next)[i] == h) {
@@ -171,6 +186,12 @@ class Event<Delegate<Args...>> {
   void Clear() { list_.reset(); }
 
  private:
+  // The list itself when no raise is going through it: changed in place, it keeps its room,
+  // so subscribing and unsubscribing in a steady battle allocate nothing. A raise holds its
+  // own reference and is given a copy to change instead.
+  List* Unshared() {
+    return list_ && list_.use_count() == 1 ? const_cast<List*>(list_.get()) : nullptr;
+  }
   std::shared_ptr<List> LiveCopy() const {
     auto next = std::make_shared<List>();
     if (!list_) return next;
