@@ -1,7 +1,10 @@
 #include "combat/projectiles/arrow.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character.h"
@@ -96,8 +99,13 @@ void Arrow::Init(CharacterBase* _from) {
   if (eKindOfArrow == KIND_OF_ARROW::arrow && _from && _from->WEAPON &&
       _from->WEAPON->eKindOfArrow == KIND_OF_ARROW::arrow) {
     if (_from->WEAPON->eWeapon != eWeapon || !DATA) LookUp(_from->WEAPON->eWeapon);
-    std::string look = "Arrows/" + std::string(TheEnumManager::ToString(eWeapon));
-    if (engine::Sprite* sprite = engine::Sprites::Find(look); sprite && _thisSpriteRenderder)
+    // Named in place: a shot allocates nothing.
+    char look[64];
+    std::string_view weapon = TheEnumManager::ToString(eWeapon);
+    int n = std::snprintf(look, sizeof look, "Arrows/%.*s", static_cast<int>(weapon.size()),
+                          weapon.data());
+    std::string_view name(look, static_cast<size_t>(std::clamp(n, 0, int(sizeof look) - 1)));
+    if (engine::Sprite* sprite = engine::Sprites::Find(name); sprite && _thisSpriteRenderder)
       _thisSpriteRenderder->sprite(sprite);
   }
   _contacts.clear();
