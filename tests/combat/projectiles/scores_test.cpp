@@ -1,5 +1,6 @@
-// The points projectiles score in a battle: a clash with an enemy projectile, and a fireball
-// that takes the player's arrow, 50 each, once per meeting.
+// Projectiles in a real battle scene: the points they score (a clash with an enemy projectile,
+// and a fireball that takes the player's arrow, 50 each, once per meeting) and the explosions
+// fireballs go off in.
 #include "combat/fighters/character.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/projectiles/fireball.h"
@@ -62,4 +63,30 @@ TEST_F(ProjectileScoreTest, AFireballThatTakesThePlayersArrowScoresFiftyOnce) {
   EXPECT_FALSE(mine->gameObject().activeInHierarchy());
   Frames(20);
   EXPECT_EQ(Score() - before, 50);
+}
+
+// Each kind of fireball goes off in its own explosion, taken from the battle scene's pools.
+TEST_F(ProjectileScoreTest, EveryFireballGoesOffInItsOwnExplosion) {
+  struct Case {
+    const char* path;
+    const char* effect;
+  };
+  const Case cases[] = {{content::projectile::kFireballYellow, "effect_explosion_yellow"},
+                        {content::projectile::kFireballBlue, "effect_explosion_Blue"},
+                        {content::projectile::kFireballFreeze, "effect_explosion_Freeze"},
+                        {content::projectile::kFireballBoss, "effect_explosion_Boss"}};
+  float x = -3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    const Vec2 at{x += 3, 3};  // far apart: none sets off another
+    auto* ball = static_cast<Fireball*>(Launch(c.path, enemy_, at, at, {}));
+    Frames(2);
+    ball->Explosion();
+    EXPECT_FALSE(ball->gameObject().activeInHierarchy());
+    engine::GameObject* fx = ball->objEffectExplosion.get();
+    ASSERT_NE(fx, nullptr);
+    EXPECT_EQ(fx->name(), c.effect);
+    EXPECT_TRUE(fx->activeInHierarchy());
+    EXPECT_LT(Vec2::Distance(fx->transform().position(), ball->CURRENT_POS()), 0.01f);
+  }
 }
