@@ -59,11 +59,16 @@ const std::vector<OptionRow>& Rows() {
          o.sceneGiven = true;
          return true;
        }},
-      {"--level", "N", "play level N (1 or more) in this run; the save keeps its own level",
+      {"--level", "N", "play level N (1 to 1000000) in this run; the save keeps its own level",
        [](Options& o, const std::string& v, std::string& e) {
+         // Far past any level a player reaches, and short of where a level's damage and
+         // health sums overflow.
+         constexpr int kMaxLevel = 1000000;
          int n = 0;
-         if (!ParseNumber(v, n) || n < 1)
-           return e = "--level needs a whole number of 1 or more, got '" + v + "'", false;
+         if (!ParseNumber(v, n) || n < 1 || n > kMaxLevel)
+           return e = "--level needs a whole number of 1 or more, at most " +
+                      std::to_string(kMaxLevel) + ", got '" + v + "'",
+                  false;
          o.level = n;
          return true;
        }},

@@ -37,6 +37,9 @@ TEST(BattleCliTest, ABadLevelOrModeIsRefusedWithOneLine) {
   for (const Case& c : {Case{"--scene Gameplay --level 0", "--level needs a whole number of 1"},
                         Case{"--scene Gameplay --level -4", "--level needs a whole number of 1"},
                         Case{"--scene Gameplay --level two", "--level needs a whole number"},
+                        // Past any level a player reaches, where the level's sums overflow.
+                        Case{"--scene Gameplay --level 2147483647", "at most 1000000"},
+                        Case{"--scene Gameplay --level 1000001", "at most 1000000"},
                         Case{"--scene Gameplay --mode hard", "--mode must be campain or nightmare"},
                         Case{"--scene Gameplay --mode", "--mode needs a value"}}) {
     Outcome r = testsupport::RunProgram(std::string("--headless --frames 1 ") + c.args);
