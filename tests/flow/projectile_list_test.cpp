@@ -1,0 +1,68 @@
+// The level's list of projectiles in play, which the win waits on: real shots join it when
+// they leave the bow and leave it when they end, whether they miss, stick or fly off.
+#include <gtest/gtest.h>
+
+#include "combat/projectiles/arrow.h"
+#include "e2e/battle_driver.h"
+#include "flow/the_event_manager.h"
+
+using namespace engine;
+
+namespace {
+
+class ProjectileListTest : public BattleDriver {
+ protected:
+  size_t Listed() { return TheLevel::Instance()->LIST_ARROW_IN_GAMEPLAY.size(); }
+};
+
+TEST_F(ProjectileListTest, ShotsLeaveTheListWhenTheyEndHoweverTheyEnd) {
+  OpenBattle(12, TheEnumManager::GAME_MODE::campain);
+  ASSERT_TRUE(FramesUntil(
+      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  struct Shot {
+    const char* what;
+    Vec2 at;
+    float speed;
+  };
+  // Into the ground in front of the archer, far off the right edge, high over the field.
+  for (const Shot& s : {Shot{"ground", {-2.0f, -4.3f}, 14.0f}, Shot{"off the edge", {14, 2}, 30},
+                        Shot{"lob", {4.0f, -4.3f}, 20.0f}, Shot{"ground again", {-1, -4.3f}, 14}}) {
+    SCOPED_TRACE(s.what);
+    ShootAt(s.at, s.speed);
+    ASSERT_TRUE(FramesUntil([] { return TheLevel::Instance()->CheckArrowAlive(); }, 30));
+    EXPECT_GE(Listed(), 1u);
+    ASSERT_TRUE(FramesUntil([] { return !TheLevel::Instance()->CheckArrowAlive(); }, 300));
+    Seconds(3.5f);  // a stuck arrow's life is over too
+    EXPECT_EQ(Listed(), 0u);
+  }
+}
+
+TEST_F(ProjectileListTest, AnArrowEndedTwiceIsTakenOutOnceAndAStrangerChangesNothing) {
+  OpenBattle(12, TheEnumManager::GAME_MODE::campain);
+  auto make = [this](const char* name) {
+    GameObject* obj = world().CreateObject(name);
+    auto* arrow = obj->AddComponent<Arrow>();
+    arrow->enabled(false);
+    return arrow;
+  };
+  Arrow* a = make("A");
+  Arrow* b = make("B");
+  Arrow* stranger = make("Stranger");
+  TheEventManager::PostEvent_OnNewArrow(a);
+  TheEventManager::PostEvent_OnNewArrow(b);
+  TheEventManager::PostEvent_OnNewArrow(a);  // shot again from its pool while still listed
+  auto& list = TheLevel::Instance()->LIST_ARROW_IN_GAMEPLAY;
+  ASSERT_EQ(list.size(), 3u);
+  TheEventManager::PostEvent_OnDestroyArrow(stranger);
+  EXPECT_EQ(list.size(), 3u);
+  TheEventManager::PostEvent_OnDestroyArrow(a);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].get(), b);
+  EXPECT_EQ(list[1].get(), a);
+  TheEventManager::PostEvent_OnDestroyArrow(b);
+  TheEventManager::PostEvent_OnDestroyArrow(b);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].get(), a);
+}
+
+}  // namespace
