@@ -12,6 +12,7 @@
 #include "engine/core/program_state.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/render/particles.h"
 #include "flow/game_math.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
@@ -346,6 +347,7 @@ void CharacterBase::SetEffectBoss() {
     aura->transform().localRotation(0.0f);
     aura->transform().localScale({1, 1});
     aura->SetActive(true);
+    objEffectBoss = engine::Ref<engine::GameObject>(aura);
   }
   transform().localScale({1.5f, 1.5f});
   // The health bar takes the boss's frame, where the template has one.
@@ -370,6 +372,10 @@ void CharacterBase::Die() {
   StopAllCoroutines();
   if (m_AnimationManager) m_AnimationManager->Active(false);
   if (m_TranHP && m_TranHP->parent()) m_TranHP->parent()->gameObject().SetActive(false);
+  // A fallen boss burns no more: its aura dies down instead of standing where it stood.
+  if (engine::GameObject* aura = objEffectBoss.get())
+    for (auto* flames : aura->GetComponentsInChildren<engine::ParticleSystem>())
+      flames->Stop(false);
   ResetFreezeSupport();
   SetRagdoll(true);
   TheEventManager::PostEnemy_OnCharacterDie(this);

@@ -66,6 +66,8 @@ class CharacterBase : public engine::Component {
   engine::Vec3 vEffectBloodDirection{-33, 90, 0};
   engine::Vec3 _pos;
   engine::Ref<engine::GameObject> objFreeze;
+  // A boss's aura, while it rides on it.
+  engine::Ref<engine::GameObject> objEffectBoss;
 
   bool isDie() const { return iCurrent_Hp == 0; }
   int ORIGINAL_HP() const { return iOriginal_hp; }

@@ -21,6 +21,7 @@
 #include "engine/audio/audio.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/particles.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/input.h"
 #include "fighters_fixture.h"
@@ -684,4 +685,34 @@ TEST_F(FightersInBattleTest, HatsShieldsHeadsAndIceSoundAsTheyTakeTheHits) {
   ASSERT_TRUE(Enemy(1)->IsFreezeActived);
   for (int i = 0; i < 8 * 60 && Enemy(1)->IsFreezeActived; ++i) Frames(1);
   EXPECT_TRUE(Sounding().count("Sounds/sfx_ice_break"));
+}
+
+TEST_F(FightersInBattleTest, ADeadBossesAuraDiesDownWithIt) {
+  ASSERT_NO_FATAL_FAILURE(Open({kStill, kStill}));
+  Seconds(5);
+  engine::Ref<CharacterBase> boss(Enemy(0));
+  boss->SetEffectBoss();
+  auto aura = Active(POOL::eff_boss);
+  ASSERT_EQ(aura.size(), 1u);
+  engine::Ref<GameObject> fire(aura[0]);
+  auto flames = [&] {
+    int n = 0;
+    for (auto* ps : fire->GetComponentsInChildren<engine::ParticleSystem>()) n += ps->isEmitting();
+    return n;
+  };
+  Seconds(1);
+  ASSERT_GT(flames(), 0);
+  TheEventManager::PostEnemy_OnWeaponHitHeadshot(boss.get(), ArrowOf(archer));
+  ASSERT_TRUE(boss->isDie());
+  // No fresh flames over the fallen boss; what burns already dies down.
+  EXPECT_EQ(flames(), 0);
+  Seconds(1);
+  Keep("boss_dead.png");
+  Seconds(1.1f);
+  // Gone with the body, the aura is back in its pool, to burn again for the next boss.
+  EXPECT_FALSE(boss);
+  ASSERT_TRUE(fire);
+  EXPECT_FALSE(fire->activeSelf());
+  Enemy(1)->SetEffectBoss();
+  EXPECT_GT(flames(), 0);
 }
