@@ -5,6 +5,7 @@
 #include "battle_fixture.h"
 #include "combat/fighters/character.h"
 #include "content/gameplay/gameplay_scene.h"
+#include "engine/audio/audio.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics.h"
 #include "engine/render/text.h"
@@ -14,6 +15,8 @@
 #include "flow/text_score.h"
 #include "flow/the_event_manager.h"
 #include "progression/item_data.h"
+#include "screens/music_manager.h"
+#include "screens/the_sound_manager.h"
 
 using namespace engine;
 using GAME_STATUS = GameManager::GAME_STATUS;
@@ -164,6 +167,28 @@ TEST_F(GameplaySceneTest, ThePauseButtonPausesTheBattle) {
   EXPECT_TRUE(Showing(TheUiManager::POP_UP::pause));
   EXPECT_EQ(Time::timeScale(), 0.0f);
   EXPECT_FALSE(Game().IsShotTouching);  // the button's press is not a shot
+}
+
+TEST_F(GameplaySceneTest, TheBattleOpensToItsMusicAndThePauseButtonClicks) {
+  BarePopups();
+  StartSoundPlayers();
+  MusicManager::Instance()->Stop();  // the menu's music is over
+  ASSERT_FALSE(MusicManager::Instance()->isPlaying());
+  OpenBattle(4);
+  EXPECT_TRUE(MusicManager::Instance()->isPlaying());
+  TheSoundManager* sound = TheSoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  auto clicks = [sound] {
+    int n = 0;
+    for (const auto& clip : sound->m_audioSource->soundingShots())
+      n += clip->name() == "Sounds/ui_click_next";
+    return n;
+  };
+  EXPECT_EQ(clicks(), 0);
+  auto rect = ui::ScreenRectOf(*Find("PauseButton"));
+  ASSERT_TRUE(rect.has_value());
+  Tap(rect->center());
+  EXPECT_EQ(clicks(), 1);
 }
 
 TEST_F(GameplaySceneTest, APressOnTheBattlefieldArmsTheAim) {
