@@ -118,6 +118,23 @@ TEST_F(DesignedLevelsTest, EveryEnemyComesWhereAndAsDesignedTheBossLast) {
   }
 }
 
+// Standing still, no enemy stands in another: two soldiers of one level wait apart, so the
+// player sees each of them.
+TEST_F(DesignedLevelsTest, NoTwoEnemiesOfALevelStandInOnePlace) {
+  for (const LevelDesign& d : designs_) {
+    SCOPED_TRACE("level " + std::to_string(d.iLevel));
+    OpenAndWaitForAll(d);
+    const auto& list = TheLevel::Instance()->LIST_ENEMY;
+    for (size_t i = 0; i < list.size(); ++i)
+      for (size_t j = i + 1; j < list.size(); ++j) {
+        ASSERT_TRUE(list[i] && list[j]);
+        float apart = (list[i]->CURRENT_POS() - list[j]->CURRENT_POS()).Length();
+        EXPECT_GT(apart, 1.2f) << d.enemies[i].strTemplate << " " << i << " and "
+                               << d.enemies[j].strTemplate << " " << j;
+      }
+  }
+}
+
 TEST_F(DesignedLevelsTest, ADragAimedByTheFairnessCheckHitsEachEnemyOnRaisedGround) {
   level_arcs::Aim aim = level_arcs::PlayersAim();
   for (const LevelDesign& d : designs_) {
@@ -127,11 +144,15 @@ TEST_F(DesignedLevelsTest, ADragAimedByTheFairnessCheckHitsEachEnemyOnRaisedGrou
     ASSERT_EQ(level.LIST_ENEMY.size(), d.enemies.size());
     // (Read now: an enemy killed by a shot below is gone 2 s later.)
     std::vector<float> scales;
-    for (auto& enemy : level.LIST_ENEMY) scales.push_back(enemy->IsBoss ? 1.5f : 1.0f);
+    std::vector<bool> raised;  // archers and mages; a soldier walks, wherever it waits
+    for (auto& enemy : level.LIST_ENEMY) {
+      scales.push_back(enemy->IsBoss ? 1.5f : 1.0f);
+      raised.push_back(enemy->Kind() != KIND_OF_CHARACTER::enemy_soldier);
+    }
     auto scaleOf = [&](size_t i) { return scales[i]; };
     for (size_t i = 0; i < d.enemies.size(); ++i) {
       const EnemyDesign& e = d.enemies[i];
-      if (!e.vStartingPos) continue;  // soldiers walk
+      if (!e.vStartingPos || !raised[i]) continue;
       SCOPED_TRACE(std::to_string(i) + ": " + e.strTemplate);
       CharacterBase* enemy = level.LIST_ENEMY[i].get();
       ASSERT_NE(enemy, nullptr);
@@ -140,7 +161,7 @@ TEST_F(DesignedLevelsTest, ADragAimedByTheFairnessCheckHitsEachEnemyOnRaisedGrou
           level_arcs::LookOf(enemy->Kind(), e.strTemplate), *e.vStartingPos, scale);
       level_arcs::Obstacles in;
       for (size_t k = 0; k < d.enemies.size(); ++k) {
-        if (!d.enemies[k].vStartingPos) continue;
+        if (!d.enemies[k].vStartingPos || !raised[k]) continue;
         in.grounds.push_back(level_arcs::GroundUnder(*d.enemies[k].vStartingPos, scaleOf(k)));
         if (k != i) in.bodies.push_back(level_arcs::BodyOf(*d.enemies[k].vStartingPos, scaleOf(k)));
       }
