@@ -63,6 +63,62 @@ TEST_F(BattleTest, TheFirstCampaignLevelIsWonByAimedShots) {
   EXPECT_GE(scores, 1);
 }
 
+TEST_F(BattleTest, TheVictoryWaitsForTheLastArrowStillInTheAir) {
+  OpenBattle(1, GAME_MODE::campain);
+  ASSERT_TRUE(TapPopupButton(POP_UP::tutorial));
+  ASSERT_TRUE(FramesUntil(
+      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  TheLevel& level = *TheLevel::Instance();
+  auto standing = [&] {
+    CharacterBase* last = nullptr;
+    int alive = 0;
+    for (auto& ref : level.LIST_ENEMY)
+      if (ref && !ref->isDie()) ++alive, last = ref.get();
+    return std::pair{alive, last};
+  };
+  // The first enemy falls; the second has come.
+  CharacterBase* first = level.LIST_ENEMY[0].get();
+  ASSERT_TRUE(FramesUntil([&] { return first->gameObject().activeInHierarchy(); }, 600));
+  for (int shot = 0; shot < 4 && !first->isDie(); ++shot) {
+    auto head = HeadOf(*first);
+    ASSERT_TRUE(head.has_value());
+    ShootAt(*head);
+    FramesUntil([&] { return level.CheckArrowAlive(); }, 30);
+    FramesUntil([&] { return !level.CheckArrowAlive(); }, 240);
+    Seconds(0.35f);
+  }
+  ASSERT_EQ(standing().first, 1);
+  CharacterBase* lastOne = standing().second;
+  ASSERT_TRUE(FramesUntil([&] { return lastOne->gameObject().activeInHierarchy(); }, 600));
+  ASSERT_FALSE(level.CheckArrowAlive());
+
+  // A high shot that comes down far behind the enemy, then a quick one at its head.
+  ShootAt({-2.0f, 6.0f}, 24.0f);
+  ASSERT_TRUE(FramesUntil([&] { return level.CheckArrowAlive(); }, 30));
+  Ref<Arrow> high;
+  for (auto& ref : level.LIST_ARROW_IN_GAMEPLAY)
+    if (ref && ref->gameObject().activeInHierarchy()) high = ref;
+  ASSERT_TRUE(high);
+  Seconds(0.35f);  // the bow is ready again
+  auto head = HeadOf(*lastOne);
+  ASSERT_TRUE(head.has_value());
+  ShootAt(*head);
+  ASSERT_TRUE(FramesUntil([&] { return lastOne->isDie(); }, 120));
+  ASSERT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::victory));
+  ASSERT_TRUE(high->gameObject().activeInHierarchy()) << "the high shot must still be flying";
+
+  // Nothing shows while it flies; the popup comes a second after it has come down.
+  FramesUntil([&] { return !high->gameObject().activeInHierarchy() || Showing(POP_UP::victory); },
+              240);
+  ASSERT_FALSE(Showing(POP_UP::victory)) << "shown with the high shot still in the air";
+  ASSERT_FALSE(high->gameObject().activeInHierarchy());
+  const double landed = Time::time();
+  ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::victory); }, 120));
+  const double waited = Time::time() - landed;
+  EXPECT_GE(waited, 1.0);
+  EXPECT_LE(waited, 1.0 + 0.3 + 0.05);  // the routine looks every 0.3 s
+}
+
 TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
   OpenBattle(3, GAME_MODE::campain);
   ASSERT_TRUE(FramesUntil(
