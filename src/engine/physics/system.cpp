@@ -578,10 +578,29 @@ void PhysicsSystem::Jump(Rigidbody2D& rb) {
   if (rb.type_ != BodyType::Static) rb.body_->SetAwake(true);
 }
 
+namespace {
+// The first live body on the object or below it, and whether there are more.
+void FindBodies(const Transform& t, Rigidbody2D*& first, bool& more) {
+  for (const auto& c : t.gameObject().components())
+    if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->live()) {
+      if (first) more = true;
+      if (!first) first = rb;
+    }
+  for (const Transform* child : t.children()) {
+    if (more) return;
+    FindBodies(*child, first, more);
+  }
+}
+}  // namespace
+
 void PhysicsSystem::Teleported(Transform& root) {
-  if (root.childCount() == 0) {  // the common case: one body, no search
-    Rigidbody2D* rb = root.gameObject().GetComponent<Rigidbody2D>();
-    if (rb && rb->body_) Jump(*rb);
+  // The common case, one body (an arrow and its trail), without a search of every body; more
+  // jump in the order physics keeps them.
+  Rigidbody2D* first = nullptr;
+  bool more = false;
+  FindBodies(root, first, more);
+  if (!more) {
+    if (first) Jump(*first);
     return;
   }
   for (Rigidbody2D* rb : bodies_)
