@@ -96,12 +96,18 @@ class Session {
       state.SkipWithError("the persistent managers did not start");
       return;
     }
-    TheDataManager::Instance()->OverrideForRun(level, mode);
+    level_ = level;
+    mode_ = mode;
+    ok_ = true;
+  }
+  // Opens the battle (again): the level and mode hold for the run, as --level and --mode.
+  bool Load(benchmark::State& state) {
+    TheDataManager::Instance()->OverrideForRun(level_, mode_);
     if (!World::Get().LoadSceneNow("Gameplay")) {
       state.SkipWithError("no Gameplay scene");
-      return;
+      return false;
     }
-    ok_ = true;
+    return true;
   }
   ~Session() { ProgramState::Reset(); }
   bool ok() const { return ok_; }
@@ -109,6 +115,8 @@ class Session {
 
  private:
   Platform* platform_ = nullptr;
+  int level_ = 1;
+  GAME_MODE mode_ = GAME_MODE::campain;
   bool ok_ = false;
 };
 
@@ -431,7 +439,7 @@ void ReportWorld(benchmark::State& state, b2World& w) {
 
 void BM_BattleFrame(benchmark::State& state) {
   Session session(state, 1280, 720, kHeavyLevel, kHeavyMode);
-  if (!session.ok()) return;
+  if (!session.ok() || !session.Load(state)) return;
   Volleys volleys;
   if (!HeavyBattle(state, volleys)) return;
   long before = alloc_count::allocations();
@@ -455,7 +463,7 @@ BENCHMARK(BM_BattleFrame)
 // The same frame drawn by the software renderer at 1920 x 1080, as a phone-sized window shows it.
 void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
   Session session(state, 1920, 1080, kHeavyLevel, kHeavyMode);
-  if (!session.ok()) return;
+  if (!session.ok() || !session.Load(state)) return;
   Volleys volleys;
   if (!HeavyBattle(state, volleys)) return;
   Graphics& g = session.graphics();
@@ -483,7 +491,7 @@ void BM_BareBox2D(benchmark::State& state) {
   BareWorld bare;
   {
     Session session(state, 1280, 720, kHeavyLevel, kHeavyMode);
-    if (!session.ok()) return;
+    if (!session.ok() || !session.Load(state)) return;
     Volleys volleys;
     if (!HeavyBattle(state, volleys)) return;
     volleys.TopUp(kProjectiles);  // forty in the air as the copy is taken
@@ -686,45 +694,65 @@ bool PlayScriptedBattle(benchmark::State& state, Script& script) {
 
 constexpr int kScriptedLevel = 1;
 
+// A battle timed from the scene's opening to the victory popup. Cold (argument 0): the first
+// battle of a fresh program, which also paints its level's background and makes the sounds it
+// plays for the first time. Warm (1): the same battle opened again in that program.
+bool TimedBattle(benchmark::State& state, Session& session, Script& script, double& load) {
+  if (state.range(0) > 0) {  // the first battle, untimed
+    Script first(nullptr);
+    if (!session.Load(state) || !PlayScriptedBattle(state, first)) return false;
+  }
+  auto start = Clock::now();
+  if (!session.Load(state)) return false;
+  load = std::chrono::duration<double>(Clock::now() - start).count();
+  return PlayScriptedBattle(state, script);
+}
+
 void BM_ScriptedBattleHeadless(benchmark::State& state) {
   for (auto _ : state) {
-    auto start = Clock::now();
     Session session(state, 1280, 720, kScriptedLevel, GAME_MODE::campain);
     if (!session.ok()) return;
-    double load = std::chrono::duration<double>(Clock::now() - start).count();
     Script script(nullptr);
-    if (!PlayScriptedBattle(state, script)) return;
+    double load = 0;
+    if (!TimedBattle(state, session, script, load)) return;
     double wall = load + script.seconds();
     double game = double(script.frames()) * kDt;
     state.SetIterationTime(wall);
     state.counters["game_s"] = game;
     state.counters["load_ms"] = load * 1000.0;
     state.counters["x_real_time"] = game / wall;
-    state.counters["x_real_time_frames"] = game / script.seconds();
   }
 }
 BENCHMARK(BM_ScriptedBattleHeadless)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
-    ->Repetitions(3);
+    ->Repetitions(5);
 
 void BM_ScriptedBattleDrawnSoftware1920x1080(benchmark::State& state) {
   for (auto _ : state) {
     Session session(state, 1920, 1080, kScriptedLevel, GAME_MODE::campain);
     if (!session.ok()) return;
     Script script(&session.graphics());
-    if (!PlayScriptedBattle(state, script)) return;
+    double load = 0;
+    if (!TimedBattle(state, session, script, load)) return;
     state.SetIterationTime(script.seconds());
     std::vector<double> ms = script.SortedMs(0), settled = script.SortedMs(60);
     state.counters["frames"] = double(ms.size());
     state.counters["median_ms"] = ms[ms.size() / 2];
     state.counters["p99_ms"] = ms[ms.size() * 99 / 100];
     state.counters["worst_ms"] = ms.back();
+    state.counters["p99_after_1s_ms"] = settled[settled.size() * 99 / 100];
     state.counters["worst_after_1s_ms"] = settled.back();
   }
 }
 BENCHMARK(BM_ScriptedBattleDrawnSoftware1920x1080)
+    ->ArgName("warm")
+    ->Arg(0)
+    ->Arg(1)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(1)
@@ -735,14 +763,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
+      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
         times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        std::string name = r.run_name.function_name + "/" + r.run_name.args;
+        for (const auto& [counter, value] : r.counters) counters[name][counter].push_back(value);
+      }
     ConsoleReporter::ReportRuns(runs);
   }
   std::map<std::string, std::vector<double>> times;
+  std::map<std::string, std::map<std::string, std::vector<double>>> counters;
 };
 
 double Median(std::vector<double> v) {
+  if (v.empty()) return std::nan("");
   std::sort(v.begin(), v.end());
   size_t n = v.size();
   return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
@@ -762,10 +795,34 @@ int main(int argc, char** argv) {
   benchmark::Shutdown();
   ProgramState::Reset();
   std::filesystem::remove_all(DataDir());
+  // The four numbers, medians of the runs, on lines of their own after the table.
   const auto& bare = reporter.times["BM_BareBox2D"];
   const auto& ours = reporter.times["BM_BattleFrame"];
-  if (bare.empty() || ours.empty()) return 0;  // filtered out
-  std::printf("\nbattle frame ratio (ours / bare Box2D, medians of %zu and %zu runs): %.3f\n",
-              ours.size(), bare.size(), Median(ours) / Median(bare));
+  if (!bare.empty() && !ours.empty())
+    std::printf("\nbattle frame ratio (ours / bare Box2D, medians of %zu and %zu runs): %.3f\n",
+                ours.size(), bare.size(), Median(ours) / Median(bare));
+  auto counter = [&](const char* bench, const char* name) {
+    return Median(reporter.counters[bench][name]);
+  };
+  if (!reporter.counters["BM_BattleFrame/"].empty())
+    std::printf("allocations per steady battle frame, headless: %.2f\n",
+                counter("BM_BattleFrame/", "allocs/frame"));
+  if (!reporter.counters["BM_BattleFrameDrawnSoftware1920x1080/"].empty())
+    std::printf("allocations per steady battle frame, drawn at 1920x1080: %.2f\n",
+                counter("BM_BattleFrameDrawnSoftware1920x1080/", "allocs/frame"));
+  for (const char* warm : {"warm:0", "warm:1"}) {
+    std::string headless = std::string("BM_ScriptedBattleHeadless/") + warm;
+    std::string drawn = std::string("BM_ScriptedBattleDrawnSoftware1920x1080/") + warm;
+    const char* which = warm[5] == '0' ? "first battle of the program" : "a later battle";
+    if (!reporter.counters[headless].empty())
+      std::printf("scripted battle headless (%s): %.0fx real time\n", which,
+                  counter(headless.c_str(), "x_real_time"));
+    if (!reporter.counters[drawn].empty())
+      std::printf(
+          "scripted battle drawn at 1920x1080 (%s): median %.2f ms, after its first second "
+          "p99 %.2f ms and worst %.2f ms, worst of all %.2f ms\n",
+          which, counter(drawn.c_str(), "median_ms"), counter(drawn.c_str(), "p99_after_1s_ms"),
+          counter(drawn.c_str(), "worst_after_1s_ms"), counter(drawn.c_str(), "worst_ms"));
+  }
   return 0;
 }
