@@ -199,4 +199,29 @@ TEST(BattleCliTest, EscapePausesTheBattleAndResumesIt) {
   std::filesystem::remove_all(dir);
 }
 
+TEST(BattleCliTest, TheBattleAsksForItsBannerOnOpeningAndForThePauseAdOnPause) {
+  auto dir = testsupport::FreshTempDir("battle-ads");
+  auto trace = dir / "trace.jsonl", script = dir / "script.txt";
+  std::ofstream(script) << "60 click PauseButton\n";
+  Outcome r =
+      testsupport::RunProgram("--headless --data-dir " + (dir / "data").string() +
+                              " --channel OPPO --scene Gameplay --level 2 --frames 90 --script " +
+                              script.string() + " --trace " + trace.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  // From the battle's first status on: the native calls and what the battle shows.
+  std::vector<std::string> seen;
+  bool battle = false;
+  for (const json& j : testsupport::ReadTrace(trace)) {
+    if (j.is_discarded()) continue;
+    std::string e = j.value("event", "");
+    battle = battle || e == "status";
+    if (!battle) continue;
+    if (e == "java") seen.push_back(j.value("method", ""));
+    if (e == "popup") seen.push_back("popup:" + j.value("name", ""));
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"closeNativeBanner", "showNativeBanner", "popup:pause",
+                                            "showNativeInterstitialAd"}));
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace
