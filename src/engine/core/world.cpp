@@ -369,20 +369,33 @@ void World::StopRoutines(Component* owner) {
     if (r->owner == owner) r->stopped = true;
 }
 
-void World::PurgeRoutines() {
+namespace {
+// Moves the finished entries to the spare list, emptied of what they held (it goes now, as it
+// went with the entry before), and closes the gaps in order.
+template <class T, class Finished, class Empty>
+void KeepFinished(std::vector<std::unique_ptr<T>>& live, std::vector<std::unique_ptr<T>>& spare,
+                  Finished finished, Empty empty) {
   size_t kept = 0;
-  for (size_t i = 0; i < routines_.size(); ++i) {
-    std::unique_ptr<RoutineEntry>& r = routines_[i];
-    if (r->stopped || r->token.expired() || r->runner.done()) {
-      r->runner.Destroy();  // the routine's frame goes now, as it did with its entry
-      r->token.reset();
-      spareRoutines_.push_back(std::move(r));
+  for (size_t i = 0; i < live.size(); ++i) {
+    std::unique_ptr<T>& e = live[i];
+    if (finished(*e)) {
+      empty(*e);
+      e->token.reset();
+      spare.push_back(std::move(e));
     } else {
-      if (kept != i) routines_[kept] = std::move(r);
+      if (kept != i) live[kept] = std::move(e);
       ++kept;
     }
   }
-  routines_.resize(kept);
+  live.resize(kept);
+}
+}  // namespace
+
+void World::PurgeRoutines() {
+  KeepFinished(
+      routines_, spareRoutines_,
+      [](const RoutineEntry& r) { return r.stopped || r.token.expired() || r.runner.done(); },
+      [](RoutineEntry& r) { r.runner.Destroy(); });
 }
 
 void World::TickRoutines() {
@@ -457,19 +470,9 @@ void World::TickInvokes() {
     // Entries are only erased after the loop, so the call may cancel or add calls safely.
     if (inv->call) inv->call();
   }
-  size_t kept = 0;
-  for (size_t k = 0; k < invokes_.size(); ++k) {
-    std::unique_ptr<Invocation>& inv = invokes_[k];
-    if (inv->cancelled) {
-      inv->call = nullptr;  // what the call holds goes now, as it did with its entry
-      inv->token.reset();
-      spareInvokes_.push_back(std::move(inv));
-    } else {
-      if (kept != k) invokes_[kept] = std::move(inv);
-      ++kept;
-    }
-  }
-  invokes_.resize(kept);
+  KeepFinished(
+      invokes_, spareInvokes_, [](const Invocation& i) { return i.cancelled; },
+      [](Invocation& i) { i.call = nullptr; });
 }
 
 // ---- the frame ---------------------------------------------------------------
