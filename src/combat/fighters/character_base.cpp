@@ -1,6 +1,8 @@
 #include "combat/fighters/character_base.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/character.h"
@@ -435,9 +437,36 @@ void CharacterBase::EquipEnemy(const WeaponData* weapon, bool bossDamage) {
 
 const DesignedEnemy* CharacterBase::Design() const { return GetComponent<DesignedEnemy>(); }
 
+namespace {
+// How clear a place is of the other enemies standing: 1 or more when its raised ground (2.24
+// wide, the fighter about 2 tall on it) meets none of theirs.
+float RoomAt(engine::Vec2 p, const std::vector<CharacterBase*>& others) {
+  float room = 1e9f;
+  for (const CharacterBase* o : others) {
+    engine::Vec2 d = o->CURRENT_POS() - p;
+    room = std::min(room, std::max(std::abs(d.x) / 2.3f, std::abs(d.y) / 2.0f));
+  }
+  return room;
+}
+}  // namespace
+
 engine::Vec2 CharacterBase::StartingPlace() {
   const DesignedEnemy* design = Design();
-  return design && design->vStartingPos ? *design->vStartingPos : GetStartingPos();
+  if (design && design->vStartingPos) return *design->vStartingPos;
+  // A drawn place clear of the enemies already there, the clearest of a few draws: two on one
+  // spot, their grounds inside each other, read as one. (A soldier's place is not drawn.)
+  std::vector<CharacterBase*> others;
+  for (CharacterBase* c : engine::World::Get().FindObjectsOfType<CharacterBase>())
+    if (c != this && !c->isDie() && c->DATA && !c->DATA->IsPlayer() &&
+        c->gameObject().activeInHierarchy())
+      others.push_back(c);
+  engine::Vec2 best = GetStartingPos();
+  float bestRoom = RoomAt(best, others);
+  for (int draw = 1; draw < 24 && bestRoom < 1.0f; ++draw) {
+    engine::Vec2 p = GetStartingPos();
+    if (float room = RoomAt(p, others); room > bestRoom) best = p, bestRoom = room;
+  }
+  return best;
 }
 
 const WeaponData* CharacterBase::DrawWeapon() {
