@@ -44,6 +44,7 @@
 #include "flow/main_code_gameplay.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_level.h"
+#include "medians.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
 #include "screens/the_ui_manager.h"
@@ -758,28 +759,6 @@ BENCHMARK(BM_ScriptedBattleDrawnSoftware1920x1080)
     ->Iterations(1)
     ->Repetitions(3);
 
-// Keeps each run's time per frame, for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-        std::string name = r.run_name.function_name + "/" + r.run_name.args;
-        for (const auto& [counter, value] : r.counters) counters[name][counter].push_back(value);
-      }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::vector<double>> times;
-  std::map<std::string, std::map<std::string, std::vector<double>>> counters;
-};
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return std::nan("");
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -790,7 +769,7 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   ProgramState::Reset();

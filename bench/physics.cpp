@@ -18,6 +18,7 @@
 #include "engine/physics/physics.h"
 
 #include "alloc_count.h"  // every heap allocation, to see that a steady frame makes none
+#include "medians.h"
 
 namespace {
 constexpr int kCrates = 40;
@@ -212,23 +213,6 @@ void BM_OverlapCircle(benchmark::State& state) {
 }
 BENCHMARK(BM_OverlapCircle);
 
-// Keeps each run's time per frame, for the ratio printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-        times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, std::vector<double>> times;
-};
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -239,7 +223,7 @@ int main(int argc, char** argv) {
   int n = static_cast<int>(args.size());
   benchmark::Initialize(&n, args.data());
   if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
-  RatioReporter reporter;
+  MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   const auto& bare = reporter.times["BM_BareBox2D"];
