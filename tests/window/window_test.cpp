@@ -200,6 +200,22 @@ class WindowTest : public ::testing::Test {
     args.insert(args.begin(), xdotool_);
     return RunTool(args, env_, log_);
   }
+  // Frame-time lines in the trace so far: one a second while frames are drawn.
+  int FrameLines() {
+    const std::string trace = ReadAll(trace_);
+    int n = 0;
+    for (size_t at = trace.find("\"frames\""); at != std::string::npos;
+         at = trace.find("\"frames\"", at + 1))
+      ++n;
+    return n;
+  }
+  // Waits until the game has drawn for two more seconds (at most fifteen: the machine may be
+  // busy), so keys sent before are surely handled and drawn.
+  bool WaitForFramesAfter(int lines) {
+    for (int i = 0; i < 300 && FrameLines() < lines + 2; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return FrameLines() >= lines + 2;
+  }
   // Closes the window as the desktop does; answers the exit code.
   int Stop() {
     ::kill(game_, SIGTERM);  // SDL turns it into a quit: the program ends normally
@@ -275,8 +291,9 @@ TEST_F(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
 TEST_F(WindowTest, F11AndAltEnterToggleFullScreen) {
   std::string id = Start();
   ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  int lines = FrameLines();
   ASSERT_EQ(Xdo({"key", "--window", id, "F11"}), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_TRUE(WaitForFramesAfter(lines));
   EXPECT_EQ(Stop(), 0);
   int w, h;
   ASSERT_FALSE(Shot(w, h).empty());
@@ -287,7 +304,8 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullScreen) {
   ASSERT_FALSE(id.empty()) << ReadAll(log_);
   ASSERT_EQ(
       Xdo({"key", "--window", id, "F11", "sleep", "0.8", "key", "--window", id, "alt+Return"}), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  lines = FrameLines();
+  EXPECT_TRUE(WaitForFramesAfter(lines));
   EXPECT_EQ(Stop(), 0);
   ASSERT_FALSE(Shot(w, h).empty());
   EXPECT_EQ(w, 1280);  // back in the window
