@@ -1,6 +1,7 @@
 #include "engine/core/object.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "engine/core/world.h"
@@ -81,6 +82,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  owner_.RefreshActive();
   if (worldPositionStays) {
     position(worldPos);
     rotation(worldRot);
@@ -135,10 +137,6 @@ void Component::enabled(bool on) {
   owner_->world().SetComponentEnabled(*this, on);
 }
 
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_->activeInHierarchy();
-}
-
 int Component::StartCoroutine(Routine routine) {
   return owner_->world().StartRoutine(this, std::move(routine));
 }
@@ -184,12 +182,20 @@ GameObject::GameObject(World& world, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent()) {
+void GameObject::RefreshActive() {
+  const Transform* parent = transform_.parent();
+  activeInHierarchy_ =
+      activeSelf_ && !destroyed_ && !held_ && (!parent || parent->gameObject().activeInHierarchy_);
+  for (Transform* child : transform_.children()) child->gameObject().RefreshActive();
+}
+
+void GameObject::CheckActiveFlag() const {
+  bool chain = true;
+  for (const Transform* t = &transform_; t && chain; t = t->parent()) {
     const GameObject& o = t->gameObject();
-    if (!o.activeSelf_ || o.destroyed_ || o.held_) return false;
+    chain = o.activeSelf_ && !o.destroyed_ && !o.held_;
   }
-  return true;
+  assert(chain == activeInHierarchy_ && "an object's active flag was not refreshed");
 }
 
 void GameObject::SetActive(bool on) { world_.SetActive(*this, on); }

@@ -112,7 +112,7 @@ class Component {
   // The component's own switch; callbacks run only while it and its object are active.
   bool enabled() const { return enabled_; }
   void enabled(bool on);
-  bool isActiveAndEnabled() const;
+  bool isActiveAndEnabled() const;  // defined below, needs GameObject
 
   // Callbacks, in the order the engine runs them.
   virtual void Awake() {}
@@ -184,7 +184,14 @@ class GameObject {
 
   bool activeSelf() const { return activeSelf_; }
   // Active when it and all its parents are active (and it is not being built or destroyed).
-  bool activeInHierarchy() const;
+  // Kept on the object and refreshed for its whole subtree when any of that changes: the
+  // frame's loops ask it of every component.
+  bool activeInHierarchy() const {
+#ifndef NDEBUG
+    CheckActiveFlag();
+#endif
+    return activeInHierarchy_;
+  }
   void SetActive(bool on);
   // Destroy was called on it (it may still be waiting for the end of the frame); the same
   // answer as a Ref to it reading none.
@@ -240,7 +247,11 @@ class GameObject {
  private:
   friend class World;
   friend class Component;
+  friend class Transform;
   void Attach(std::unique_ptr<Component> c);
+  // Recomputes the kept flag of this object and everything below it from the parent's flag.
+  void RefreshActive();
+  void CheckActiveFlag() const;  // debug builds: the kept flag matches the parent chain
 
   World& world_;
   std::string name_;
@@ -248,9 +259,10 @@ class GameObject {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool destroyed_ = false;
-  bool held_ = false;        // being built from a template or scene; not live yet
-  bool persistent_ = false;  // survives scene loads
-  bool removing_ = false;    // picked for removal at the end of this frame
+  bool held_ = false;              // being built from a template or scene; not live yet
+  bool activeInHierarchy_ = true;  // kept by RefreshActive
+  bool persistent_ = false;        // survives scene loads
+  bool removing_ = false;          // picked for removal at the end of this frame
   std::shared_ptr<LifeToken> token_;
   std::vector<std::unique_ptr<Component>> components_;
 };
@@ -276,6 +288,10 @@ bool Ref<T>::live() const {
 }
 
 inline Transform& Component::transform() const { return owner_->transform(); }
+
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_->activeInHierarchy();
+}
 
 template <class T>
 T* Component::GetComponent() const {

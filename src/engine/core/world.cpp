@@ -36,6 +36,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
     obj->held_ = true;
     heldRoots_.push_back(obj);
   }
+  obj->RefreshActive();
   if (parent && parent->gameObject().destroyed()) MarkDestroyed(*obj);  // goes with its parent
   return obj;
 }
@@ -103,6 +104,7 @@ void World::SetActive(GameObject& obj, bool on) {
   if (obj.activeSelf_ == on) return;
   bool was = obj.activeInHierarchy();
   obj.activeSelf_ = on;
+  obj.RefreshActive();
   OnHierarchyChanged(obj, was);
 }
 
@@ -147,8 +149,13 @@ void World::Destroy(GameObject* obj, float delay) {
 }
 
 void World::MarkDestroyed(GameObject& obj) {
+  SetDestroyed(obj);
+  obj.RefreshActive();
+}
+
+void World::SetDestroyed(GameObject& obj) {
   obj.destroyed_ = true;
-  for (Transform* child : obj.transform_.children_) MarkDestroyed(child->gameObject());
+  for (Transform* child : obj.transform_.children_) SetDestroyed(child->gameObject());
 }
 
 void World::CollectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
@@ -232,6 +239,7 @@ const Template* World::LoadTemplate(std::string_view path) const {
 
 void World::Release(GameObject& root) {
   root.held_ = false;
+  root.RefreshActive();
   if (root.activeInHierarchy()) Activate(root);
 }
 

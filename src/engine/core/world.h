@@ -147,6 +147,7 @@ class World {
   void Deactivate(GameObject& obj);
   void Release(GameObject& root);
   void MarkDestroyed(GameObject& obj);
+  void SetDestroyed(GameObject& obj);
   void RemoveDestroyed();
   void DoSceneLoad(const std::string& name);
   void RunStarts();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "engine/core/log.h"
 #include "engine/core/single_instance.h"
@@ -239,6 +240,67 @@ TEST_F(ObjectsTest, ReparentingUnderAnInactiveParentDisables) {
   EXPECT_EQ(j.back(), "p:disable");
   obj->transform().SetParent(nullptr);
   EXPECT_EQ(j.back(), "p:enable");
+}
+
+// Every way an ancestor changes reaches the whole subtree below it, grandchildren included.
+TEST_F(ObjectsTest, ActiveInHierarchyFollowsEveryAncestorChange) {
+  GameObject* root = world().CreateObject("root");
+  GameObject* mid = world().CreateObject("mid", &root->transform());
+  GameObject* leaf = world().CreateObject("leaf", &mid->transform());
+  Probe* p = leaf->AddComponent<Probe>(&j, "leaf");
+  GameObject* off = world().CreateObject("off");
+  off->SetActive(false);
+  auto updatesOverAFrame = [&] {
+    int before = p->updates;
+    Frames(1);
+    return p->updates - before;
+  };
+  EXPECT_EQ(updatesOverAFrame(), 1);
+
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool active;
+  };
+  const Case cases[] = {
+      {"moved under a switched-off object", [&] { mid->transform().SetParent(&off->transform()); },
+       false},
+      {"its new parent switched on", [&] { off->SetActive(true); }, true},
+      {"the old root switched off", [&] { root->SetActive(false); }, true},
+      {"moved back under the switched-off root",
+       [&] { mid->transform().SetParent(&root->transform()); }, false},
+      {"its own object switched off under an off root", [&] { leaf->SetActive(false); }, false},
+      {"the root switched on, the leaf still off", [&] { root->SetActive(true); }, false},
+      {"the leaf switched on", [&] { leaf->SetActive(true); }, true},
+      {"the middle taken to the top", [&] { mid->transform().SetParent(nullptr); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change();
+    EXPECT_EQ(leaf->activeInHierarchy(), c.active);
+    EXPECT_EQ(p->isActiveAndEnabled(), c.active);
+    EXPECT_EQ(updatesOverAFrame(), c.active ? 1 : 0);
+  }
+
+  // Destroyed: off at once, and so is a child made under it afterwards.
+  world().Destroy(mid);
+  EXPECT_FALSE(leaf->activeInHierarchy());
+  GameObject* late = world().CreateObject("late", &leaf->transform());
+  EXPECT_FALSE(late->activeInHierarchy());
+  Frames(1);
+
+  // Built from a template: not live until the whole tree is there.
+  bool rootLiveInBuild = true, childLiveInBuild = true;
+  engine::Template t{"t/built", [&](GameObject& r) {
+                       GameObject* child = world().CreateObject("c", &r.transform());
+                       rootLiveInBuild = r.activeInHierarchy();
+                       childLiveInBuild = child->activeInHierarchy();
+                     }};
+  GameObject* built = world().Instantiate(t, &off->transform());
+  EXPECT_FALSE(rootLiveInBuild);
+  EXPECT_FALSE(childLiveInBuild);
+  EXPECT_TRUE(built->activeInHierarchy());
+  EXPECT_TRUE(built->transform().GetChild(0)->gameObject().activeInHierarchy());
 }
 
 TEST_F(ObjectsTest, ChildrenKeepTheirSiblingOrder) {
