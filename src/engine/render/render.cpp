@@ -118,6 +118,7 @@ Graphics::Graphics(SDL_Renderer* r) : renderer_(r), generation_(nextGeneration_+
 
 Graphics::~Graphics() {
   if (background_) SDL_DestroyTexture(background_);
+  if (scratch_) SDL_DestroyTexture(scratch_);
   if (current_ == this) current_ = nullptr;
 }
 
@@ -218,6 +219,186 @@ void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color col
     }
   }
   if (tex) CopyWhole(tex, px.x, px.y, color);
+}
+
+void Graphics::DrawSpriteQuad(const Sprite& sprite, const Vec2 c[4], Color color, bool flipX,
+                              bool flipY) {
+  if (software_ && DrawMapped(sprite, c, color, flipX, flipY)) return;
+  SDL_Texture* tex = TextureOf(sprite);
+  if (!tex) return;
+  Vec2 uv0{flipX ? 1.0f : 0.0f, flipY ? 0.0f : 1.0f};
+  Vec2 uv1{flipX ? 0.0f : 1.0f, flipY ? 1.0f : 0.0f};
+  DrawQuad(tex, c, color, uv0, uv1);
+}
+
+namespace {
+// Sums of premultiplied samples, each sample weighing 1 << 16 in all.
+struct Premul {
+  uint32_t a = 0, r = 0, g = 0, b = 0;
+};
+
+// Adds the image's colour at (fx, fy), texel coordinates less half a texel in 16.16 fixed
+// point, sampled bilinearly; outside the image is transparent, so its own edges come out smooth.
+void AddBilinear(const uint32_t* px, int w, int h, int fx, int fy, Premul& acc) {
+  int x0 = fx >> 16, y0 = fy >> 16;
+  uint32_t tx = uint32_t(fx >> 8) & 0xff, ty = uint32_t(fy >> 8) & 0xff;
+  const uint32_t wx[2] = {256 - tx, tx}, wy[2] = {256 - ty, ty};
+  if (unsigned(x0) < unsigned(w - 1) && unsigned(y0) < unsigned(h - 1)) {
+    // Inside the image, the common case: four texels with no edge to test.
+    const uint32_t* t = px + size_t(y0) * size_t(w) + x0;
+    const uint32_t p[4] = {t[0], t[1], t[w], t[w + 1]};
+    const uint32_t k[4] = {wx[0] * wy[0], wx[1] * wy[0], wx[0] * wy[1], wx[1] * wy[1]};
+    if ((p[0] & p[1] & p[2] & p[3]) >> 24 == 0xff) {  // opaque: nothing to premultiply
+      for (int q = 0; q < 4; ++q) {
+        acc.a += k[q] * 255;
+        acc.r += k[q] * ((p[q] >> 16) & 0xff);
+        acc.g += k[q] * ((p[q] >> 8) & 0xff);
+        acc.b += k[q] * (p[q] & 0xff);
+      }
+      return;
+    }
+  }
+  for (int j = 0; j < 2; ++j) {
+    int yy = y0 + j;
+    if (yy < 0 || yy >= h || wy[j] == 0) continue;
+    const uint32_t* row = px + size_t(yy) * size_t(w);
+    for (int i = 0; i < 2; ++i) {
+      int xx = x0 + i;
+      if (xx < 0 || xx >= w) continue;
+      uint32_t p = row[xx];
+      uint32_t a = p >> 24, k = wx[i] * wy[j];
+      if (a == 0 || k == 0) continue;
+      // c * a / 255, closely enough
+      auto pre = [a](uint32_t c) { return (c * a * 257 + 32768) >> 16; };
+      acc.a += k * a;
+      acc.r += k * pre((p >> 16) & 0xff);
+      acc.g += k * pre((p >> 8) & 0xff);
+      acc.b += k * pre(p & 0xff);
+    }
+  }
+}
+
+// Straight 0xAARRGGBB from the sums of that many samples.
+uint32_t Straight(const Premul& p, int samples) {
+  uint32_t a = (p.a + (uint32_t(samples) << 15)) / (uint32_t(samples) << 16);
+  if (a == 0) return 0;
+  uint64_t inv = (uint64_t(255) << 24) / p.a;  // one division for the three channels
+  auto c = [&](uint32_t v) {
+    return uint32_t(std::min<uint64_t>(255, (v * inv + (1u << 23)) >> 24));
+  };
+  return a << 24 | c(p.r) << 16 | c(p.g) << 8 | c(p.b);
+}
+}  // namespace
+
+bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bool flipX,
+                          bool flipY) {
+  const Bitmap& bmp = sprite.bitmap();
+  if (bmp.width() <= 0 || bmp.height() <= 0) return false;
+  Vec2 ex = c[1] - c[0], ey = c[3] - c[0];
+  Vec2 off = c[2] - (c[1] + ey);
+  if (std::fabs(off.x) > 0.5f || std::fabs(off.y) > 0.5f) return false;  // not a parallelogram
+  float det = ex.x * ey.y - ex.y * ey.x;
+  if (std::fabs(det) < 1e-4f) return true;  // no area: nothing shows
+  float lx = c[0].x, hx = c[0].x, ly = c[0].y, hy = c[0].y;
+  for (int i = 1; i < 4; ++i) {
+    lx = std::min(lx, c[i].x), hx = std::max(hx, c[i].x);
+    ly = std::min(ly, c[i].y), hy = std::max(hy, c[i].y);
+  }
+  int x0 = std::max(0, int(std::floor(lx)) - 1), y0 = std::max(0, int(std::floor(ly)) - 1);
+  int x1 = std::min(Screen::width(), int(std::ceil(hx)) + 1);
+  int y1 = std::min(Screen::height(), int(std::ceil(hy)) + 1);
+  if (x1 <= x0 || y1 <= y0) return true;  // off the screen
+  int w = x1 - x0, h = y1 - y0;
+  constexpr int kMaxSide = 2048;
+  if (w > kMaxSide || h > kMaxSide) return false;
+  if (!scratch_ || w > scratchW_ || h > scratchH_) {
+    int sw = std::max({w, scratchW_, 256}), sh = std::max({h, scratchH_, 256});
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+    if (!tex) return false;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = tex;
+    scratchW_ = sw;
+    scratchH_ = sh;
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  }
+  // Locking waits for the draws queued from the scratch before: it is reused at once.
+  SDL_Rect area{0, 0, w, h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scratch_, &area, &pixels, &pitch) != 0) return false;
+
+  // Texel coordinates (x right, y down from the image's top) of a screen point p:
+  // p - c[0] = u ex + v ey, u along the bottom edge and v up the left one.
+  float bw = float(bmp.width()), bh = float(bmp.height());
+  float ux = ey.y / det, uy = -ey.x / det, vx = -ex.y / det, vy = ex.x / det;
+  float sx = flipX ? -bw : bw, sy = flipY ? bh : -bh;
+  float tx0 = flipX ? bw : 0.0f, ty0 = flipY ? 0.0f : bh;
+  // A sprite drawn smaller than its image takes a few samples a pixel, not one.
+  float shrink = std::max(bw / std::max(1e-3f, std::hypot(ex.x, ex.y)),
+                          bh / std::max(1e-3f, std::hypot(ey.x, ey.y)));
+  int n = std::clamp(int(std::ceil(shrink - 0.5f)), 1, 4);
+  float marginU = 1.5f / std::max(1.0f, std::hypot(ex.x, ex.y));
+  float marginV = 1.5f / std::max(1.0f, std::hypot(ey.x, ey.y));
+  const uint32_t* src = bmp.data();
+  int iw = bmp.width(), ih = bmp.height();
+  constexpr float kFixed = 65536.0f;
+  for (int j = 0; j < h; ++j) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) + j * pitch);
+    float px0 = float(x0) + 0.5f - c[0].x, py = float(y0 + j) + 0.5f - c[0].y;
+    float u0 = px0 * ux + py * uy, v0 = px0 * vx + py * vy;
+    // The pixels of the row that the sprite (and a margin) covers: u and v are linear along it.
+    float first = 0.0f, last = float(w - 1);
+    auto within = [&](float start, float step, float lo, float hi) {
+      if (std::fabs(step) < 1e-12f) {
+        if (start < lo || start > hi) last = -1.0f;
+        return;
+      }
+      float a = (lo - start) / step, b = (hi - start) / step;
+      if (a > b) std::swap(a, b);
+      first = std::max(first, std::ceil(a));
+      last = std::min(last, std::floor(b));
+    };
+    within(u0, ux, -marginU, 1.0f + marginU);
+    within(v0, vx, -marginV, 1.0f + marginV);
+    int i0 = last < first ? w : int(first), i1 = last < first ? w : int(last) + 1;
+    std::fill(row, row + i0, 0u);
+    std::fill(row + i1, row + w, 0u);
+    if (n == 1) {
+      // One sample a pixel, stepped in fixed point along the row.
+      float u = u0 + float(i0) * ux, v = v0 + float(i0) * vx;
+      int fx = int(std::floor((tx0 + u * sx - 0.5f) * kFixed));
+      int fy = int(std::floor((ty0 + v * sy - 0.5f) * kFixed));
+      int dx = int(std::lround(ux * sx * kFixed)), dy = int(std::lround(vx * sy * kFixed));
+      for (int i = i0; i < i1; ++i, fx += dx, fy += dy) {
+        Premul acc;
+        AddBilinear(src, iw, ih, fx, fy, acc);
+        row[i] = Straight(acc, 1);
+      }
+      continue;
+    }
+    for (int i = i0; i < i1; ++i) {
+      float px = px0 + float(i);
+      Premul acc;
+      for (int b = 0; b < n; ++b)
+        for (int a = 0; a < n; ++a) {
+          float qx = px + (float(a) + 0.5f) / float(n) - 0.5f;
+          float qy = py + (float(b) + 0.5f) / float(n) - 0.5f;
+          float su = qx * ux + qy * uy, sv = qx * vx + qy * vy;
+          float tx = tx0 + su * sx - 0.5f, ty = ty0 + sv * sy - 0.5f;
+          AddBilinear(src, iw, ih, int(std::floor(tx * kFixed)), int(std::floor(ty * kFixed)), acc);
+        }
+      row[i] = Straight(acc, n * n);
+    }
+  }
+  SDL_UnlockTexture(scratch_);
+
+  Rgba8 k = ToRgba8(color);
+  SDL_SetTextureColorMod(scratch_, k.r, k.g, k.b);
+  SDL_SetTextureAlphaMod(scratch_, k.a);
+  SDL_Rect d{x0, y0, w, h};
+  SDL_RenderCopy(renderer_, scratch_, &area, &d);
+  return true;
 }
 
 void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale,

@@ -76,6 +76,9 @@ class Graphics {
   // A whole sprite into a screen rectangle, upright.
   void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color color, bool flipX = false,
                   bool flipY = false);
+  // A whole sprite into a screen parallelogram (corners as DrawQuad's), turned or sheared.
+  void DrawSpriteQuad(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX = false,
+                      bool flipY = false);
   // A sprite sliced in nine by its border: corners keep their shape, edges and middle
   // stretch. borderScale is screen pixels per sprite pixel of the border.
   void DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale, Color color);
@@ -108,6 +111,9 @@ class Graphics {
   // then up to a budget, so a new screen size does not stall one frame (the rest are drawn
   // scaled, as they are, until their turn).
   bool MayMake(long pixels);
+  // The software renderer turns a texture through a temporary image each time; this maps the
+  // sprite's pixels into a kept scratch texture and copies them one to one. False: not done.
+  bool DrawMapped(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX, bool flipY);
 
   static inline Graphics* current_ = nullptr;
   static inline int nextGeneration_ = 1;
@@ -118,6 +124,8 @@ class Graphics {
   std::vector<class Renderer*> order_;
   ImageCache images_;
   long madeThisFrame_ = 0;
+  SDL_Texture* scratch_ = nullptr;
+  int scratchW_ = 0, scratchH_ = 0;
 
   // The still background: which renderers of order_ are in it, its image and what it shows.
   std::vector<unsigned char> inBackground_;

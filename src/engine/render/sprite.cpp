@@ -113,11 +113,7 @@ void SpriteRenderer::Draw(Graphics& g, const Camera& camera) {
     g.DrawSprite(*sprite_, dst, color_, flipX_, flipY_);
     return;
   }
-  SDL_Texture* tex = g.TextureOf(*sprite_);
-  if (!tex) return;
-  Vec2 uv0{flipX_ ? 1.0f : 0.0f, flipY_ ? 0.0f : 1.0f};
-  Vec2 uv1{flipX_ ? 0.0f : 1.0f, flipY_ ? 1.0f : 0.0f};
-  g.DrawQuad(tex, screen, color_, uv0, uv1);
+  g.DrawSpriteQuad(*sprite_, screen, color_, flipX_, flipY_);
 }
 
 bool SpriteRenderer::LookOf(const Camera& camera, Look& out) const {

@@ -198,3 +198,54 @@ TEST_F(DrawingTest, SlicedPanelsAreComposedOncePerSize) {
   EXPECT_EQ(g().images().made(), 2);
   EXPECT_EQ(Rgb(f, 640 - 290, 360), 0x800000u);
 }
+
+TEST_F(DrawingTest, TurnedSpritesShowTheirImageTurnedFlippedAndTinted) {
+  ASSERT_TRUE(g().software());
+  Camera* cam = MakeCamera(Color::Rgb(0x000000));
+  Sprite* s = HalvesSprite("test/turned", 32);
+  auto* r = world().CreateObject("S")->AddComponent<SpriteRenderer>(s);
+  r->transform().localScale({4, 2});  // 4 x 2 units: the red half is the left one
+  struct Case {
+    float degrees;
+    bool flipX;
+    Color tint;
+    uint32_t first, second;  // along the turned long axis: before and after the middle
+  };
+  const Case cases[] = {
+      {90, false, {1, 1, 1, 1}, 0xff0000u, 0x0000ffu},
+      {30, false, {1, 1, 1, 1}, 0xff0000u, 0x0000ffu},
+      {-135, false, {1, 1, 1, 1}, 0xff0000u, 0x0000ffu},
+      {30, true, {1, 1, 1, 1}, 0x0000ffu, 0xff0000u},
+      {1, false, {1, 1, 1, 0.5f}, 0x800000u, 0x000080u},
+      {200, false, {0, 1, 1, 1}, 0x000000u, 0x0000ffu},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.degrees);
+    r->transform().localRotation(c.degrees);
+    r->flipX(c.flipX);
+    r->color(c.tint);
+    Bitmap f = DrawnFrames(2);
+    float a = c.degrees * kDeg2Rad;
+    Vec2 axis{std::cos(a), std::sin(a)}, across{-axis.y, axis.x};
+    auto at = [&](Vec2 world) {
+      Vec2 p = cam->WorldToScreenPoint(world);
+      return Rgb(f, int(p.x), int(p.y));
+    };
+    EXPECT_EQ(at(axis * -1.0f), c.first);
+    EXPECT_EQ(at(axis * -1.0f + across * 0.8f), c.first);
+    EXPECT_EQ(at(axis * 1.0f), c.second);
+    EXPECT_EQ(at(axis * 1.9f - across * 0.8f), c.second);
+    // Just past its ends and sides the sprite is gone.
+    EXPECT_EQ(at(axis * 2.2f), 0u);
+    EXPECT_EQ(at(across * 1.2f), 0u);
+    EXPECT_EQ(at(axis * -2.2f), 0u);
+  }
+  // Half off the screen it still draws what shows.
+  r->transform().position({-12, 0});
+  r->transform().localRotation(45);
+  r->color(Color{1, 1, 1, 1});
+  r->flipX(false);
+  Bitmap f = DrawnFrames(2);
+  Vec2 p = cam->WorldToScreenPoint(Vec2{-12, 0} + Vec2{0.7071f, 0.7071f});
+  EXPECT_EQ(Rgb(f, int(p.x), int(p.y)), 0x0000ffu);
+}
