@@ -11,6 +11,7 @@
 
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character.h"
+#include "combat/projectiles/arrow.h"
 #include "content/registry.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -19,6 +20,7 @@
 #include "engine/platform_fixture.h"
 #include "flow/main_code_gameplay.h"
 #include "flow/the_level.h"
+#include "progression/item_data.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
 #include "screens/the_ui_manager.h"
@@ -151,6 +153,35 @@ class BattleDriver : public PlatformTest {
       Pointer(finger(dir), 1);
     }
     Pointer(finger(dir), 2);
+  }
+
+  // The last enemy on the field once one has arrived (waits up to ten seconds), or null.
+  CharacterBase* ArrivedEnemy() {
+    CharacterBase* enemy = nullptr;
+    FramesUntil(
+        [&] {
+          for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
+            if (ref && ref->gameObject().activeInHierarchy()) enemy = ref.get();
+          return enemy != nullptr;
+        },
+        600);
+    return enemy;
+  }
+
+  // An arrow of the enemy's own weapon on a curve to the archer's head, as its kind shoots;
+  // answers once it has ended (it is deleted then).
+  void EnemyShotAtTheArcher(CharacterBase& enemy) {
+    ASSERT_NE(enemy.WEAPON, nullptr);
+    engine::GameObject* obj = engine::Instantiate(*engine::LoadTemplate(enemy.WEAPON->objPrefab));
+    obj->SetActive(false);
+    auto* arrow = obj->GetComponent<Arrow>();
+    const engine::Vec2 from = enemy.CURRENT_POS() + engine::Vec2{-0.6f, 1.0f};
+    arrow->Init(&enemy);
+    arrow->SetBezierPath(from, Character::Instance()->HEAD_POS(), 10);
+    arrow->transform().position(from);
+    obj->SetActive(true);
+    engine::Ref<engine::GameObject> flying(obj);
+    FramesUntil([&] { return !flying || !flying->activeInHierarchy(); }, 300);
   }
 
   // Shoots at every enemy on the field until the level is won, or the limit of shots.

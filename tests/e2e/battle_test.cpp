@@ -124,29 +124,10 @@ TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
   ASSERT_TRUE(FramesUntil(
       [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
   // The first enemy to arrive shoots, as its kind does, along a curve to the archer's head.
-  CharacterBase* enemy = nullptr;
-  ASSERT_TRUE(FramesUntil(
-      [&] {
-        for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
-          if (ref && ref->gameObject().activeInHierarchy()) enemy = ref.get();
-        return enemy != nullptr;
-      },
-      600));
+  CharacterBase* enemy = ArrivedEnemy();
+  ASSERT_NE(enemy, nullptr);
   Character* archer = Character::Instance();
-  for (int shot = 0; shot < 6 && !archer->isDie(); ++shot) {
-    const WeaponData* weapon = enemy->WEAPON;
-    ASSERT_NE(weapon, nullptr);
-    GameObject* obj = Instantiate(*LoadTemplate(weapon->objPrefab));
-    obj->SetActive(false);
-    auto* arrow = obj->GetComponent<Arrow>();
-    Vec2 from = enemy->CURRENT_POS() + Vec2{-0.6f, 1.0f};
-    arrow->Init(enemy);
-    arrow->SetBezierPath(from, archer->HEAD_POS(), 10);
-    arrow->transform().position(from);
-    obj->SetActive(true);
-    Ref<GameObject> flying(obj);  // an enemy's arrow is deleted when it ends
-    FramesUntil([&] { return !flying || !flying->activeInHierarchy(); }, 300);
-  }
+  for (int shot = 0; shot < 6 && !archer->isDie(); ++shot) EnemyShotAtTheArcher(*enemy);
   ASSERT_TRUE(archer->isDie());
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::gameover));
   ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::gameover); }, 200));
@@ -190,14 +171,8 @@ TEST_P(ClashTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) {
   OpenBattle(3, GAME_MODE::campain);
   ASSERT_TRUE(FramesUntil(
       [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
-  CharacterBase* enemy = nullptr;
-  ASSERT_TRUE(FramesUntil(
-      [&] {
-        for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
-          if (ref && ref->gameObject().activeInHierarchy()) enemy = ref.get();
-        return enemy != nullptr;
-      },
-      600));
+  CharacterBase* enemy = ArrivedEnemy();
+  ASSERT_NE(enemy, nullptr);
   Character* archer = Character::Instance();
   const int hp = archer->iCurrent_Hp;
   const int score = TheLevel::Instance()->iPlayerScore;

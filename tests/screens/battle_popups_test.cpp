@@ -110,27 +110,10 @@ TEST_F(BattlePopupsTest, AVictoryAskedForUnderThePauseComesOneSecondAfterThePaus
 
 TEST_F(BattlePopupsTest, ALostBattleGoesOnAfterTheContinueVideoAndItsNote) {
   Open(3);
-  CharacterBase* enemy = nullptr;
-  ASSERT_TRUE(FramesUntil(
-      [&] {
-        for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
-          if (ref && ref->gameObject().activeInHierarchy()) enemy = ref.get();
-        return enemy != nullptr;
-      },
-      600));
+  CharacterBase* enemy = ArrivedEnemy();
+  ASSERT_NE(enemy, nullptr);
   Character* archer = Character::Instance();
-  for (int shot = 0; shot < 6 && !archer->isDie(); ++shot) {
-    engine::GameObject* obj = engine::Instantiate(*engine::LoadTemplate(enemy->WEAPON->objPrefab));
-    obj->SetActive(false);
-    auto* arrow = obj->GetComponent<Arrow>();
-    engine::Vec2 from = enemy->CURRENT_POS() + engine::Vec2{-0.6f, 1.0f};
-    arrow->Init(enemy);
-    arrow->SetBezierPath(from, archer->HEAD_POS(), 10);
-    arrow->transform().position(from);
-    obj->SetActive(true);
-    engine::Ref<engine::GameObject> flying(obj);  // an enemy's arrow is deleted when it ends
-    FramesUntil([&] { return !flying || !flying->activeInHierarchy(); }, 300);
-  }
+  for (int shot = 0; shot < 6 && !archer->isDie(); ++shot) EnemyShotAtTheArcher(*enemy);
   ASSERT_TRUE(archer->isDie());
   ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::gameover); }, 300));
   Seconds(0.5f);
