@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "../tests/support/aim.h"
 #include "alloc_count.h"  // every heap allocation, to see that a steady frame makes none
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/body_component.h"
@@ -567,7 +568,7 @@ class Script {
         ++waits;
         continue;
       }
-      std::optional<Vec2> head = HeadOf(*target);
+      std::optional<Vec2> head = aim::HeadOf(*target);
       if (!head) break;
       ShootAt(*head);
       ++shots;
@@ -592,41 +593,6 @@ class Script {
   }
 
  private:
-  static std::optional<Vec2> HeadOf(CharacterBase& enemy) {
-    for (BodyComponent* part : enemy.gameObject().GetComponentsInChildren<BodyComponent>()) {
-      if (!part->IsHead) continue;
-      auto* c = part->gameObject().GetComponent<Collider2D>();
-      if (c) return part->transform().TransformPoint(c->offset());
-    }
-    return std::nullopt;
-  }
-  // How near an arrow launched at `angle` and `speed` passes the target.
-  static float Miss(Vec2 from, float angle, float speed, Vec2 target) {
-    float best = 1e9f;
-    Vec2 last = from;
-    Fly(from, {angle, speed}, [&](Vec2 p) {
-      Vec2 seg = p - last;
-      float t = seg.SqrLength() > 0 ? Vec2::Dot(target - last, seg) / seg.SqrLength() : 0;
-      t = std::clamp(t, 0.0f, 1.0f);
-      best = std::fmin(best, (last + seg * t - target).Length());
-      last = p;
-    });
-    return best;
-  }
-  // The low arc through the target at that speed.
-  static float AimAngle(Vec2 from, Vec2 target, float speed) {
-    float bestAngle = 20, bestMiss = 1e9f;
-    for (float a = -30; a <= 75; a += 0.5f) {
-      float m = Miss(from, a, speed, target);
-      if (bestMiss < 0.15f && m > bestMiss) break;
-      if (m < bestMiss) bestMiss = m, bestAngle = a;
-    }
-    for (float a = bestAngle - 0.5f, centre = bestAngle; a <= centre + 0.5f; a += 0.02f) {
-      float m = Miss(from, a, speed, target);
-      if (m < bestMiss) bestMiss = m, bestAngle = a;
-    }
-    return bestAngle;
-  }
   void Pointer(Vec2 world, int phase) {  // 0 press, 1 move, 2 release
     Vec2 screen = Camera::main()->WorldToScreenPoint(world);
     Input::PushPointerMove(screen);
@@ -644,7 +610,7 @@ class Script {
     auto launch = [&] {
       return archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position() : at;
     };
-    Vec2 dir = Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+    Vec2 dir = Vec2::FromAngleDeg(aim::AimAngle(launch(), target, speed));
     const Vec2 press = at + dir * 1.0f;
     auto finger = [&](Vec2 d) {
       Vec2 w = at - press;
@@ -657,7 +623,7 @@ class Script {
     for (int i = 1; i <= 4; ++i) Pointer(press + (to - press) * (i / 4.0f), 1);
     for (int round = 0; round < 3; ++round) {
       Frames(2);
-      dir = Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+      dir = Vec2::FromAngleDeg(aim::AimAngle(launch(), target, speed));
       Pointer(finger(dir), 1);
     }
     Pointer(finger(dir), 2);

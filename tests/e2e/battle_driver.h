@@ -24,6 +24,7 @@
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
 #include "screens/the_ui_manager.h"
+#include "support/aim.h"
 #include "support/program.h"
 
 class BattleDriver : public PlatformTest {
@@ -72,51 +73,6 @@ class BattleDriver : public PlatformTest {
     return false;
   }
 
-  // The middle of an enemy's head, or none once it has no head to aim at.
-  static std::optional<engine::Vec2> HeadOf(CharacterBase& enemy) {
-    for (BodyComponent* part : enemy.gameObject().GetComponentsInChildren<BodyComponent>()) {
-      if (!part->IsHead) continue;
-      auto* c = part->gameObject().GetComponent<engine::Collider2D>();
-      if (!c) continue;
-      return part->transform().TransformPoint(c->offset());
-    }
-    return std::nullopt;
-  }
-
-  // Where an arrow launched from `from` at `angle` degrees and `speed` passes nearest to
-  // `target`: stepped as physics steps it (60 a second, gravity 29.4).
-  static float Miss(engine::Vec2 from, float angle, float speed, engine::Vec2 target) {
-    const float dt = 1.0f / 60.0f, g = -29.4f;
-    engine::Vec2 p = from, v = engine::Vec2::FromAngleDeg(angle) * speed;
-    float best = 1e9f;
-    for (int i = 0; i < 240 && p.y > -8; ++i) {
-      v.y += g * dt;
-      engine::Vec2 next = p + v * dt;
-      // Nearest point of this step's segment.
-      engine::Vec2 seg = next - p;
-      float t = seg.SqrLength() > 0 ? engine::Vec2::Dot(target - p, seg) / seg.SqrLength() : 0;
-      t = t < 0 ? 0 : (t > 1 ? 1 : t);
-      best = std::fmin(best, (p + seg * t - target).Length());
-      p = next;
-    }
-    return best;
-  }
-  // The low arc at a given speed that passes through the target (the lowest angle that
-  // comes close; the nearest of all when none does).
-  static float AimAngle(engine::Vec2 from, engine::Vec2 target, float speed) {
-    float bestAngle = 20, bestMiss = 1e9f;
-    for (float a = -30; a <= 75; a += 0.5f) {
-      float m = Miss(from, a, speed, target);
-      if (bestMiss < 0.15f && m > bestMiss) break;  // past the low arc's closest pass
-      if (m < bestMiss) bestMiss = m, bestAngle = a;
-    }
-    for (float a = bestAngle - 0.5f, centre = bestAngle; a <= centre + 0.5f; a += 0.02f) {
-      float m = Miss(from, a, speed, target);
-      if (m < bestMiss) bestMiss = m, bestAngle = a;
-    }
-    return bestAngle;
-  }
-
   void Pointer(engine::Vec2 world, int phase) {  // 0 press, 1 move, 2 release
     engine::Vec2 screen = engine::Camera::main()->WorldToScreenPoint(world);
     engine::Input::PushPointerMove(screen);
@@ -135,7 +91,7 @@ class BattleDriver : public PlatformTest {
     auto launch = [&] {
       return archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position() : at;
     };
-    engine::Vec2 dir = engine::Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+    engine::Vec2 dir = engine::Vec2::FromAngleDeg(aim::AimAngle(launch(), target, speed));
     const engine::Vec2 press = at + dir * 1.0f;
     // The finger's place along the aim from the archer, `pull` away from the press.
     auto finger = [&](engine::Vec2 d) {
@@ -149,7 +105,7 @@ class BattleDriver : public PlatformTest {
     for (int i = 1; i <= 4; ++i) Pointer(press + (to - press) * (i / 4.0f), 1);
     for (int round = 0; round < 3; ++round) {
       Frames(2);  // the bow turns towards the finger
-      dir = engine::Vec2::FromAngleDeg(AimAngle(launch(), target, speed));
+      dir = engine::Vec2::FromAngleDeg(aim::AimAngle(launch(), target, speed));
       Pointer(finger(dir), 1);
     }
     Pointer(finger(dir), 2);
@@ -200,7 +156,7 @@ class BattleDriver : public PlatformTest {
         ++waits;
         continue;
       }
-      auto head = HeadOf(*target);
+      auto head = aim::HeadOf(*target);
       if (!head) break;
       ShootAt(*head);
       ++shots;

@@ -80,7 +80,7 @@ TEST_F(BattleTest, TheVictoryWaitsForTheLastArrowStillInTheAir) {
   CharacterBase* first = level.LIST_ENEMY[0].get();
   ASSERT_TRUE(FramesUntil([&] { return first->gameObject().activeInHierarchy(); }, 600));
   for (int shot = 0; shot < 4 && !first->isDie(); ++shot) {
-    auto head = HeadOf(*first);
+    auto head = aim::HeadOf(*first);
     ASSERT_TRUE(head.has_value());
     ShootAt(*head);
     FramesUntil([&] { return level.CheckArrowAlive(); }, 30);
@@ -100,7 +100,7 @@ TEST_F(BattleTest, TheVictoryWaitsForTheLastArrowStillInTheAir) {
     if (ref && ref->gameObject().activeInHierarchy()) high = ref;
   ASSERT_TRUE(high);
   Seconds(0.35f);  // the bow is ready again
-  auto head = HeadOf(*lastOne);
+  auto head = aim::HeadOf(*lastOne);
   ASSERT_TRUE(head.has_value());
   ShootAt(*head);
   ASSERT_TRUE(FramesUntil([&] { return lastOne->isDie(); }, 120));

@@ -44,7 +44,7 @@ class HeadshotTest : public BattleDriver {
   static int Score() { return TheLevel::Instance()->iPlayerScore; }
   // One aimed shot at the head, and the frames until the arrow is done and the bow ready.
   void ShootAtTheHead(CharacterBase& enemy) {
-    auto head = HeadOf(enemy);
+    auto head = aim::HeadOf(enemy);
     ASSERT_TRUE(head);
     ShootAt(*head);
     FramesUntil([] { return TheLevel::Instance()->CheckArrowAlive(); }, 30);
@@ -97,7 +97,7 @@ TEST_F(HeadshotTest, AHatTakesItsHitsAndFallsThenTheBareHeadDiesToOneArrow) {
 
   // The bare head: one arrow, a headshot for 1000, and the archer falls.
   const int score = Score();
-  auto head = HeadOf(*enemy);
+  auto head = aim::HeadOf(*enemy);
   ASSERT_TRUE(head);
   ShootAt(*head);
   ASSERT_TRUE(FramesUntil([&] { return !enemy || enemy->isDie(); }, 120));
