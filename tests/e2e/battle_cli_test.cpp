@@ -139,64 +139,52 @@ TEST(BattleCliTest, AHeadshotNamesTheHeadEvenPastTheBowArm) {
   std::filesystem::remove_all(dir);
 }
 
-// Until the menu is built its buttons have nowhere to go: the pause stays up, and the battle
-// goes on when the player resumes it.
-TEST(BattleCliTest, TheMenuButtonWithoutAMenuLeavesThePauseUpAndTheBattlePlayable) {
-  auto dir = testsupport::FreshTempDir("battle-menu");
+// Level 1 played by a script after the tutorial closes, ending with a shot at frame 200: the
+// buttons clicked, the popups shown, the popups hidden and the shots, in the order they came.
+std::vector<std::string> PlayLevelOne(const char* name, const std::string& between) {
+  auto dir = testsupport::FreshTempDir(name);
   auto trace = dir / "trace.jsonl", script = dir / "script.txt";
   std::ofstream(script) << "5 click TutorialCloseButton\n"
-                           "60 click PauseButton\n"
-                           "70 click PauseMenuButton\n"
-                           "150 click PauseResumeButton\n"
-                           "200 press 700 300\n"
+                        << between
+                        << "200 press 700 300\n"
                            "206 move 620 330\n"
                            "212 move 540 360\n"
                            "230 release 540 360\n";
-  testsupport::Outcome r = testsupport::RunProgram(
-      "--headless --data-dir " + (dir / "data").string() + " --scene Gameplay --level 1" +
-      " --frames 260 --script " + script.string() + " --trace " + trace.string());
-  ASSERT_EQ(r.code, 0) << r.out;
+  Outcome r = testsupport::RunProgram("--headless --data-dir " + (dir / "data").string() +
+                                      " --scene Gameplay --level 1" + " --frames 260 --script " +
+                                      script.string() + " --trace " + trace.string());
+  EXPECT_EQ(r.code, 0) << r.out;
   std::vector<std::string> seen;
   for (const json& j : testsupport::ReadTrace(trace)) {
     if (j.is_discarded()) continue;
     std::string e = j.value("event", "");
     if (e == "button_click") seen.push_back(j.value("name", ""));
+    if (e == "popup") seen.push_back("popup:" + j.value("name", ""));
     if (e == "bus" && (j["name"] == "OnHidePopup" || j["name"] == "OnPlayerShot"))
       seen.push_back(j["name"]);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"TutorialCloseButton", "OnHidePopup", "PauseButton",
-                                            "PauseMenuButton", "PauseResumeButton", "OnHidePopup",
-                                            "OnPlayerShot"}));
   std::filesystem::remove_all(dir);
+  return seen;
+}
+
+// Until the menu is built its buttons have nowhere to go: the pause stays up, and the battle
+// goes on when the player resumes it.
+TEST(BattleCliTest, TheMenuButtonWithoutAMenuLeavesThePauseUpAndTheBattlePlayable) {
+  EXPECT_EQ(PlayLevelOne("battle-menu",
+                         "60 click PauseButton\n"
+                         "70 click PauseMenuButton\n"
+                         "150 click PauseResumeButton\n"),
+            (std::vector<std::string>{"popup:tutorial", "TutorialCloseButton", "OnHidePopup",
+                                      "PauseButton", "popup:pause", "PauseMenuButton",
+                                      "PauseResumeButton", "OnHidePopup", "OnPlayerShot"}));
 }
 
 // On the desktop, with no channel to ask whether to quit, Escape pauses the battle and, on the
 // pause alone, resumes it.
 TEST(BattleCliTest, EscapePausesTheBattleAndResumesIt) {
-  auto dir = testsupport::FreshTempDir("battle-escape");
-  auto trace = dir / "trace.jsonl", script = dir / "script.txt";
-  std::ofstream(script) << "5 click TutorialCloseButton\n"
-                           "60 key Escape\n"
-                           "100 key Escape\n"
-                           "200 press 700 300\n"
-                           "206 move 620 330\n"
-                           "212 move 540 360\n"
-                           "230 release 540 360\n";
-  testsupport::Outcome r = testsupport::RunProgram(
-      "--headless --data-dir " + (dir / "data").string() + " --scene Gameplay --level 1" +
-      " --frames 260 --script " + script.string() + " --trace " + trace.string());
-  ASSERT_EQ(r.code, 0) << r.out;
-  std::vector<std::string> seen;
-  for (const json& j : testsupport::ReadTrace(trace)) {
-    if (j.is_discarded()) continue;
-    std::string e = j.value("event", "");
-    if (e == "popup") seen.push_back("popup:" + j.value("name", ""));
-    if (e == "bus" && (j["name"] == "OnHidePopup" || j["name"] == "OnPlayerShot"))
-      seen.push_back(j["name"]);
-  }
-  EXPECT_EQ(seen, (std::vector<std::string>{"popup:tutorial", "OnHidePopup", "popup:pause",
-                                            "OnHidePopup", "OnPlayerShot"}));
-  std::filesystem::remove_all(dir);
+  EXPECT_EQ(PlayLevelOne("battle-escape", "60 key Escape\n100 key Escape\n"),
+            (std::vector<std::string>{"popup:tutorial", "TutorialCloseButton", "OnHidePopup",
+                                      "popup:pause", "OnHidePopup", "OnPlayerShot"}));
 }
 
 TEST(BattleCliTest, TheBattleAsksForItsBannerOnOpeningAndForThePauseAdOnPause) {
