@@ -728,16 +728,8 @@ BENCHMARK(BM_ScriptedBattleDrawnSoftware1920x1080)
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The runs take turns, so a busy moment of the machine falls on all alike.
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
   MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!RunInTurns(argc, argv, reporter)) return 1;
   ProgramState::Reset();
   std::filesystem::remove_all(DataDir());
   // The four numbers, medians of the runs, on lines of their own after the table.

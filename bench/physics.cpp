@@ -216,16 +216,8 @@ BENCHMARK(BM_OverlapCircle);
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The runs of the two take turns, so a busy moment of the machine falls on both alike.
-  std::vector<char*> args(argv, argv + argc);
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  args.insert(args.begin() + 1, interleave);
-  int n = static_cast<int>(args.size());
-  benchmark::Initialize(&n, args.data());
-  if (benchmark::ReportUnrecognizedArguments(n, args.data())) return 1;
   MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  if (!RunInTurns(argc, argv, reporter)) return 1;
   const auto& bare = reporter.times["BM_BareBox2D"];
   const auto& ours = reporter.times["BM_Wrapper"];
   if (bare.empty() || ours.empty()) return 0;  // filtered out
