@@ -35,6 +35,8 @@ GameObject* PopupRoot(const char* name, Transform* layer, float dim = 0.62f) {
   return &backdrop->gameObject();
 }
 
+// A channel's banner covers the bottom 150 pixels of the screen, over the popups: a panel's
+// buttons stay above that strip.
 GameObject* Panel(GameObject* popup, Vec2 size, Vec2 at = {0, -20}) {
   Image* panel = ui::MakeImage("Panel", &popup->transform(), Sprites::Find("Popups/panel"));
   panel->type(ImageType::Sliced);
@@ -141,7 +143,7 @@ GameObject* BuildGameover(Transform* layer) {
 
 GameObject* BuildPause(Transform* layer) {
   GameObject* popup = PopupRoot("Pause", layer);
-  GameObject* panel = Panel(popup, {760, 820});
+  GameObject* panel = Panel(popup, {760, 820}, {0, 20});
   Title(panel, "暂停");
   auto* pause = popup->AddComponent<Pause>();
   Transform* p = &panel->transform();
@@ -185,15 +187,16 @@ GameObject* BuildNote(Transform* layer) {
 
 GameObject* BuildTutorial(Transform* layer) {
   GameObject* popup = PopupRoot("Tutorial", layer);
-  GameObject* panel = Panel(popup, {1240, 820});
+  // The tallest panel: it sits high enough that its button clears the banner.
+  GameObject* panel = Panel(popup, {1240, 790}, {0, 45});
   Title(panel, "怎么玩");
   auto* t = popup->AddComponent<Tutorial>();
   Transform* p = &panel->transform();
-  Icon("Picture", p, "Popups/tutorial", {0, 120}, {900, 450});
-  Label("Step1", p, "按住战场拖动，箭朝手指的方向射出", 46, {0, -140}, {1080, 64});
-  Label("Step2", p, "拖得越长射得越远，松手放箭", 46, {0, -200}, {1080, 64});
-  Label("Step3", p, "射中头部一击必杀！", 46, {0, -260}, {1080, 64}, Color::Rgb(0xc0281e));
-  t->buClose = PopupButton("TutorialCloseButton", p, "知道了", "green", {0, -372}, {380, 112});
+  Icon("Picture", p, "Popups/tutorial", {0, 125}, {720, 360});
+  Label("Step1", p, "按住战场拖动，箭朝手指的方向射出", 46, {0, -110}, {1080, 64});
+  Label("Step2", p, "拖得越长射得越远，松手放箭", 46, {0, -166}, {1080, 64});
+  Label("Step3", p, "射中头部一击必杀！", 46, {0, -222}, {1080, 64}, Color::Rgb(0xc0281e));
+  t->buClose = PopupButton("TutorialCloseButton", p, "知道了", "green", {0, -305}, {380, 104});
   return popup;
 }
 
