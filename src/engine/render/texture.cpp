@@ -229,6 +229,14 @@ void Taps(int sn, int n, bool mirror, std::vector<Tap>& taps, std::vector<int>& 
 }
 }  // namespace
 
+namespace {
+// lround for the sums of CopyScaled, which are never negative: exact through a double.
+inline uint32_t RoundByte(float v) {
+  if (!(v > 0.0f)) return 0;
+  return uint32_t(std::min(255.0, double(v) + 0.5));
+}
+}  // namespace
+
 void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool flipY) {
   // Keep both rectangles inside their images.
   from.w = std::min(from.w, src.w_ - from.x);
@@ -238,11 +246,26 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
   std::vector<int> xf, yf;
   Taps(from.w, to.w, flipX, xt, xf);
   Taps(from.h, to.h, flipY, yt, yf);
-  // Rows of the source scaled across, premultiplied: r, g, b, a per pixel.
-  std::vector<float> rows(size_t(to.w) * size_t(from.h) * 4);
-  for (int y = 0; y < from.h; ++y) {
+  // Source rows scaled across, premultiplied (r, g, b, a per pixel), kept only while the
+  // output rows need them: the rows an output row takes follow each other, so a ring of as
+  // many rows as the widest tap holds them all, and a big image never needs a buffer of its
+  // whole height.
+  int span = 1;
+  for (int y = 0; y < to.h; ++y) {
+    int lo = from.h, hi = -1;
+    for (int t = yf[size_t(y)]; t < yf[size_t(y) + 1]; ++t)
+      lo = std::min(lo, yt[size_t(t)].index), hi = std::max(hi, yt[size_t(t)].index);
+    span = std::max(span, hi - lo + 1);
+  }
+  const int ring = std::min(from.h, span + 1);
+  const size_t stride = size_t(to.w) * 4;
+  std::vector<float> rows(stride * size_t(ring));
+  std::vector<int> held(size_t(ring), -1);  // the source row in each slot
+  auto row = [&](int y) -> const float* {
+    float* out = &rows[size_t(y % ring) * stride];
+    if (held[size_t(y % ring)] == y) return out;
+    held[size_t(y % ring)] = y;
     const uint32_t* line = &src.px_[size_t(from.y + y) * src.w_ + from.x];
-    float* out = &rows[size_t(y) * to.w * 4];
     for (int x = 0; x < to.w; ++x) {
       float r = 0, g = 0, b = 0, a = 0;
       for (int t = xf[size_t(x)]; t < xf[size_t(x) + 1]; ++t) {
@@ -258,29 +281,37 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
       out[x * 4 + 2] = b;
       out[x * 4 + 3] = a;
     }
-  }
+    return out;
+  };
+  // The output columns inside this image.
+  const int x0 = std::max(0, -to.x), x1 = std::min(to.w, w_ - to.x);
+  std::vector<const float*> taps(size_t(span) * 2 + 2);
+  std::vector<float> weights(taps.size());
   for (int y = 0; y < to.h; ++y) {
     int dy = to.y + y;
-    if (dy < 0 || dy >= h_) continue;
-    for (int x = 0; x < to.w; ++x) {
-      int dx = to.x + x;
-      if (dx < 0 || dx >= w_) continue;
+    if (dy < 0 || dy >= h_ || x1 <= x0) continue;
+    int n = yf[size_t(y) + 1] - yf[size_t(y)];
+    if (size_t(n) > taps.size()) taps.resize(size_t(n)), weights.resize(size_t(n));
+    for (int t = 0; t < n; ++t) {
+      const Tap& tap = yt[size_t(yf[size_t(y)] + t)];
+      taps[size_t(t)] = row(tap.index);
+      weights[size_t(t)] = tap.weight;
+    }
+    uint32_t* out = &px_[size_t(dy) * w_ + to.x];
+    for (int x = x0; x < x1; ++x) {
       float r = 0, g = 0, b = 0, a = 0;
-      for (int t = yf[size_t(y)]; t < yf[size_t(y) + 1]; ++t) {
-        const float* p = &rows[(size_t(yt[size_t(t)].index) * to.w + x) * 4];
-        float w = yt[size_t(t)].weight;
+      for (int t = 0; t < n; ++t) {
+        const float* p = taps[size_t(t)] + x * 4;
+        float w = weights[size_t(t)];
         r += w * p[0];
         g += w * p[1];
         b += w * p[2];
         a += w * p[3];
       }
-      uint32_t out = 0;
-      if (a > 0.5f) {
-        auto channel = [a](float v) { return uint32_t(std::clamp(std::lround(v / a), 0L, 255L)); };
-        out = (uint32_t(std::clamp(std::lround(a), 0L, 255L)) << 24) | (channel(r) << 16) |
-              (channel(g) << 8) | channel(b);
-      }
-      px_[size_t(dy) * w_ + dx] = out;
+      uint32_t px = 0;
+      if (a > 0.5f)
+        px = RoundByte(a) << 24 | RoundByte(r / a) << 16 | RoundByte(g / a) << 8 | RoundByte(b / a);
+      out[x] = px;
     }
   }
 }

@@ -52,6 +52,103 @@ TEST(RasterTest, ShapesHaveSoftEdgesAndTheRightInside) {
   EXPECT_EQ(ring.At(35, 20) >> 24, 255u);
 }
 
+namespace {
+// Scaling done the plain way, one pass across into a buffer of every source row, then one down:
+// what the images made at drawn size must equal, pixel for pixel.
+Bitmap PlainScaled(const Bitmap& src, Bitmap::Rect from, Bitmap::Rect to, int w, int h, bool flipX,
+                   bool flipY) {
+  Bitmap out(w, h);
+  from.w = std::min(from.w, src.width() - from.x);
+  from.h = std::min(from.h, src.height() - from.y);
+  // Each output pixel's source pixels and weights: a tent a pixel wide (bilinear) when growing,
+  // an output pixel wide when shrinking.
+  auto taps = [](int sn, int n, bool mirror) {
+    auto all = std::vector<std::vector<std::pair<int, float>>>(size_t(n));
+    float scale = float(sn) / float(n), radius = std::max(1.0f, scale);
+    for (int i = 0; i < n; ++i) {
+      float centre = (float(mirror ? n - 1 - i : i) + 0.5f) * scale - 0.5f;
+      auto& list = all[size_t(i)];
+      float sum = 0;
+      for (int j = int(std::floor(centre - radius)) + 1; j <= int(std::ceil(centre + radius)) - 1;
+           ++j) {
+        float wt = 1.0f - std::fabs(float(j) - centre) / radius;
+        if (wt <= 0) continue;
+        list.push_back({std::clamp(j, 0, sn - 1), wt});
+        sum += wt;
+      }
+      if (sum <= 0) list.push_back({std::clamp(int(std::lround(centre)), 0, sn - 1), sum = 1});
+      for (auto& t : list) t.second /= sum;
+    }
+    return all;
+  };
+  auto xt = taps(from.w, to.w, flipX), yt = taps(from.h, to.h, flipY);
+  std::vector<float> rows(size_t(to.w) * size_t(from.h) * 4);
+  for (int y = 0; y < from.h; ++y)
+    for (int x = 0; x < to.w; ++x) {
+      float c[4] = {0, 0, 0, 0};
+      for (auto [i, wt] : xt[size_t(x)]) {
+        uint32_t p = src.At(from.x + i, from.y + y);
+        float wa = wt * float(p >> 24);
+        c[0] += wa * float((p >> 16) & 0xff), c[1] += wa * float((p >> 8) & 0xff);
+        c[2] += wa * float(p & 0xff), c[3] += wa;
+      }
+      std::copy(c, c + 4, &rows[(size_t(y) * to.w + x) * 4]);
+    }
+  for (int y = 0; y < to.h; ++y)
+    for (int x = 0; x < to.w; ++x) {
+      int dx = to.x + x, dy = to.y + y;
+      if (dx < 0 || dy < 0 || dx >= w || dy >= h) continue;
+      float c[4] = {0, 0, 0, 0};
+      for (auto [i, wt] : yt[size_t(y)])
+        for (int k = 0; k < 4; ++k) c[k] += wt * rows[(size_t(i) * to.w + x) * 4 + k];
+      uint32_t px = 0;
+      if (c[3] > 0.5f) {
+        auto byte = [](float v) { return uint32_t(std::clamp(std::lround(v), 0L, 255L)); };
+        px =
+            byte(c[3]) << 24 | byte(c[0] / c[3]) << 16 | byte(c[1] / c[3]) << 8 | byte(c[2] / c[3]);
+      }
+      out.Set(dx, dy, px);
+    }
+  return out;
+}
+}  // namespace
+
+TEST(RasterTest, ScaledCopiesAreThePlainTwoPassScalingPixelForPixel) {
+  // A picture with soft edges, see-through parts and gradients.
+  Bitmap src(61, 37);
+  src.FillRoundRect({3, 2}, {58, 35}, 9,
+                    Paint::Linear({0, 0}, Color{1, 0.2f, 0, 1}, {61, 37}, Color{0, 0.4f, 1, 0.6f}));
+  src.FillCircle({20, 18}, 11, Color{1, 1, 1, 0.8f});
+  src.StrokeCircle({44, 14}, 8, 3, Color{0, 0, 0, 1});
+  struct Case {
+    const char* what;
+    Bitmap::Rect from, to;
+    int w, h;
+    bool flipX, flipY;
+  };
+  const Case cases[] = {
+      {"grown", {0, 0, 61, 37}, {0, 0, 150, 91}, 150, 91, false, false},
+      {"grown a lot, mirrored both ways", {0, 0, 61, 37}, {0, 0, 500, 300}, 500, 300, true, true},
+      {"shrunk", {0, 0, 61, 37}, {0, 0, 23, 14}, 23, 14, false, false},
+      {"shrunk far, mirrored", {0, 0, 61, 37}, {0, 0, 3, 2}, 3, 2, true, false},
+      {"grown one way, shrunk the other", {0, 0, 61, 37}, {0, 0, 200, 9}, 200, 9, false, true},
+      {"a part, placed inside", {10, 5, 30, 20}, {7, 4, 70, 33}, 90, 50, false, false},
+      {"a part running off the image", {40, 20, 40, 40}, {0, 0, 40, 40}, 40, 40, false, false},
+      {"placed partly outside", {0, 0, 61, 37}, {-20, -10, 120, 80}, 90, 60, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bitmap got(c.w, c.h);
+    got.CopyScaled(src, c.from, c.to, c.flipX, c.flipY);
+    Bitmap want = PlainScaled(src, c.from, c.to, c.w, c.h, c.flipX, c.flipY);
+    int differ = 0;
+    for (int y = 0; y < c.h; ++y)
+      for (int x = 0; x < c.w; ++x) differ += got.At(x, y) != want.At(x, y);
+    EXPECT_EQ(differ, 0);
+    EXPECT_GT(got.At(c.w / 2, c.h / 2) >> 24, 0u);  // something was drawn
+  }
+}
+
 class RenderTest : public PlatformTest {};
 
 TEST_F(RenderTest, SpritesDrawWithTheirWorldTransformColourAndOrder) {
