@@ -11,6 +11,8 @@ class TextMesh;
 class TextScore : public engine::Component {
  public:
   engine::Ref<engine::TextMesh> m_textmesh;
+  // A copy drawn behind it with a wider, dark outline, when the look has one.
+  engine::Ref<engine::TextMesh> m_textEdge;
 
   void ShowText(const std::string& text);
 };

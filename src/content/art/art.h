@@ -59,7 +59,8 @@
 //   Hud/item_badge   0.9 x 0.5, sliced (20 px): backing for the durability indicator.
 //   Fx/ice_block   1.6 x 2.6, pivot (0.5, 0) at its bottom: over a frozen fighter.
 //   Fx/puff 1.0, Fx/blood 0.3, Fx/spark 0.5, Fx/ring 1.0, Fx/bubble 2.8 (the shield support).
-//   Floating text (the damage "-20", score pop-ups) is engine text in kDamageText's colours.
+//   Floating text (the damage "-20", score pop-ups) is engine text in kDamageText's colours:
+//       the letters with the ring as their outline, over a copy with the dark edge as its.
 //
 // Fighters and backgrounds are described next to their functions below.
 #include <array>
@@ -196,13 +197,14 @@ struct Rig {
 // The assembled rest pose of a look (archers aiming, the others standing ready).
 const Rig& FighterRig(Look look);
 
-// Colours of floating text over the battle (engine text with an outline).
+// Colours of floating text over the battle: the letters, a light ring round them and a dark
+// edge round that, so that one of the three stands out from whatever is behind (a red number
+// over a red coat has the ring, over the sky the edge).
 struct TextStyle {
-  Color fill, outline;
-  float outlineWidth;  // in text pixels at 1080p
+  Color fill, ring, outline;
 };
-inline constexpr TextStyle kDamageText{Hex(0xff4a3a), Hex(0x2a1a22), 3.0f};
-inline constexpr TextStyle kScoreText{Hex(0xffd84a), Hex(0x2a1a22), 3.0f};
-inline constexpr TextStyle kHealText{Hex(0x7cf07a), Hex(0x1a2a1a), 3.0f};
+inline constexpr TextStyle kDamageText{Hex(0xff4a3a), Hex(0xfff6e8), Hex(0x2a1a22)};
+inline constexpr TextStyle kScoreText{Hex(0xffd84a), Hex(0xfff6e8), Hex(0x2a1a22)};
+inline constexpr TextStyle kHealText{Hex(0x7cf07a), Hex(0xf4fff0), Hex(0x1a2a1a)};
 
 }  // namespace content::art

@@ -63,14 +63,23 @@ const Template* PoolTemplate(POOL kind) {
   return LoadTemplate("Projectiles/" + name);
 }
 
+// The letters with a light ring, over a copy whose wider outline is the dark edge.
 void BuildTextScore(GameObject& root) {
+  auto* edge = CreateObject("Edge", &root.transform())->AddComponent<TextMesh>();
+  edge->characterSize(0.62f);
+  edge->color(art::kDamageText.ring);
+  edge->outlineColor(art::kDamageText.outline);
+  edge->outlineWidth(0.2f);
+  edge->sortingOrder(59);
   auto* mesh = root.AddComponent<TextMesh>();
   mesh->characterSize(0.62f);
   mesh->color(art::kDamageText.fill);
-  mesh->outlineColor(art::kDamageText.outline);
-  mesh->outlineWidth(0.14f);
+  mesh->outlineColor(art::kDamageText.ring);
+  mesh->outlineWidth(0.1f);
   mesh->sortingOrder(60);
-  root.AddComponent<TextScore>()->m_textmesh = mesh;
+  auto* score = root.AddComponent<TextScore>();
+  score->m_textmesh = mesh;
+  score->m_textEdge = edge;
   root.AddComponent<gameplay::RiseAndFade>();
   auto* life = root.AddComponent<TimeLife>();
   life->eActive = TimeLife::ACTIVE::ACTIVE;

@@ -43,11 +43,12 @@ void AppearPop::Alpha(float a) {
 }
 
 void RiseAndFade::OnEnable() {
-  age_ = 0;
-  if (auto* t = GetComponent<TextMesh>()) {
-    t->color(t->color().WithAlpha(1));
-    t->outlineColor(t->outlineColor().WithAlpha(1));
+  if (!taken_) {
+    gameObject().GetComponentsInChildren<TextMesh>(meshes_, true);
+    taken_ = true;
   }
+  age_ = 0;
+  Alpha(1);
 }
 
 void RiseAndFade::Update() {
@@ -55,10 +56,13 @@ void RiseAndFade::Update() {
   age_ += dt;
   float slow = 1.0f - mathf::Clamp01(age_ / life) * 0.7f;
   transform().Translate({0, riseSpeed * slow * dt});
-  if (auto* t = GetComponent<TextMesh>()) {
-    float fade = mathf::Clamp01((age_ - life * 0.5f) / (life * 0.5f));
-    t->color(t->color().WithAlpha(1.0f - fade));
-    t->outlineColor(t->outlineColor().WithAlpha(1.0f - fade));
+  Alpha(1.0f - mathf::Clamp01((age_ - life * 0.5f) / (life * 0.5f)));
+}
+
+void RiseAndFade::Alpha(float a) {
+  for (TextMesh* t : meshes_) {
+    t->color(t->color().WithAlpha(a));
+    t->outlineColor(t->outlineColor().WithAlpha(a));
   }
 }
 

@@ -8,7 +8,8 @@
 
 namespace engine {
 class Graphic;
-}
+class TextMesh;
+}  // namespace engine
 
 namespace content::gameplay {
 
@@ -43,7 +44,10 @@ class RiseAndFade : public engine::Component {
   void Update() override;
 
  private:
+  void Alpha(float a);
   float age_ = 0;
+  bool taken_ = false;
+  std::vector<engine::TextMesh*> meshes_;  // its texts, an edge drawn behind included
 };
 
 }  // namespace content::gameplay
