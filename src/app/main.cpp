@@ -21,6 +21,7 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/storage.h"
 #include "engine/render/screenshot.h"
+#include "engine/render/sprite.h"
 #include "engine/ui/input.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
@@ -110,6 +111,8 @@ int main(int argc, char** argv) {
 
   // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
   if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
+  // Headless runs draw nothing but a screenshot: art is painted when first drawn, if ever.
+  engine::Sprites::paintWhenDrawn(options.headless);
   content::RegisterAll();
   if (!progression::StartPersistentManagers()) return 1;
   if (TheDataManager* data = TheDataManager::Instance()) {

@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "content/art/art.h"
+#include "content/popups/popup_art.h"
 #include "content/registry.h"
 #include "content/sheet.h"
 #include "engine/render/sprite.h"
@@ -271,6 +273,97 @@ TEST(ArtTest, BackgroundsAreDrawnOnFirstUseAndFillTheView) {
     EXPECT_LT(sampleAt(near, {-6.57f, -3.2f}), 40);
     EXPECT_LT(sampleAt(near, {-6.57f, -2.4f}), 40);
     EXPECT_LT(bg->layers[0].order, bg->layers[3].order);
+  }
+}
+
+// Art that waits to be painted until it is first drawn (headless runs) takes its sprites'
+// names, sizes, pivots and borders from a dry run of the drawing: for every group of pictures
+// they are those of the painted pictures, in the same order, and a dry run paints nothing.
+TEST(ArtTest, ADryRunAnnouncesThePicturesThePaintingMakes) {
+  struct Group {
+    std::string name;
+    std::function<void(const art::Sink&)> draw;
+  };
+  std::vector<Group> groups{{"start-up", art::DrawStartupArt},
+                            {"battle", art::DrawBattleArt},
+                            {"popups", content::popups::DrawPopupArt}};
+  for (int i = 0; i < art::kBackgroundCount; ++i)
+    groups.push_back({"background " + std::to_string(i),
+                      [i](const art::Sink& sink) { art::DrawBackground(i, sink); }});
+  for (const Group& g : groups) {
+    SCOPED_TRACE(g.name);
+    std::vector<art::Piece> painted, dry;
+    g.draw([&](art::Piece&& p) { painted.push_back(std::move(p)); });
+    {
+      art::DryRun run;
+      g.draw([&](art::Piece&& p) { dry.push_back(std::move(p)); });
+    }
+    ASSERT_FALSE(painted.empty());
+    ASSERT_EQ(dry.size(), painted.size());
+    for (size_t i = 0; i < dry.size(); ++i) {
+      const art::Piece &d = dry[i], &p = painted[i];
+      SCOPED_TRACE(p.name);
+      EXPECT_EQ(d.name, p.name);
+      EXPECT_EQ(d.width, p.bitmap.width());
+      EXPECT_EQ(d.height, p.bitmap.height());
+      EXPECT_EQ(p.width, p.bitmap.width());
+      EXPECT_EQ(d.ppu, p.ppu);
+      EXPECT_EQ(d.pivot.x, p.pivot.x);
+      EXPECT_EQ(d.pivot.y, p.pivot.y);
+      EXPECT_EQ(d.border.left, p.border.left);
+      EXPECT_EQ(d.border.top, p.border.top);
+      EXPECT_EQ(d.bitmap.width(), 0) << "a dry run keeps no pixels";
+    }
+  }
+}
+
+// Pictures registered while sprites may wait are there at once with their sizes, and all of
+// them are painted, exactly as at once, the first time one of them is drawn.
+TEST(ArtTest, RegisteredPicturesArePaintedWhenOneOfThemIsFirstDrawn) {
+  int paintings = 0;
+  auto draw = [&paintings](const art::Sink& sink) {
+    art::Canvas a(80.0f, {-0.5f, -0.5f}, {0.5f, 0.5f});
+    a.Paint(art::Circle({0, 0}, 0.4f), art::Cel(art::Hex(0xd8383c)));
+    paintings += a.dry() ? 0 : 1;
+    art::Piece p = art::Finish("Test/waiting_a", std::move(a));
+    p.border = {3, 4, 5, 6};
+    sink(std::move(p));
+    art::Canvas b(40.0f, {0.0f, 0.0f}, {2.0f, 1.0f});
+    b.Fill(art::Box({0.2f, 0.2f}, {1.8f, 0.8f}, 0.1f), art::Hex(0x3a8fdc));
+    art::Emit(sink, "Test/waiting_b", std::move(b));
+  };
+  std::vector<art::Piece> atOnce;
+  draw([&](art::Piece&& p) { atOnce.push_back(std::move(p)); });
+  ASSERT_EQ(paintings, 1);
+
+  Sprites::paintWhenDrawn(true);
+  art::RegisterPictures(draw);
+  Sprites::paintWhenDrawn(false);
+  EXPECT_EQ(paintings, 1) << "nothing painted when registered";
+  Sprite* a = Sprites::Find("Test/waiting_a");
+  Sprite* b = Sprites::Find("Test/waiting_b");
+  ASSERT_NE(a, nullptr);
+  ASSERT_NE(b, nullptr);
+  EXPECT_TRUE(a->waiting());
+  EXPECT_TRUE(b->waiting());
+  EXPECT_EQ(a->width(), atOnce[0].bitmap.width());
+  EXPECT_EQ(b->height(), atOnce[1].bitmap.height());
+  EXPECT_FLOAT_EQ(b->size().x, 2.0f);
+  EXPECT_EQ(a->border().right, 5.0f);
+
+  const engine::Bitmap& drawnB = b->bitmap();  // as the renderer asks for it
+  EXPECT_EQ(paintings, 2);
+  EXPECT_FALSE(a->waiting()) << "one painting paints the whole group";
+  EXPECT_FALSE(b->waiting());
+  a->bitmap();
+  EXPECT_EQ(paintings, 2) << "painted once";
+  for (auto [sprite, piece] : {std::pair{a, &atOnce[0]}, std::pair{b, &atOnce[1]}}) {
+    const engine::Bitmap& got = sprite == b ? drawnB : sprite->bitmap();
+    ASSERT_EQ(got.width(), piece->bitmap.width());
+    ASSERT_EQ(got.height(), piece->bitmap.height());
+    EXPECT_TRUE(std::equal(got.data(), got.data() + size_t(got.width()) * got.height(),
+                           piece->bitmap.data()))
+        << sprite->name();
   }
 }
 

@@ -1,5 +1,7 @@
 // Whole battles played headless through the pointer, as a player plays them, read back from
 // the run's trace: one won at the first campaign level, one lost to arrows shot at the archer.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -117,6 +119,36 @@ TEST_F(BattleTest, TheVictoryWaitsForTheLastArrowStillInTheAir) {
   const double waited = Time::time() - landed;
   EXPECT_GE(waited, 1.0);
   EXPECT_LE(waited, 1.0 + 0.3 + 0.05);  // the routine looks every 0.3 s
+}
+
+// A headless run of the program paints its art only when something is drawn: its screenshot of
+// a battle is the picture of the same battle drawn here, where the art is painted at once.
+TEST_F(BattleTest, AHeadlessScreenshotShowsTheArtPaintedWhenFirstDrawn) {
+  auto shot = dir_ / "program.png";
+  testsupport::Outcome r = testsupport::RunProgram(
+      "--headless --seed 20261224 --data-dir " + (dir_ / "program").string() +
+      " --scene Gameplay --level 1 --frames 90 --screenshot " + shot.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  OpenBattle(1, GAME_MODE::campain);
+  Frames(89);
+  ASSERT_TRUE(Showing(POP_UP::tutorial));
+  Bitmap here = Capture();
+
+  SDL_Surface* img = IMG_Load(shot.string().c_str());
+  ASSERT_NE(img, nullptr);
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(img);
+  ASSERT_NE(argb, nullptr);
+  ASSERT_EQ(argb->w, here.width());
+  ASSERT_EQ(argb->h, here.height());
+  long differ = 0;
+  for (int y = 0; y < argb->h; ++y)
+    for (int x = 0; x < argb->w; ++x) {
+      uint32_t theirs = static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+      differ += (theirs & 0xffffff) != Rgb(here, x, y);
+    }
+  SDL_FreeSurface(argb);
+  EXPECT_EQ(differ, 0) << "of " << here.width() * here.height() << " pixels";
 }
 
 TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {

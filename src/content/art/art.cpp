@@ -26,16 +26,11 @@ void DrawBattleArt(const Sink& sink) {
 }
 
 namespace {
-void Register(Piece&& p) {
-  engine::Sprite* s = engine::Sprites::Add(std::move(p.name), std::move(p.bitmap), p.ppu, p.pivot);
-  s->border(p.border);
-}
-
 double Once(bool& done, void (*draw)(const Sink&)) {
   if (done) return 0;
   done = true;
   auto t0 = std::chrono::steady_clock::now();
-  draw(Register);
+  RegisterPictures(draw);
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 }  // namespace

@@ -772,11 +772,7 @@ const BackgroundArt* EnsureBackground(int index) {
   auto it = drawn.find(index);
   if (it != drawn.end()) return &it->second;
   auto t0 = std::chrono::steady_clock::now();
-  DrawBackground(index, [](Piece&& p) {
-    engine::Sprite* s =
-        engine::Sprites::Add(std::move(p.name), std::move(p.bitmap), p.ppu, p.pivot);
-    s->border(p.border);
-  });
+  RegisterPictures([index](const Sink& sink) { DrawBackground(index, sink); });
   BackgroundArt art = BackgroundLayout(index);
   art.drawMs =
       std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();

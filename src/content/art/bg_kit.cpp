@@ -8,6 +8,7 @@ namespace content::art::bg {
 using engine::mathf::Clamp01;
 
 void Sky(Canvas& c, const std::vector<Stop>& stops, uint32_t seed) {
+  if (c.dry()) return;
   const int w = c.width(), h = c.height();
   for (int py = 0; py < h; ++py) {
     float y = c.ToUnit(0, py).y;
@@ -91,6 +92,7 @@ void Cloud(Canvas& c, Vec2 at, float size, Color base, Color shade, uint32_t see
 }
 
 void Haze(Canvas& c, float y, float halfHeight, Color color) {
+  if (c.dry()) return;
   const int w = c.width(), h = c.height();
   for (int py = 0; py < h; ++py) {
     float wy = c.ToUnit(0, py).y;
@@ -102,6 +104,7 @@ void Haze(Canvas& c, float y, float halfHeight, Color color) {
 }
 
 void FillTerrain(Canvas& c, const Terrain& t) {
+  if (c.dry()) return;
   const int w = c.width(), h = c.height();
   const float k = c.ppu();
   const float eps = 1.0f / k;

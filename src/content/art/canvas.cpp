@@ -511,8 +511,16 @@ int SkipLength(float beyond) { return std::max(1, int(std::min(beyond * 0.9f, 1e
 
 }  // namespace
 
+namespace {
+bool g_dry = false;
+}  // namespace
+
+DryRun::DryRun() : was_(g_dry) { g_dry = true; }
+DryRun::~DryRun() { g_dry = was_; }
+bool DryRun::on() { return g_dry; }
+
 Canvas::Canvas(float pixelsPerUnit, Vec2 lo, Vec2 hi, bool mirror)
-    : ppu_(pixelsPerUnit), mirror_(mirror) {
+    : ppu_(pixelsPerUnit), mirror_(mirror), dry_(g_dry) {
   int w = std::max(1, int(std::ceil((hi.x - lo.x) * ppu_ - 1e-3f)));
   int h = std::max(1, int(std::ceil((hi.y - lo.y) * ppu_ - 1e-3f)));
   ox_ = mirror ? -hi.x : lo.x;
@@ -524,7 +532,9 @@ Canvas::Canvas(float pixelsPerUnit, Vec2 lo, Vec2 hi, bool mirror)
     w = 2 * half;
     ox_ = -float(half) / ppu_;
   }
-  bitmap_ = Bitmap(w, h);
+  width_ = w;
+  height_ = h;
+  if (!dry_) bitmap_ = Bitmap(w, h);
   light_ = Vec2{mirror ? 0.55f : -0.55f, 0.835f}.Normalized();
   baseLight_ = light_;
   invPpu_ = 1.0f / ppu_;
@@ -539,7 +549,7 @@ void Canvas::Zoom(float k, Vec2 shift, float deg) {
 }
 
 Vec2 Canvas::pivot() const {
-  float w = float(bitmap_.width()), h = float(bitmap_.height());
+  float w = float(width_), h = float(height_);
   float bottom = top_ - h / ppu_;
   return {(0.0f - ox_) * ppu_ / w, (0.0f - bottom) * ppu_ / h};
 }
@@ -602,7 +612,7 @@ inline void Put(Bitmap& b, int x, int y, Color c, float cover) {
 template <class Edge, class Interior>
 void Canvas::Walk(const Shape& s, float padUnits, float outside, float inside, Edge&& edge,
                   Interior&& interior) {
-  if (s.empty()) return;
+  if (s.empty() || dry_) return;
   int x0, y0, x1, y1;
   PixelRange(s.lo(), s.hi(), padUnits + 2.0f / aa(), x0, y0, x1, y1);
   const float k = aa();
@@ -699,7 +709,7 @@ void Canvas::Sample(const Shape& s, int x0, int y0, int x1, int y1, float outsid
 // thin band around its edge, bounds elsewhere), then each pixel looks up the distances at its
 // shadow and highlight offsets in that grid instead of evaluating the shape again.
 void Canvas::PaintImpl(const Shape& s, const Cel& cel, const Shape* clip) {
-  if (s.empty()) return;
+  if (s.empty() || dry_) return;
   const float k = aa();
   const float lw = cel.lineWidth * k;
   const float depthS = cel.shadowDepth * k, depthL = cel.lightDepth * k;
@@ -782,7 +792,7 @@ void Canvas::PaintClipped(const Shape& s, const Shape& clip, const Cel& cel) {
 }
 
 void Canvas::Blend(int px, int py, Color c, float cover) {
-  if (px < 0 || py < 0 || px >= bitmap_.width() || py >= bitmap_.height()) return;
+  if (dry_ || px < 0 || py < 0 || px >= bitmap_.width() || py >= bitmap_.height()) return;
   Put(bitmap_, px, py, c, cover);
 }
 
@@ -831,7 +841,7 @@ void Canvas::Tint(const Shape& s, Color tint, float amount) {
 }
 
 Shape Canvas::Bake(const Shape& s, float reach, float stepPixels) const {
-  if (s.empty()) return s;
+  if (s.empty() || dry_) return s;  // nothing is painted with it
   // The grid follows the drawing's axes at the canvas's pixel spacing (or a multiple: distance
   // fields interpolate well); runs far from the edge hold bounds, as when painting.
   float step = stepPixels / aa();
@@ -895,13 +905,38 @@ Piece Finish(std::string name, Canvas&& c) {
   p.name = std::move(name);
   p.ppu = c.ppu();
   p.pivot = c.pivot();
+  p.width = c.width();
+  p.height = c.height();
   p.bitmap = std::move(c.bitmap());
-  Bleed(p.bitmap);
+  if (!c.dry()) Bleed(p.bitmap);
   return p;
 }
 
 void Emit(const Sink& sink, std::string name, Canvas&& c) {
   sink(Finish(std::move(name), std::move(c)));
+}
+
+void RegisterPiece(Piece&& p) {
+  engine::Sprite* s = engine::Sprites::Add(std::move(p.name), std::move(p.bitmap), p.ppu, p.pivot);
+  s->border(p.border);
+}
+
+void RegisterPictures(std::function<void(const Sink&)> draw) {
+  if (!engine::Sprites::paintWhenDrawn()) {
+    draw(RegisterPiece);
+    return;
+  }
+  auto painting = std::make_shared<engine::SpritePainting>([draw] {
+    draw([](Piece&& p) {
+      if (engine::Sprite* s = engine::Sprites::Find(p.name)) s->Paint(std::move(p.bitmap));
+    });
+  });
+  DryRun dry;
+  draw([&painting](Piece&& p) {
+    engine::Sprite* s =
+        engine::Sprites::AddWaiting(std::move(p.name), p.width, p.height, p.ppu, p.pivot, painting);
+    s->border(p.border);
+  });
 }
 
 // ---------------------------------------------------------------------------------------------

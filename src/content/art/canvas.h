@@ -184,8 +184,10 @@ class Canvas {
   Canvas(float pixelsPerUnit, Vec2 lo, Vec2 hi, bool mirror = false);
 
   float ppu() const { return ppu_; }
-  int width() const { return bitmap_.width(); }
-  int height() const { return bitmap_.height(); }
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Made while a DryRun lives: it has its size but no pixels, and painting does nothing.
+  bool dry() const { return dry_; }
   bool mirrored() const { return mirror_; }
   // Pivot in 0..1 from the bottom-left corner: where the origin lands.
   Vec2 pivot() const;
@@ -250,7 +252,24 @@ class Canvas {
               std::vector<float>& out, float visible);
   std::vector<float> grid_, clipGrid_;  // scratch distances of the shape being painted
   std::vector<int> rowFirst_, rowLast_, clipFirst_, clipLast_;
+  int width_ = 0, height_ = 0;
+  bool dry_ = false;
   Bitmap bitmap_;
+};
+
+// While one lives, new canvases are dry: the drawing code runs for the names, sizes, pivots
+// and borders of its pictures and paints no pixel (art that waits to be painted until it is
+// first drawn, see RegisterPictures).
+class DryRun {
+ public:
+  DryRun();
+  ~DryRun();
+  DryRun(const DryRun&) = delete;
+  DryRun& operator=(const DryRun&) = delete;
+  static bool on();
+
+ private:
+  bool was_;
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -258,7 +277,9 @@ class Canvas {
 
 struct Piece {
   std::string name;
-  Bitmap bitmap;
+  Bitmap bitmap;  // empty from a dry canvas
+  int width = 0;  // pixels, also from a dry canvas
+  int height = 0;
   float ppu = 100.0f;
   Vec2 pivot{0.5f, 0.5f};
   engine::Sprite::Border border;
@@ -268,6 +289,13 @@ using Sink = std::function<void(Piece&&)>;
 // Ends a canvas into a piece (edges bled so filtering draws no dark fringe).
 Piece Finish(std::string name, Canvas&& c);
 void Emit(const Sink& sink, std::string name, Canvas&& c);
+
+// Registers every picture `draw` makes as a sprite. When sprites may wait to be painted
+// (engine::Sprites::paintWhenDrawn, headless runs), `draw` first runs dry for the sprites'
+// sizes, and runs again to paint them all the first time one of them is drawn.
+void RegisterPictures(std::function<void(const Sink&)> draw);
+// A piece as a sprite, at once.
+void RegisterPiece(Piece&& p);
 
 // ---------------------------------------------------------------------------------------------
 // Bold rounded letters for titles drawn into pictures (the logo, the headshot banner).

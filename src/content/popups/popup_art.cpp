@@ -15,20 +15,17 @@ using namespace content::art;
 constexpr float kPpu = 100.0f;
 const Color kGold = Hex(0xf4c84a);
 
-void Register(Piece&& p) {
-  engine::Sprite* s = engine::Sprites::Add(std::move(p.name), std::move(p.bitmap), p.ppu, p.pivot);
-  s->border(p.border);
-}
-
-void Sliced(std::string name, Canvas&& c, float border) {
+void Sliced(const Sink& sink, std::string name, Canvas&& c, float border) {
   Piece p = Finish(std::move(name), std::move(c));
   p.border = {border, border, border, border};
-  Register(std::move(p));
+  sink(std::move(p));
 }
 
-void Plain(std::string name, Canvas&& c) { Register(Finish(std::move(name), std::move(c))); }
+void Plain(const Sink& sink, std::string name, Canvas&& c) {
+  sink(Finish(std::move(name), std::move(c)));
+}
 
-void Panel() {
+void Panel(const Sink& sink) {
   Canvas c(kPpu, {-2.0f, -1.5f}, {2.0f, 1.5f});
   Shape frame = Box({-1.96f, -1.46f}, {1.96f, 1.46f}, 0.3f);
   c.Paint(frame, Cel(Hex(0x9a6232)).Line(0.04f).Depth(0.12f, 0.05f).Lift(0.15f));
@@ -45,10 +42,10 @@ void Panel() {
   for (Vec2 k :
        {Vec2{-1.78f, 1.28f}, Vec2{1.78f, 1.28f}, Vec2{-1.78f, -1.28f}, Vec2{1.78f, -1.28f}})
     c.Paint(Circle(k, 0.09f), Cel(kGold).Line(0.02f).Depth(0.04f, 0.02f));
-  Sliced("Popups/panel", std::move(c), 80);
+  Sliced(sink, "Popups/panel", std::move(c), 80);
 }
 
-void Ribbon() {
+void Ribbon(const Sink& sink) {
   Canvas c(kPpu, {-2.7f, -0.65f}, {2.7f, 0.65f});
   const Color red = Hex(0xd8383c);
   for (float s : {-1.0f, 1.0f}) {  // the tails, folded behind
@@ -65,19 +62,19 @@ void Ribbon() {
   c.Paint(band, Cel(red).Line(0.035f).Depth(0.14f, 0.05f).Lift(0.2f));
   c.FillClipped(Box({-2.4f, 0.32f}, {2.4f, 0.4f}), band, Hex(0xffffff), 0.35f);
   c.FillClipped(Box({-2.4f, -0.34f}, {2.4f, -0.3f}), band, Darker(red, 0.5f), 0.6f);
-  Plain("Popups/ribbon", std::move(c));
+  Plain(sink, "Popups/ribbon", std::move(c));
 }
 
 // Glossy rounded button face: base colour, darker bottom, light band on top.
-void Button(const char* name, Color base) {
+void Button(const Sink& sink, const char* name, Color base) {
   Canvas c(kPpu, {-1.2f, -0.45f}, {1.2f, 0.45f});
   Shape bar = Box({-1.16f, -0.41f}, {1.16f, 0.41f}, 0.28f);
   c.Paint(bar, Cel(base).Line(0.035f).Depth(0.28f, 0).Lift(0.3f));
   c.FillClipped(Box({-1.02f, 0.06f}, {1.02f, 0.3f}, 0.12f), bar, Hex(0xffffff), 0.4f);
-  Sliced(std::string("Popups/button_") + name, std::move(c), 36);
+  Sliced(sink, std::string("Popups/button_") + name, std::move(c), 36);
 }
 
-void Ray() {
+void Ray(const Sink& sink) {
   Canvas c(100.0f, {-3.0f, -3.0f}, {3.0f, 3.0f});
   const int n = 16;
   for (float r : {2.95f, 2.2f, 1.5f}) {  // stacked, so the rays fade towards their tips
@@ -90,10 +87,10 @@ void Ray() {
     c.Fill(Union(std::move(wedges)), Hex(0xfff2a8), 0.16f);
   }
   c.Glow({0, 0}, 1.6f, Hex(0xfff8d0, 0.7f));
-  Plain("Popups/ray", std::move(c));
+  Plain(sink, "Popups/ray", std::move(c));
 }
 
-void BadgeNew() {
+void BadgeNew(const Sink& sink) {
   Canvas c(kPpu, {-0.7f, -0.7f}, {0.7f, 0.7f});
   std::vector<Vec2> star;
   for (int i = 0; i < 24; ++i)
@@ -102,19 +99,19 @@ void BadgeNew() {
   c.Paint(Circle({0, 0}, 0.44f), Cel(kGold).Line(0.025f).Depth(0.08f, 0.03f));
   Shape word = c.Bake(Word("NEW", {0, -0.12f}, 0.26f, 0.09f, 0.05f), 0.05f);
   c.Paint(word, Cel(Hex(0xffffff)).Line(0.025f).LineColor(Hex(0xa0281e)).Flat());
-  Plain("Popups/badge_new", std::move(c));
+  Plain(sink, "Popups/badge_new", std::move(c));
 }
 
-void Video() {
+void Video(const Sink& sink) {
   Canvas c(kPpu, {-0.4f, -0.3f}, {0.4f, 0.3f});
   c.Paint(Box({-0.36f, -0.26f}, {0.36f, 0.26f}, 0.08f),
           Cel(Hex(0xffffff)).Line(0.025f).Depth(0.05f, 0.0f));
   c.Paint(Poly({{-0.1f, -0.15f}, {0.18f, 0.0f}, {-0.1f, 0.15f}}, 0.02f),
           Cel(Hex(0xe8343a)).Line(0.0f).Flat());
-  Plain("Popups/video", std::move(c));
+  Plain(sink, "Popups/video", std::move(c));
 }
 
-void Heart() {
+void Heart(const Sink& sink) {
   Canvas c(kPpu, {-0.4f, -0.4f}, {0.4f, 0.4f});
   const float r = 0.3f;
   Shape heart =
@@ -122,12 +119,12 @@ void Heart() {
              Poly({{-r * 1.03f, 0.1f * r}, {r * 1.03f, 0.1f * r}, {0, -r * 1.15f}}, r * 0.05f)});
   c.Paint(heart, Cel(Hex(0xf0384a)).Line(0.03f).Depth(0.1f, 0.04f));
   c.Fill(Ellipse({-0.14f, 0.14f}, {0.06f, 0.04f}, 30), Hex(0xffffff), 0.8f);
-  Plain("Popups/heart", std::move(c));
+  Plain(sink, "Popups/heart", std::move(c));
 }
 
 // How to shoot: a bow on the left, a press on the battlefield dragged towards the bow, the
 // arrow's way to the finger, and the arc it will take to a target.
-void TutorialPicture() {
+void TutorialPicture(const Sink& sink) {
   Canvas c(80.0f, {-3.2f, -1.6f}, {3.2f, 1.6f});
   const Color wood = Hex(0xa0642e), line = Hex(0x6a3a1a);
   // The bow, drawn back, with the arrow nocked.
@@ -166,27 +163,31 @@ void TutorialPicture() {
   c.Stroke(Circle(finger, 0.22f), 0.05f, Hex(0xffffff), 0.9f);
   c.Paint(Circle(finger, 0.1f), Cel(Hex(0xffd84a)).Line(0.02f).Flat());
   (void)line;
-  Plain("Popups/tutorial", std::move(c));
+  Plain(sink, "Popups/tutorial", std::move(c));
 }
 
 }  // namespace
+
+void DrawPopupArt(const Sink& sink) {
+  Panel(sink);
+  Ribbon(sink);
+  Button(sink, "green", Hex(0x4ac05a));
+  Button(sink, "blue", Hex(0x3a8fdc));
+  Button(sink, "red", Hex(0xe0543c));
+  Button(sink, "orange", Hex(0xf09a2a));
+  Button(sink, "purple", Hex(0x8a5ad0));
+  Ray(sink);
+  BadgeNew(sink);
+  Video(sink);
+  Heart(sink);
+  TutorialPicture(sink);
+}
 
 void EnsurePopupArt() {
   static bool done = false;
   if (done) return;
   done = true;
-  Panel();
-  Ribbon();
-  Button("green", Hex(0x4ac05a));
-  Button("blue", Hex(0x3a8fdc));
-  Button("red", Hex(0xe0543c));
-  Button("orange", Hex(0xf09a2a));
-  Button("purple", Hex(0x8a5ad0));
-  Ray();
-  BadgeNew();
-  Video();
-  Heart();
-  TutorialPicture();
+  RegisterPictures(DrawPopupArt);
 }
 
 }  // namespace content::popups

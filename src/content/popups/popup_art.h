@@ -9,8 +9,12 @@
 //   Popups/video   0.8 x 0.6: a play sign for buttons that start a rewarded video.
 //   Popups/heart   0.8 x 0.8: the continue offer's life.
 //   Popups/tutorial   6.4 x 3.2 (80 px a unit): a bow, a drag, the aim to the finger, the arc.
+#include "content/art/canvas.h"
+
 namespace content::popups {
 
 void EnsurePopupArt();
+// The drawing itself, into a sink (used by EnsurePopupArt and the tests).
+void DrawPopupArt(const art::Sink& sink);
 
 }  // namespace content::popups

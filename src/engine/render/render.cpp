@@ -73,7 +73,7 @@ struct Slices {
   int dx[4], dy[4];
   Slices(const Sprite& sprite, int w, int h, float k) {
     Sprite::Border b = sprite.border();
-    float bw = float(sprite.bitmap().width()), bh = float(sprite.bitmap().height());
+    float bw = float(sprite.width()), bh = float(sprite.height());
     sx[0] = 0, sx[1] = b.left, sx[2] = bw - b.right, sx[3] = bw;
     sy[0] = 0, sy[1] = b.top, sy[2] = bh - b.bottom, sy[3] = bh;
     dx[0] = 0, dx[1] = int(std::lround(b.left * k)), dx[2] = w - int(std::lround(b.right * k));
@@ -125,7 +125,7 @@ Graphics::~Graphics() {
 SDL_Texture* Graphics::TextureOf(const Sprite& s) {
   Sprite& sprite = const_cast<Sprite&>(s);
   if (sprite.texture_ && sprite.generation_ == generation_) return sprite.texture_;
-  const Bitmap& bmp = sprite.bitmap_;
+  const Bitmap& bmp = sprite.bitmap();
   if (bmp.width() <= 0 || bmp.height() <= 0) return nullptr;
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                        SDL_TEXTUREACCESS_STATIC, bmp.width(), bmp.height());

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/log.h"
+#include "engine/core/program_state.h"
 #include "engine/render/camera.h"
 
 namespace engine {
@@ -20,13 +22,53 @@ std::vector<std::unique_ptr<Sprite>>& Retired() {
   return list;
 }
 bool g_builtIns = false;
+[[maybe_unused]] const bool kReset = ProgramState::OnReset([] { Sprites::paintWhenDrawn(false); });
 }  // namespace
+
+void SpritePainting::Run() {
+  if (done_) return;
+  done_ = true;
+  auto paint = std::move(paint_);
+  paint_ = nullptr;
+  if (paint) paint();
+}
 
 Sprite::Sprite(std::string name, Bitmap bitmap, float pixelsPerUnit, Vec2 pivot)
     : name_(std::move(name)),
       bitmap_(std::move(bitmap)),
+      width_(bitmap_.width()),
+      height_(bitmap_.height()),
       pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 64.0f),
       pivot_(pivot) {}
+
+Sprite::Sprite(std::string name, int width, int height, float pixelsPerUnit, Vec2 pivot,
+               std::shared_ptr<SpritePainting> painting)
+    : name_(std::move(name)),
+      width_(width),
+      height_(height),
+      painting_(std::move(painting)),
+      pixelsPerUnit_(pixelsPerUnit > 0.0f ? pixelsPerUnit : 64.0f),
+      pivot_(pivot) {}
+
+void Sprite::RunPainting() const {
+  std::shared_ptr<SpritePainting> painting = painting_;
+  painting->Run();
+  // A painting that did not make this sprite leaves it empty rather than asking again.
+  if (painting_ == painting) {
+    Log::Warning(Str("Sprite ", name_, ": its painting did not make it"));
+    painting_ = nullptr;
+  }
+}
+
+void Sprite::Paint(Bitmap bitmap) {
+  if (!painting_) return;
+  if (bitmap.width() != width_ || bitmap.height() != height_)
+    Log::Warning(Str("Sprite ", name_, ": painted at another size than it was announced"));
+  bitmap_ = std::move(bitmap);
+  width_ = bitmap_.width();
+  height_ = bitmap_.height();
+  painting_ = nullptr;
+}
 
 Sprite::~Sprite() {
   // A texture made by a renderer that is gone went with it.
@@ -61,9 +103,19 @@ void Sprites::EnsureBuiltIns() {
 
 Sprite* Sprites::Add(std::string name, Bitmap bitmap, float pixelsPerUnit, Vec2 pivot) {
   EnsureBuiltIns();
-  auto sprite = std::make_unique<Sprite>(name, std::move(bitmap), pixelsPerUnit, pivot);
+  return Insert(std::make_unique<Sprite>(std::move(name), std::move(bitmap), pixelsPerUnit, pivot));
+}
+
+Sprite* Sprites::AddWaiting(std::string name, int width, int height, float pixelsPerUnit,
+                            Vec2 pivot, std::shared_ptr<SpritePainting> painting) {
+  EnsureBuiltIns();
+  return Insert(std::make_unique<Sprite>(std::move(name), width, height, pixelsPerUnit, pivot,
+                                         std::move(painting)));
+}
+
+Sprite* Sprites::Insert(std::unique_ptr<Sprite> sprite) {
   Sprite* raw = sprite.get();
-  auto& slot = Registry()[std::move(name)];
+  auto& slot = Registry()[raw->name()];
   if (slot) Retired().push_back(std::move(slot));
   slot = std::move(sprite);
   return raw;

@@ -1,5 +1,6 @@
 #pragma once
 // Sprites: images made by code at start-up, kept by name, uploaded once as textures.
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -10,9 +11,25 @@
 
 namespace engine {
 
+// One painting shared by a group of sprites that wait for their pixels (Sprites::AddWaiting):
+// the first time any of them is drawn, it runs once and fills them all (Sprite::Paint).
+class SpritePainting {
+ public:
+  explicit SpritePainting(std::function<void()> paint) : paint_(std::move(paint)) {}
+  void Run();
+  bool done() const { return done_; }
+
+ private:
+  std::function<void()> paint_;
+  bool done_ = false;
+};
+
 class Sprite {
  public:
   Sprite(std::string name, Bitmap bitmap, float pixelsPerUnit, Vec2 pivot);
+  // A sprite of a known size whose pixels come from `painting` when it is first drawn.
+  Sprite(std::string name, int width, int height, float pixelsPerUnit, Vec2 pivot,
+         std::shared_ptr<SpritePainting> painting);
   ~Sprite();
   Sprite(const Sprite&) = delete;
   Sprite& operator=(const Sprite&) = delete;
@@ -20,14 +37,23 @@ class Sprite {
   const std::string& name() const { return name_; }
   // Unique to this sprite over the run, also after a sprite of the same name replaced it.
   long serial() const { return serial_; }
-  const Bitmap& bitmap() const { return bitmap_; }
+  // The pixels; a waiting sprite has its painting run first.
+  const Bitmap& bitmap() const {
+    if (painting_) RunPainting();
+    return bitmap_;
+  }
+  // Size in pixels, known without painting.
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Still waiting for its painting.
+  bool waiting() const { return painting_ != nullptr; }
+  // Gives a waiting sprite its pixels (its painting calls this); a painted one keeps its own.
+  void Paint(Bitmap bitmap);
   float pixelsPerUnit() const { return pixelsPerUnit_; }
   // Pivot in 0..1 of the image, from its bottom-left corner.
   Vec2 pivot() const { return pivot_; }
   // Size in world units.
-  Vec2 size() const {
-    return {bitmap_.width() / pixelsPerUnit_, bitmap_.height() / pixelsPerUnit_};
-  }
+  Vec2 size() const { return {width_ / pixelsPerUnit_, height_ / pixelsPerUnit_}; }
   // Edges in pixels (left, bottom, right, top) kept unscaled when the interface draws the
   // sprite sliced.
   struct Border {
@@ -38,10 +64,13 @@ class Sprite {
 
  private:
   friend class Graphics;
+  void RunPainting() const;
   static inline long nextSerial_ = 1;
   std::string name_;
   long serial_ = nextSerial_++;
   Bitmap bitmap_;
+  int width_ = 0, height_ = 0;
+  mutable std::shared_ptr<SpritePainting> painting_;
   float pixelsPerUnit_;
   Vec2 pivot_;
   Border border_;
@@ -56,6 +85,14 @@ class Sprites {
   // Adds (or replaces) a sprite; answers it.
   static Sprite* Add(std::string name, Bitmap bitmap, float pixelsPerUnit = 64.0f,
                      Vec2 pivot = {0.5f, 0.5f});
+  // Adds (or replaces) a sprite whose pixels wait for `painting` (see SpritePainting).
+  static Sprite* AddWaiting(std::string name, int width, int height, float pixelsPerUnit,
+                            Vec2 pivot, std::shared_ptr<SpritePainting> painting);
+  // Whether art made by code may wait to be painted until it is first drawn: on in headless
+  // runs, where only a screenshot draws; off (paint at once) everywhere else, so that no
+  // drawn frame pays for painting. Back to off on a program reset.
+  static bool paintWhenDrawn() { return paintWhenDrawn_; }
+  static void paintWhenDrawn(bool on) { paintWhenDrawn_ = on; }
   // None when no sprite has that name.
   static Sprite* Find(std::string_view name);
   static bool Has(std::string_view name) { return Find(name) != nullptr; }
@@ -66,7 +103,9 @@ class Sprites {
  private:
   friend class Graphics;
   static void EnsureBuiltIns();
+  static Sprite* Insert(std::unique_ptr<Sprite> sprite);
   static inline long uploads_ = 0;
+  static inline bool paintWhenDrawn_ = false;
 };
 
 // Draws a sprite with the object's full world transform (position, rotation and scale

@@ -207,7 +207,7 @@ void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
   if (!sprite) return;
   ScreenRect r = r0;
   if (preserveAspect_ && sprite_) {
-    float aspect = float(sprite->bitmap().width()) / float(sprite->bitmap().height());
+    float aspect = float(sprite->width()) / float(sprite->height());
     if (r.w / r.h > aspect) {
       float w = r.h * aspect;
       r.x += (r.w - w) * 0.5f;
