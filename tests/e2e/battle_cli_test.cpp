@@ -187,6 +187,36 @@ TEST(BattleCliTest, EscapePausesTheBattleAndResumesIt) {
                                       "popup:pause", "OnHidePopup", "OnPlayerShot"}));
 }
 
+// A window that loses the focus mid-battle shows the pause, as Escape does, and keeps it up
+// when the focus comes back, until the player resumes. Over another popup it adds none.
+TEST(BattleCliTest, LosingTheFocusPausesABattleInPlayUntilThePlayerResumes) {
+  struct Case {
+    const char* what;
+    const char* between;
+    std::vector<std::string> seen;
+  };
+  const Case cases[] = {
+      {"in play",
+       "60 focus out\n90 focus in\n150 click PauseResumeButton\n",
+       {"popup:tutorial", "TutorialCloseButton", "OnHidePopup", "popup:pause", "PauseResumeButton",
+        "OnHidePopup", "OnPlayerShot"}},
+      {"away twice",
+       "60 focus out\n70 focus in\n80 focus out\n90 focus in\n"
+       "150 click PauseResumeButton\n",
+       {"popup:tutorial", "TutorialCloseButton", "OnHidePopup", "popup:pause", "PauseResumeButton",
+        "OnHidePopup", "OnPlayerShot"}},
+      {"over the tutorial",
+       "2 focus out\n4 focus in\n",
+       {"popup:tutorial", "TutorialCloseButton", "OnHidePopup", "OnPlayerShot"}},
+      {"over the pause",
+       "60 click PauseButton\n80 focus out\n90 focus in\n"
+       "150 click PauseResumeButton\n",
+       {"popup:tutorial", "TutorialCloseButton", "OnHidePopup", "PauseButton", "popup:pause",
+        "PauseResumeButton", "OnHidePopup", "OnPlayerShot"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(PlayLevelOne("battle-focus", c.between), c.seen) << c.what;
+}
+
 TEST(BattleCliTest, TheBattleAsksForItsBannerOnOpeningAndForThePauseAdOnPause) {
   auto dir = testsupport::FreshTempDir("battle-ads");
   auto trace = dir / "trace.jsonl", script = dir / "script.txt";

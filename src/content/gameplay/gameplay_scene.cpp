@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
+#include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/text.h"
 #include "engine/ui/ui.h"
@@ -119,33 +120,50 @@ void BuildManagers() {
 
 // The back key with no channel to ask whether to quit (the desktop): it pauses a battle in
 // play, as the pause button does, and on the pause alone it resumes, as its own button does.
+// The window losing the focus pauses a battle in play too (while the game stands still in the
+// background), so the player comes back to the pause rather than to a battle that looks hung.
 class BackKeyPause : public Component {
  public:
   void OnEnable() override {
     connection_ = ZEQAdManager::ZEQGlobal::BackKeyWithoutNative().Connect([this] { OnBack(); });
+    focus_ = Platform::FocusChanged().Connect([this](bool on) {
+      if (!on && Platform::pauseOnFocusLoss()) PauseInPlay();
+    });
   }
   void OnDisable() override {
     ZEQAdManager::ZEQGlobal::BackKeyWithoutNative().Disconnect(connection_);
-    connection_ = 0;
+    Platform::FocusChanged().Disconnect(focus_);
+    connection_ = focus_ = 0;
   }
 
  private:
   void OnBack() {
-    auto* game = GetComponent<MainCode_Gameplay>();
     TheUiManager* ui = TheUiManager::Instance();
-    if (!game || !ui || !game->GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing)) return;
+    if (!Playing() || !ui) return;
     Pause* pause = World::Get().FindObjectOfType<Pause>();
     bool pauseAlone = pause && ui->isShowing(TheUiManager::POP_UP::pause) &&
                       !ui->isShowing(TheUiManager::POP_UP::setting) &&
                       !ui->isShowing(TheUiManager::POP_UP::tutorial);
-    if (pauseAlone && pause->buBack) {
+    if (pauseAlone && pause->buBack)
       pause->buBack->onClick.Invoke();
-    } else if (!ui->isShowing() && !ui->isShowing(TheUiManager::POP_UP::loading) && game->buPause &&
-               game->buPause->gameObject().activeInHierarchy()) {
-      game->buPause->onClick.Invoke();
-    }
+    else
+      PauseInPlay();
+  }
+  bool Playing() {
+    auto* game = GetComponent<MainCode_Gameplay>();
+    return game && game->GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing);
+  }
+  // The pause button's own action, when nothing else is up.
+  void PauseInPlay() {
+    auto* game = GetComponent<MainCode_Gameplay>();
+    TheUiManager* ui = TheUiManager::Instance();
+    if (!Playing() || !ui || ui->isShowing() || ui->isShowing(TheUiManager::POP_UP::loading) ||
+        !game->buPause || !game->buPause->gameObject().activeInHierarchy())
+      return;
+    game->buPause->onClick.Invoke();
   }
   int connection_ = 0;
+  int focus_ = 0;
 };
 
 void BuildController() {

@@ -52,6 +52,13 @@ std::string OpenGlRendererName() {
   return name ? reinterpret_cast<const char*>(name) : "";
 }
 constexpr const char* kPauseSetting = "PauseOnFocusLoss";
+// Real seconds after losing the focus in which frames still run.
+constexpr double kFocusLossGrace = 0.5;
+
+double ClockSeconds() {
+  using clock = std::chrono::steady_clock;
+  return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
+}
 
 std::optional<KeyCode> MapKey(SDL_Keycode k) {
   switch (k) {
@@ -327,6 +334,18 @@ void Platform::fullScreen(bool on) {
                  Screen::height()));
 }
 
+Signal<bool>& Platform::FocusChanged() {
+  static Signal<bool> signal;
+  return signal;
+}
+
+void Platform::Focus(bool on) {
+  if (on == focused_) return;
+  focused_ = on;
+  if (!on) focusLostAt_ = ClockSeconds();
+  FocusChanged().Emit(on);
+}
+
 bool Platform::pauseOnFocusLoss() { return Settings::GetInt(kPauseSetting, 1) != 0; }
 void Platform::pauseOnFocusLoss(bool on) { Settings::SetInt(kPauseSetting, on ? 1 : 0); }
 
@@ -354,9 +373,9 @@ void Platform::PumpEvents() {
             e.window.event == SDL_WINDOWEVENT_RESIZED)
           UpdateSize();
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          focused_ = false;
+          Focus(false);
         else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          focused_ = true;
+          Focus(true);
         break;
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
@@ -462,6 +481,10 @@ void Platform::PlayScript() {
       case ScriptEvent::Kind::Quit:
         World::Get().Quit();
         break;
+      case ScriptEvent::Kind::FocusOut:
+      case ScriptEvent::Kind::FocusIn:
+        Focus(e.kind == ScriptEvent::Kind::FocusIn);
+        break;
       case ScriptEvent::Kind::Click: {
         GameObject* obj = World::Get().Find(e.name);
         std::optional<Vec2> at;
@@ -526,10 +549,7 @@ void Platform::Render() {
 }
 
 float Platform::FrameClock() {
-  using clock = std::chrono::steady_clock;
-  auto seconds = [] {
-    return std::chrono::duration<double>(clock::now().time_since_epoch()).count();
-  };
+  auto seconds = ClockSeconds;
   double now = seconds();
   if (lastClock_ < 0) lastClock_ = now - 1.0 / refreshRate_;
   // Without vsync (or when the driver does not wait), keep to the display's rate.
@@ -540,8 +560,10 @@ float Platform::FrameClock() {
   }
   float dt = float(now - lastClock_);
   lastClock_ = now;
-  if (paused()) {
-    // Paused while the window is in the background: time stands still and we idle.
+  // Paused while the window is in the background: time stands still and we idle. The first
+  // moments still run, so that what the game shows on losing the focus (its pause) is drawn
+  // whole, not frozen as it begins to appear.
+  if (paused() && now - focusLostAt_ >= kFocusLossGrace) {
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     lastClock_ = seconds();
     return 0.0f;

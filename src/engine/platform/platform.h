@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/signal.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/ui/input.h"
@@ -68,6 +69,10 @@ class Platform : public System, public DisplayServices {
   static void pauseOnFocusLoss(bool on);
   bool focused() const { return focused_; }
   bool paused() const { return !focused_ && pauseOnFocusLoss(); }
+  // The window lost (false) or took back (true) the focus; a game may pause itself on it.
+  static Signal<bool>& FocusChanged();
+  // The window's focus, as its events and a script's "focus out" / "focus in" change it.
+  void Focus(bool on);
 
   // Timed input events to play, by frame of the run.
   void Script(std::vector<ScriptEvent> events);
@@ -104,6 +109,7 @@ class Platform : public System, public DisplayServices {
   bool fullScreen_ = false;
   int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
   bool focused_ = true;
+  double focusLostAt_ = 0.0;  // on the frame clock
   bool vsync_ = false;
   std::string rendererName_;
   int refreshRate_ = 60;

@@ -228,6 +228,9 @@ ScriptParse ParseInputScript(std::string_view text) {
       if (w.size() != 3) return fail("click needs one object name");
       e.kind = ScriptEvent::Kind::Click;
       e.name = w[2];
+    } else if (verb == "focus") {
+      if (w.size() != 3 || (w[2] != "out" && w[2] != "in")) return fail("focus needs out or in");
+      e.kind = w[2] == "out" ? ScriptEvent::Kind::FocusOut : ScriptEvent::Kind::FocusIn;
     } else if (verb == "quit") {
       if (w.size() != 2) return fail("quit takes nothing more");
       e.kind = ScriptEvent::Kind::Quit;

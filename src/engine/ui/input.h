@@ -125,7 +125,7 @@ class Input {
 //   <frame> quit
 // Frames count from 0, the first frame of the run; coordinates are screen pixels.
 struct ScriptEvent {
-  enum class Kind { Press, Move, Release, Key, KeyDown, KeyUp, Click, Quit };
+  enum class Kind { Press, Move, Release, Key, KeyDown, KeyUp, Click, Quit, FocusOut, FocusIn };
   long frame = 0;
   Kind kind = Kind::Press;
   Vec2 pos;

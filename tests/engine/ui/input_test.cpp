@@ -77,9 +77,13 @@ TEST(InputScriptTest, ParsesEventsAndReportsTheLineOfAnError) {
       "14 release 350.5 380\n"
       "5 key Escape\n"
       "20 click ResetButton\n"
-      "30 quit\n");
+      "30 quit\n"
+      "40 focus out\n"
+      "41 focus in\n");
   ASSERT_TRUE(ok.events) << ok.error;
-  ASSERT_EQ(ok.events->size(), 6u);
+  ASSERT_EQ(ok.events->size(), 8u);
+  EXPECT_EQ((*ok.events)[6].kind, ScriptEvent::Kind::FocusOut);
+  EXPECT_EQ((*ok.events)[7].kind, ScriptEvent::Kind::FocusIn);
   EXPECT_EQ((*ok.events)[0].frame, 5);  // in frame order
   EXPECT_EQ((*ok.events)[0].key, KeyCode::Escape);
   EXPECT_EQ((*ok.events)[2].kind, ScriptEvent::Kind::Move);
@@ -94,7 +98,8 @@ TEST(InputScriptTest, ParsesEventsAndReportsTheLineOfAnError) {
        {Bad{"x press 1 2", "line 1: the frame"}, Bad{"1 press 1", "line 1: press needs"},
         Bad{"\n1 jump", "line 2: unknown event 'jump'"},
         Bad{"1 key Hyper", "line 1: unknown key 'Hyper'"}, Bad{"-3 quit", "line 1: the frame"},
-        Bad{"1 move 1 nan", "line 1: move needs"}, Bad{"4", "line 1: an event is missing"}}) {
+        Bad{"1 move 1 nan", "line 1: move needs"}, Bad{"4", "line 1: an event is missing"},
+        Bad{"1 focus away", "line 1: focus needs out or in"}, Bad{"1 focus", "line 1: focus"}}) {
     auto r = ParseInputScript(b.text);
     EXPECT_FALSE(r.events) << b.text;
     EXPECT_EQ(r.error.rfind(b.error, 0), 0u) << r.error;
@@ -123,5 +128,26 @@ TEST_F(InputTest, AScriptPlaysItsEventsOnTheirFrames) {
   EXPECT_FALSE(world().quitRequested());
   Frames(1);
   EXPECT_TRUE(world().quitRequested());
+  platform_->Script({});
+}
+
+// The window's focus, as a script changes it: announced once each way, however often told.
+TEST_F(InputTest, TheFocusIsAnnouncedOnceEachWay) {
+  std::vector<bool> heard;
+  int id = Platform::FocusChanged().Connect([&](bool on) { heard.push_back(on); });
+  long start = platform_->frameIndex();
+  auto at = [&](int i, const char* what) { return std::to_string(start + i) + " " + what + "\n"; };
+  auto parsed = ParseInputScript(at(1, "focus out") + at(2, "focus out") + at(3, "focus in") +
+                                 at(4, "focus in"));
+  ASSERT_TRUE(parsed.events);
+  platform_->Script(*parsed.events);
+  std::vector<bool> focused;
+  for (int i = 0; i < 5; ++i) {
+    Frames(1);
+    focused.push_back(platform_->focused());
+  }
+  EXPECT_EQ(focused, (std::vector<bool>{true, false, false, true, true}));
+  EXPECT_EQ(heard, (std::vector<bool>{false, true}));
+  Platform::FocusChanged().Disconnect(id);
   platform_->Script({});
 }
