@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "combat/projectiles/arrow.h"
+#include "combat/projectiles/fireball.h"
 #include "e2e/battle_driver.h"
+#include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
 
 using namespace engine;
@@ -63,6 +65,46 @@ TEST_F(ProjectileListTest, AnArrowEndedTwiceIsTakenOutOnceAndAStrangerChangesNot
   TheEventManager::PostEvent_OnDestroyArrow(b);
   ASSERT_EQ(list.size(), 1u);
   EXPECT_EQ(list[0].get(), a);
+}
+
+// A pooled fireball thrown twice is listed twice, and its bursts take neither entry out (only
+// leaving the field does). Parked in its pool it holds nothing up: the win that follows shows
+// its popup as soon as it would without it.
+TEST_F(ProjectileListTest, AFireballListedTwiceAndParkedDoesNotHoldTheWin) {
+  OpenBattle(2, TheEnumManager::GAME_MODE::campain);
+  CharacterBase* enemy = ArrivedEnemy();
+  ASSERT_NE(enemy, nullptr);
+  PoolingObject* pool =
+      TheObjectPoolingManager::Instance()->GetObjectPooling(TheEnumManager::POOL::fireball_yellow);
+  ASSERT_NE(pool, nullptr);
+  Ref<GameObject> first;
+  for (int flight = 0; flight < 2; ++flight) {
+    GameObject* obj = pool->GetObject();
+    ASSERT_NE(obj, nullptr);
+    if (!first) first = obj;
+    ASSERT_EQ(obj, first.get()) << "the pool hands the same fireball out again";
+    auto* fireball = obj->GetComponent<Fireball>();
+    const Vec2 from = enemy->CURRENT_POS() + Vec2{-0.6f, 1.0f};
+    fireball->Init(enemy);
+    fireball->SetBezierPath(from, Character::Instance()->CURRENT_POS() + Vec2{1.5f, -0.6f}, 10);
+    fireball->transform().position(from);
+    obj->SetActive(true);
+    ASSERT_TRUE(TheLevel::Instance()->CheckArrowAlive());
+    ASSERT_TRUE(FramesUntil([&] { return !obj->activeInHierarchy(); }, 900)) << "it bursts";
+  }
+  size_t listed = 0;
+  for (auto& ref : TheLevel::Instance()->LIST_ARROW_IN_GAMEPLAY)
+    listed += ref && &ref->gameObject() == first.get();
+  EXPECT_EQ(listed, 2u);
+  EXPECT_FALSE(TheLevel::Instance()->CheckArrowAlive());
+
+  // The last enemy falls; the popup comes 0.1 s plus at most one look of 0.3 s, then 1 s later.
+  WinByAimedShots(12);
+  ASSERT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::victory));
+  ASSERT_TRUE(FramesUntil([] { return !TheLevel::Instance()->CheckArrowAlive(); }, 240));
+  const double won = Time::time();
+  ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::victory); }, 180));
+  EXPECT_LE(Time::time() - won, 0.1 + 0.3 + 1.0 + 0.05);
 }
 
 }  // namespace
