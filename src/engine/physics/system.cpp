@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/log.h"
@@ -122,7 +123,9 @@ PhysicsSystem::PhysicsSystem() {
   movers_.reserve(kRoom);
   order_.reserve(kRoom);
   crossed_.reserve(kRoom);
-  tight_.reserve(kRoom);
+  proxies_.reserve(2 * kRoom);
+  stillPairs_.reserve(kRoom);
+  reached_.reserve(kRoom);
   swept_.reserve(kRoom);
   reach_.reserve(kRoom);
 }
@@ -738,7 +741,7 @@ void PhysicsSystem::PreStep(float dt) {
       moving = b->GetLinearVelocity().LengthSquared() > 0 || b->GetAngularVelocity() != 0;
     if (!moving) continue;
     rb->mover_ = static_cast<int>(movers_.size());
-    movers_.push_back({rb, from, from, {}});
+    movers_.push_back({rb, from, from, {}, 0, false});
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) moverSensors_ += f->IsSensor();
   }
 }
@@ -765,6 +768,7 @@ void PhysicsSystem::PostStep() {
     rb->syncedPosition_ = t.position();
     rb->syncedRotation_ = t.rotation();
   }
+  GatherProxies();
   DetectKinematicOverlaps();
   SweepMovers();
 }
@@ -804,58 +808,39 @@ b2AABB TightBox(const b2Fixture* f, const b2Transform& x) {
 }
 }  // namespace
 
-void PhysicsSystem::QueryOverlaps(const Collider2D& c, bool partnersKinematicOnly) {
-  // One look into the tree for all the collider's pieces; each piece is then checked against
-  // what it finds as the tree checks a piece looked for alone.
-  struct Query : b2QueryCallback {
-    PhysicsSystem* self;
-    const Collider2D* c;
-    b2Body* body;
-    bool kinematicOnly;
-    bool ReportFixture(b2Fixture* g) override {
-      b2Body* gb = g->GetBody();
-      if (gb == body || gb->GetType() == b2_dynamicBody || !gb->IsEnabled()) return true;
-      if (kinematicOnly && gb->GetType() != b2_kinematicBody) return true;
-      Collider2D* cg = ColliderOf(g);
-      if (!cg || !self->LayersCollide(c->layer_, cg->layer_)) return true;
-      const b2AABB gBox = TightBox(g, gb->GetTransform());
-      for (size_t i = 0; i < c->fixtures_.size(); ++i) {
-        b2Fixture* f = c->fixtures_[i];
-        if (!b2TestOverlap(f->GetAABB(0), g->GetAABB(0)) || Apart(self->tight_[i], gBox)) continue;
-        if (!b2TestOverlap(f->GetShape(), 0, g->GetShape(), 0, body->GetTransform(),
-                           gb->GetTransform()))
-          continue;
-        if (c->serial_ < cg->serial_)
-          self->found_.push_back({c->serial_, cg->serial_, f, g});
-        else
-          self->found_.push_back({cg->serial_, c->serial_, g, f});
-      }
-      return true;
-    }
-  } q;
-  q.self = this;
-  q.c = &c;
-  q.body = c.fixtures_[0]->GetBody();
-  q.kinematicOnly = partnersKinematicOnly;
-  tight_.clear();
-  b2AABB box = c.fixtures_[0]->GetAABB(0);
-  for (b2Fixture* f : c.fixtures_) {
-    tight_.push_back(TightBox(f, q.body->GetTransform()));
-    box.Combine(f->GetAABB(0));
+const b2AABB& PhysicsSystem::Tight(Proxy& p) {
+  if (!p.measured) {
+    p.tight = TightBox(p.f, p.body->GetTransform());
+    p.measured = true;
   }
-  world_->QueryAABB(&q, box);
+  return p.tight;
+}
+
+bool PhysicsSystem::Finds(Proxy& p, Proxy& q) {
+  // What the trigger p, on a kinematic or static body, reports of the still fixture q whose
+  // box meets its own: a static trigger only kinematic partners.
+  if (!p.looks) return false;
+  if (p.onStatic && q.body->GetType() != b2_kinematicBody) return false;
+  if (!LayersCollide(p.layer, q.layer)) return false;
+  if (Apart(Tight(p), Tight(q))) return false;
+  return b2TestOverlap(p.f->GetShape(), 0, q.f->GetShape(), 0, p.body->GetTransform(),
+                       q.body->GetTransform());
 }
 
 void PhysicsSystem::DetectKinematicOverlaps() {
   // Box2D makes no contacts unless a dynamic body takes part; a trigger on a kinematic body
   // must still see kinematic and static colliders, so those overlaps are found here.
   found_.clear();
-  for (Collider2D* c : colliders_) {
-    if (!c->inWorld_ || !c->isTrigger_ || c->fixtures_.empty()) continue;
-    if (matrix_[c->layer_] == 0) continue;  // a layer that touches nothing finds nothing
-    b2Body* b = c->fixtures_[0]->GetBody();
-    if (!b->IsEnabled() || b->GetType() == b2_dynamicBody) continue;
-    QueryOverlaps(*c, b->GetType() == b2_staticBody);
+  for (auto [i, k] : stillPairs_) {
+    Proxy& p = proxies_[i];
+    Proxy& q = proxies_[k];
+    if (!Finds(p, q) && !Finds(q, p)) continue;
+    Collider2D* cp = ColliderOf(p.f);
+    Collider2D* cq = ColliderOf(q.f);
+    if (cp->serial_ < cq->serial_)
+      found_.push_back({cp->serial_, cq->serial_, p.f, q.f});
+    else
+      found_.push_back({cq->serial_, cp->serial_, q.f, p.f});
   }
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
@@ -980,69 +965,180 @@ bool PhysicsSystem::Sweepable(b2Fixture* f, b2Fixture* g) const {
   return true;
 }
 
-void PhysicsSystem::SweepMovers() {
-  // Box2D sweeps bullets against solid bodies only, and finds trigger overlaps only where a
-  // step ends: two fast bodies, or a fast body and a thin trigger, can cross each other
-  // between two steps and never touch. Such crossings count as an enter and an exit.
-  crossed_.clear();
+template <class F>
+void PhysicsSystem::SweepWithin(int group, F&& pair) {
+  // Boxes that meet (as b2TestOverlap has it): each pair once, the right one starting inside
+  // the left one along x.
+  const Edge* e = edges_.data();
+  for (int i = groupBegin_[group], end = groupBegin_[group + 1]; i < end; ++i)
+    for (int k = i + 1; k < end && e[k].lowerX <= e[i].upperX; ++k)
+      if (e[k].lowerY <= e[i].upperY && e[i].lowerY <= e[k].upperY) pair(e[i].proxy, e[k].proxy);
+}
+
+template <class F>
+void PhysicsSystem::SweepAcross(int groupA, int groupB, F&& pair) {
+  // The same between two groups: whichever box starts further left looks along the other
+  // group for the boxes starting inside it.
+  const Edge* e = edges_.data();
+  int i = groupBegin_[groupA], endA = groupBegin_[groupA + 1];
+  int k = groupBegin_[groupB], endB = groupBegin_[groupB + 1];
+  auto meetY = [e](int x, int y) {
+    return e[x].lowerY <= e[y].upperY && e[y].lowerY <= e[x].upperY;
+  };
+  while (i < endA && k < endB) {
+    if (e[i].lowerX <= e[k].lowerX) {
+      for (int n = k; n < endB && e[n].lowerX <= e[i].upperX; ++n)
+        if (meetY(i, n)) pair(e[i].proxy, e[n].proxy);
+      ++i;
+    } else {
+      for (int n = i; n < endA && e[n].lowerX <= e[k].upperX; ++n)
+        if (meetY(n, k)) pair(e[n].proxy, e[k].proxy);
+      ++k;
+    }
+  }
+}
+
+void PhysicsSystem::GatherProxies() {
+  // Against whatever stood still; a solid mover looks only for triggers, so where every
+  // trigger moved too there is nothing to look for.
+  stillTriggers_ = sensorFixtures_ > moverSensors_;
+  swept_.clear();
+  reach_.clear();
   for (Mover& m : movers_) {
     b2Body* b = m.rb->body_;
     m.to = b->GetTransform();
-    m.box = SweptBox(b->GetFixtureList(), m.from, m.to);
-    for (b2Fixture* f = b->GetFixtureList()->GetNext(); f; f = f->GetNext())
-      m.box.Combine(SweptBox(f, m.from, m.to));
-  }
-  // Against whatever stood still; a solid mover looks only for triggers, so where every
-  // trigger moved too there is nothing to look for.
-  bool stillTriggers = sensorFixtures_ > moverSensors_;
-  // One look into the tree per mover, over its whole swept box; each piece then checks what
-  // is found as the tree checks a piece looked for alone, and skips the sweep of the shapes
-  // where their boxes show they cannot meet.
-  struct Query : b2QueryCallback {
-    PhysicsSystem* self;
-    const Mover* m;
-    bool stillTriggers;
-    bool ReportFixture(b2Fixture* g) override {
-      Rigidbody2D* other = BodyOf(g->GetBody());
-      if (other && other->mover_ >= 0) return true;
-      const b2Transform& gx = g->GetBody()->GetTransform();
-      bool measured = false;
-      b2AABB gBox;
-      size_t i = 0;
-      for (b2Fixture* f = m->rb->body_->GetFixtureList(); f; f = f->GetNext(), ++i) {
-        if (!f->IsSensor() && !stillTriggers) continue;
-        if (!b2TestOverlap(self->swept_[i], g->GetAABB(0)) || !self->Sweepable(f, g)) continue;
-        if (!measured) gBox = TightBox(g, gx), measured = true;
-        if (Apart(self->reach_[i], gBox)) continue;
-        if (MetInBetween(f->GetShape(), m->from, m->to, g->GetShape(), gx, gx))
-          self->crossed_.push_back({f, g});
-      }
-      return true;
-    }
-  };
-  for (const Mover& m : movers_) {
+    m.piece = swept_.size();
+    m.looks = false;
     // Where each piece may be during the step: between its boxes at the two ends, and a turn
     // moves none of its points further than its reach times the angle, on each end.
-    swept_.clear();
-    reach_.clear();
-    bool looks = false;
     const float turn =
         std::fabs(std::remainder(m.to.q.GetAngle() - m.from.q.GetAngle(), 2.0f * b2_pi));
-    for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext()) {
-      looks |= f->IsSensor() || stillTriggers;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      m.looks |= f->IsSensor() || stillTriggers_;
       b2AABB box = SweptBox(f, m.from, m.to);
+      if (f == b->GetFixtureList())
+        m.box = box;
+      else
+        m.box.Combine(box);
       swept_.push_back(box);
       float grow = turn > 0.0f ? 2.0f * Reach(*f->GetShape()) * turn : 0.0f;
       box.lowerBound -= b2Vec2(grow, grow);
       box.upperBound += b2Vec2(grow, grow);
       reach_.push_back(box);
     }
-    if (!looks) continue;
-    Query q;
-    q.self = this;
-    q.m = &m;
-    q.stillTriggers = stillTriggers;
-    world_->QueryAABB(&q, m.box);
+  }
+  proxies_.clear();
+  auto finite = [](const b2AABB& box) {
+    return std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
+           std::isfinite(box.upperBound.x) && std::isfinite(box.upperBound.y);
+  };
+  for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+    if (!b->IsEnabled()) continue;  // no proxies in Box2D's tree either
+    Rigidbody2D* rb = BodyOf(b);
+    int mover = rb ? rb->mover_ : -1;
+    bool still = b->GetType() != b2_dynamicBody;
+    if (!still && mover >= 0) continue;  // a dynamic mover's pieces are its box's business
+    bool onStatic = b->GetType() == b2_staticBody;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      Collider2D* c = ColliderOf(f);
+      if (!c || !finite(f->GetAABB(0))) continue;
+      Proxy& p = proxies_.emplace_back();
+      p.box = f->GetAABB(0);
+      p.f = f;
+      p.body = b;
+      p.mover = mover;
+      p.layer = c->layer_;
+      p.still = still;
+      p.onStatic = onStatic;
+      p.looks = still && c->isTrigger_;
+    }
+  }
+  moverMasks_.clear();
+  for (size_t i = 0; i < movers_.size(); ++i) {
+    uint32_t mask = 0;
+    for (b2Fixture* f = movers_[i].rb->body_->GetFixtureList(); f; f = f->GetNext())
+      mask |= matrix_[ColliderOf(f)->layer_];
+    moverMasks_.push_back(mask);
+    if (movers_[i].looks && finite(movers_[i].box)) {
+      Proxy& p = proxies_.emplace_back();
+      p.box = movers_[i].box;
+      p.mover = static_cast<int>(i);
+      p.layer = kMoverGroup;
+    }
+  }
+  // By group, then by left edge (the float's bits made to sort as the float does), then by
+  // place in proxies_ (20 bits: far more fixtures than Box2D steps in a frame).
+  keys_.clear();
+  constexpr uint64_t kIndexBits = 20, kIndexMask = (uint64_t(1) << kIndexBits) - 1;
+  for (size_t i = 0; i < proxies_.size() && i <= kIndexMask; ++i) {
+    uint32_t x;
+    std::memcpy(&x, &proxies_[i].box.lowerBound.x, sizeof x);
+    x = (x & 0x80000000u) ? ~x : x | 0x80000000u;
+    keys_.push_back(uint64_t(proxies_[i].layer) << (32 + kIndexBits) | uint64_t(x) << kIndexBits |
+                    i);
+  }
+  std::sort(keys_.begin(), keys_.end());
+  edges_.clear();
+  std::fill(std::begin(groupBegin_), std::end(groupBegin_), 0);
+  for (uint64_t key : keys_) {
+    const int i = static_cast<int>(key & kIndexMask);
+    const Proxy& p = proxies_[i];
+    edges_.push_back(
+        {p.box.lowerBound.x, p.box.upperBound.x, p.box.lowerBound.y, p.box.upperBound.y, i});
+    ++groupBegin_[p.layer + 1];
+  }
+  for (int g = 1; g <= kMoverGroup + 1; ++g) groupBegin_[g] += groupBegin_[g - 1];
+  stillPairs_.clear();
+  reached_.clear();
+  auto empty = [this](int g) { return groupBegin_[g] == groupBegin_[g + 1]; };
+  auto still = [this](int i, int k) {
+    const Proxy& p = proxies_[i];
+    const Proxy& q = proxies_[k];
+    if (p.still && q.still && (p.looks || q.looks) && !(p.onStatic && q.onStatic) &&
+        p.body != q.body)
+      stillPairs_.push_back({i, k});
+  };
+  uint32_t moversLook = 0;
+  for (size_t i = 0; i < movers_.size(); ++i) moversLook |= movers_[i].looks ? moverMasks_[i] : 0;
+  for (int a = 0; a < kLayerCount; ++a) {
+    if (empty(a)) continue;
+    for (int b = a; b < kLayerCount; ++b) {
+      if (empty(b) || !LayersCollide(a, b)) continue;
+      if (a == b)
+        SweepWithin(a, still);
+      else
+        SweepAcross(a, b, still);
+    }
+    // A mover's box, and a fixture off every mover on a layer one of its pieces meets.
+    if (!empty(kMoverGroup) && ((moversLook >> a) & 1u))
+      SweepAcross(kMoverGroup, a, [this](int box, int k) {
+        const Proxy& m = proxies_[box];
+        const Proxy& q = proxies_[k];
+        if (q.mover < 0 && ((moverMasks_[m.mover] >> q.layer) & 1u))
+          reached_.push_back({m.mover, k});
+      });
+  }
+}
+
+void PhysicsSystem::SweepMovers() {
+  // Box2D sweeps bullets against solid bodies only, and finds trigger overlaps only where a
+  // step ends: two fast bodies, or a fast body and a thin trigger, can cross each other
+  // between two steps and never touch. Such crossings count as an enter and an exit.
+  crossed_.clear();
+  // Each piece of a mover checks what stood in its box, and skips the sweep of the shapes
+  // where their boxes show they cannot meet.
+  for (auto [mover, other] : reached_) {
+    const Mover& m = movers_[mover];
+    Proxy& g = proxies_[other];
+    const b2Transform& gx = g.body->GetTransform();
+    size_t i = m.piece;
+    for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext(), ++i) {
+      if (!f->IsSensor() && !stillTriggers_) continue;
+      if (!b2TestOverlap(swept_[i], g.box) || !Sweepable(f, g.f)) continue;
+      if (Apart(reach_[i], Tight(g))) continue;
+      if (MetInBetween(f->GetShape(), m.from, m.to, g.f->GetShape(), gx, gx))
+        crossed_.push_back({f, g.f});
+    }
   }
   // Movers against each other, by their motion relative to each other; in order along x, so
   // only neighbours are looked at.
@@ -1057,11 +1153,11 @@ void PhysicsSystem::SweepMovers() {
       const Mover& n = movers_[order_[k]];
       if (n.box.lowerBound.x > m.box.upperBound.x) break;
       if (!b2TestOverlap(m.box, n.box)) continue;
-      for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext()) {
-        for (b2Fixture* g = n.rb->body_->GetFixtureList(); g; g = g->GetNext()) {
-          if (!Sweepable(f, g) ||
-              !b2TestOverlap(SweptBox(f, m.from, m.to), SweptBox(g, n.from, n.to)))
-            continue;
+      size_t pf = m.piece;
+      for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext(), ++pf) {
+        size_t pg = n.piece;
+        for (b2Fixture* g = n.rb->body_->GetFixtureList(); g; g = g->GetNext(), ++pg) {
+          if (!Sweepable(f, g) || !b2TestOverlap(swept_[pf], swept_[pg])) continue;
           if (MetInBetween(f->GetShape(), m.from, m.to, g->GetShape(), n.from, n.to))
             crossed_.push_back({f, g});
         }

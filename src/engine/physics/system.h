@@ -94,6 +94,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void Jump(Rigidbody2D& rb);
   void Drive(Rigidbody2D& rb, float dt);
   void SyncCollider(Collider2D& c);
+  void GatherProxies();
   void DetectKinematicOverlaps();
   void SweepMovers();
   bool Sweepable(b2Fixture* f, b2Fixture* g) const;
@@ -103,7 +104,6 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void AttachColliders(Rigidbody2D& rb);
   bool ComputePlacement(const Collider2D& c, float out[6]) const;
   void BuildShapes(const Collider2D& c, const float placement[6]);
-  void QueryOverlaps(const Collider2D& c, bool partnersKinematicOnly);
   void TryCreateJoint(HingeJoint2D& j);
   void DestroyJoint(HingeJoint2D& j);
   void Deliver(const Event& e);
@@ -124,16 +124,52 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   struct Mover {  // a fast or driven body: where it began and ended the step
     Rigidbody2D* rb;
     b2Transform from, to;
-    b2AABB box;  // all its fixtures over the whole step
+    b2AABB box;          // all its fixtures over the whole step
+    size_t piece = 0;    // its fixtures' boxes start here in swept_ and reach_
+    bool looks = false;  // has something to look for among what stood still
   };
   std::vector<Mover> movers_;
-  std::vector<int> order_;  // movers by the left edge of their boxes
-  int sensorFixtures_ = 0;  // in the world
-  int moverSensors_ = 0;    // ... of them on this step's movers
+  std::vector<int> order_;      // movers by the left edge of their boxes
+  int sensorFixtures_ = 0;      // in the world
+  int moverSensors_ = 0;        // ... of them on this step's movers
+  bool stillTriggers_ = false;  // some trigger stood still this step
   std::vector<std::pair<b2Fixture*, b2Fixture*>> crossed_;
-  // The pieces of the collider or mover being looked for: their boxes now, over the step, and
-  // where a turn during the step may take them.
-  std::vector<b2AABB> tight_, swept_, reach_;
+  // The movers' pieces: their boxes over the step, and where a turn during the step may take
+  // them.
+  std::vector<b2AABB> swept_, reach_;
+  // After a step: every fixture in the world with its box, and each mover's box over the
+  // step, sorted by layer and then by their left edges. Sweeps along x between layers that
+  // collide find the pairs that may touch, for the kinematic triggers and the movers alike.
+  struct Proxy {
+    b2AABB box;
+    b2Fixture* f = nullptr;  // none for a mover's box
+    b2Body* body = nullptr;  // f's
+    int mover = -1;          // the mover it belongs to (its box, or a fixture on it)
+    int layer = 0;           // f's collider's; for a mover's box, kMoverGroup
+    bool still = false;      // on a kinematic or static body
+    bool onStatic = false;   // ... a static one
+    bool looks = false;      // a trigger on a still body, which looks for still partners itself
+    bool measured = false;   // tight holds the shape's own box where it stands
+    b2AABB tight{};
+  };
+  struct Edge {  // a proxy's box in the sorted order
+    float lowerX, upperX, lowerY, upperY;
+    int proxy;
+  };
+  static constexpr int kMoverGroup = kLayerCount;
+  const b2AABB& Tight(Proxy& p);
+  bool Finds(Proxy& p, Proxy& q);
+  template <class F>
+  void SweepWithin(int group, F&& pair);
+  template <class F>
+  void SweepAcross(int groupA, int groupB, F&& pair);
+  std::vector<Proxy> proxies_;
+  std::vector<uint64_t> keys_;  // group, left edge and proxy, to sort by
+  std::vector<Edge> edges_;
+  int groupBegin_[kLayerCount + 2] = {};  // edges_ of group g: [groupBegin_[g], groupBegin_[g+1])
+  std::vector<uint32_t> moverMasks_;      // the layers each mover's pieces collide with
+  std::vector<std::pair<int, int>> stillPairs_;  // both still, one of them looks
+  std::vector<std::pair<int, int>> reached_;     // a mover and a fixture in its box
   struct BuiltShape {
     bool circle;
     b2CircleShape c;
