@@ -111,8 +111,10 @@ int main(int argc, char** argv) {
 
   // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
   if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
-  // Headless runs draw nothing but a screenshot: art is painted when first drawn, if ever.
+  // Headless runs draw nothing but a screenshot and sound nothing: art is painted when first
+  // drawn, a sound made when first played (its length keeps the sources' timeline), if ever.
   engine::Sprites::paintWhenDrawn(options.headless);
+  engine::AudioLibrary::makeWhenPlayed(options.headless);
   content::RegisterAll();
   if (!progression::StartPersistentManagers()) return 1;
   if (TheDataManager* data = TheDataManager::Instance()) {

@@ -23,7 +23,8 @@ struct AudioClip::Data {
   std::vector<uint8_t> pcm;  // the samples in the output's format, which the chunk plays
   PcmFormat pcmFormat;
   Mix_Chunk* chunk = nullptr;
-  int generation = -1;  // the mixer opening the chunk was made for
+  int generation = -1;                               // the mixer opening the chunk was made for
+  std::function<std::shared_ptr<AudioClip>()> make;  // until the samples are first asked for
   ~Data() {
     if (chunk) Mix_FreeChunk(chunk);
   }
@@ -31,6 +32,8 @@ struct AudioClip::Data {
 
 namespace {
 [[maybe_unused]] const bool kReset = ProgramState::OnReset(&Audio::Close);
+[[maybe_unused]] const bool kResetMaking =
+    ProgramState::OnReset([] { AudioLibrary::makeWhenPlayed(false); });
 
 AudioOutput g_output = AudioOutput::None;
 PcmFormat g_format;  // the open output's
@@ -86,10 +89,32 @@ std::shared_ptr<AudioClip> AudioClip::Create(std::string name, std::vector<float
   return clip;
 }
 
-int AudioClip::sampleRate() const { return data_->rate; }
-size_t AudioClip::sampleCount() const { return data_->samples.size(); }
+std::shared_ptr<AudioClip> AudioClip::CreateWhenUsed(
+    std::string name, std::function<std::shared_ptr<AudioClip>()> make) {
+  auto clip = Create(std::move(name), {});
+  clip->data_->make = std::move(make);
+  return clip;
+}
+
+AudioClip::Data& AudioClip::Made() const {
+  if (data_->make) {
+    auto make = std::move(data_->make);
+    data_->make = nullptr;
+    if (std::shared_ptr<AudioClip> made = make(); made && made->data_ != data_) {
+      data_->samples = std::move(made->data_->samples);
+      data_->rate = made->sampleRate();
+    } else if (!made) {
+      Log::Warning(Str("Audio: the clip ", name_, " could not be made"));
+    }
+  }
+  return *data_;
+}
+
+bool AudioClip::made() const { return !data_->make; }
+int AudioClip::sampleRate() const { return Made().rate; }
+size_t AudioClip::sampleCount() const { return Made().samples.size(); }
 float AudioClip::length() const { return static_cast<float>(sampleCount()) / sampleRate(); }
-const std::vector<float>& AudioClip::samples() const { return data_->samples; }
+const std::vector<float>& AudioClip::samples() const { return Made().samples; }
 
 std::shared_ptr<AudioClip> AudioClip::Renamed(std::string name) const {
   auto clip = std::shared_ptr<AudioClip>(new AudioClip());

@@ -18,6 +18,12 @@ class AudioClip {
  public:
   static std::shared_ptr<AudioClip> Create(std::string name, std::vector<float> samples,
                                            int sampleRate = 44100);
+  // A clip whose samples `make` builds the first time anything asks for them (its length,
+  // its samples, a play): a sound never played costs nothing. Not for a worker thread.
+  static std::shared_ptr<AudioClip> CreateWhenUsed(
+      std::string name, std::function<std::shared_ptr<AudioClip>()> make);
+  // The samples are there (a clip made when used has been asked for them).
+  bool made() const;
   const std::string& name() const { return name_; }
   int sampleRate() const;
   size_t sampleCount() const;
@@ -30,6 +36,7 @@ class AudioClip {
 
  private:
   AudioClip() = default;
+  Data& Made() const;
   std::string name_;
   std::shared_ptr<Data> data_;
 };
@@ -77,6 +84,14 @@ class AudioLibrary {
   static bool Ready(std::string_view name);
   static std::vector<std::string> names();
   static void Clear();
+  // Whether sounds made by code may wait until they are first played (AudioClip::
+  // CreateWhenUsed): on in headless runs, where nothing is heard; off (made at start)
+  // everywhere else. Back to off on a program reset.
+  static bool makeWhenPlayed() { return makeWhenPlayed_; }
+  static void makeWhenPlayed(bool on) { makeWhenPlayed_ = on; }
+
+ private:
+  static inline bool makeWhenPlayed_ = false;
 };
 
 class AudioSource : public Component {

@@ -841,6 +841,8 @@ void SynthPresets::RegisterAll() {
     if (AudioLibrary::Has(name)) continue;
     if (name.starts_with("music_"))
       AudioLibrary::AddLazy(name, [name] { return Make(name); });
+    else if (AudioLibrary::makeWhenPlayed())
+      AudioLibrary::Add(AudioClip::CreateWhenUsed(name, [name] { return Make(name); }));
     else
       AudioLibrary::Add(Make(name));
   }

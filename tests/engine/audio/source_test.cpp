@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/synth_presets.h"
@@ -146,6 +147,55 @@ TEST_P(AudioSourceTest, EveryPresetPlaysThroughTheOutput) {
   EXPECT_TRUE(source_->isPlaying());
   Frames(3 * 60);
   EXPECT_FALSE(source_->isPlaying());
+}
+
+// The synthesizer's sounds made when first played (headless runs): registered with nothing
+// made, each made once when a source plays it, and played for the same time as the sound
+// made at start, through the mixer too.
+TEST_P(AudioSourceTest, ASoundMadeWhenFirstPlayedKeepsTheTimelineOfOneMadeAtStart) {
+  engine::AudioLibrary::Clear();
+  engine::AudioLibrary::makeWhenPlayed(true);
+  engine::SynthPresets::RegisterAll();
+  engine::AudioLibrary::makeWhenPlayed(false);
+  const char* names[] = {"click", "headshot", "victory"};
+  std::vector<std::shared_ptr<AudioClip>> waiting;
+  for (const char* name : names) {
+    auto clip = engine::AudioLibrary::Get(name);
+    ASSERT_TRUE(clip) << name;
+    EXPECT_FALSE(clip->made()) << name << " is not made at start";
+    waiting.push_back(clip);
+  }
+  auto renamed = waiting[0]->Renamed("Sounds/ui_click_next");
+  for (size_t i = 0; i < waiting.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    auto atStart = engine::SynthPresets::Make(names[i]);
+    source_->PlayOneShot(i == 0 ? renamed : waiting[i]);
+    EXPECT_TRUE(source_->isPlaying());
+    EXPECT_TRUE(waiting[i]->made());
+    EXPECT_EQ(waiting[i]->samples(), atStart->samples());
+    EXPECT_EQ(waiting[i]->sampleRate(), atStart->sampleRate());
+    const int frames = int(std::ceil(atStart->length() * 60.0f));
+    Frames(frames - 1);
+    EXPECT_TRUE(source_->isPlaying());
+    Frames(2);
+    EXPECT_FALSE(source_->isPlaying());
+  }
+  EXPECT_TRUE(renamed->made()) << "a renamed copy shares what is made";
+  EXPECT_EQ(&renamed->samples(), &waiting[0]->samples());
+  engine::AudioLibrary::Clear();
+}
+
+// A sound that cannot be made is silent, not a failure.
+TEST_P(AudioSourceTest, ASoundThatCannotBeMadeIsSilent) {
+  int makes = 0;
+  auto clip = AudioClip::CreateWhenUsed("nothing", [&makes] {
+    ++makes;
+    return std::shared_ptr<AudioClip>();
+  });
+  source_->PlayOneShot(clip);
+  EXPECT_FALSE(source_->isPlaying());
+  EXPECT_EQ(clip->length(), 0.0f);
+  EXPECT_EQ(makes, 1) << "asked once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Audio, AudioSourceTest,
