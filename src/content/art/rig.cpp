@@ -22,6 +22,7 @@ struct ArmPose {
   float frontUpper, frontFore, backUpper, backFore;
   int backOrder;  // the back arm's drawing order: behind the torso or in front of it
   bool shieldOnBack;
+  int headOrder = 14;  // under the front arm, or over it (the hat just above)
 };
 
 ArmPose PoseOf(Look look) {
@@ -31,8 +32,10 @@ ArmPose PoseOf(Look look) {
     case Look::soldier:
       return {20, 70, 30, 60, 3, true};
     default:
-      // Archers aim: the bow arm along +x, the string hand drawn back behind the jaw.
-      return {90, 0, -105, -160, 12, false};
+      // Archers aim: the bow arm along +x, the string hand drawn back behind the jaw. On a
+      // steep aim the bow arm comes up past the face: the head is drawn over the arm and bow
+      // (which never meet it at a level aim), so the face stays in sight.
+      return {90, 0, -105, -160, 12, false, 20};
   }
 }
 
@@ -46,7 +49,7 @@ Rig Build(Look look) {
                          at, rot, order, false});
   };
   part("torso", "torso", "", kHip, 0, 10);
-  part("head", "head", "torso", kNeck, 0, 14);
+  part("head", "head", "torso", kNeck, 0, a.headOrder);
   part("thigh_back", "thigh", "", kHip + Vec2{-0.03f, 0}, -8, 6);
   part("shin_back", "shin", "thigh_back", kKnee, 4, 5);
   part("thigh_front", "thigh", "", kHip + Vec2{0.03f, 0}, 10, 8);
@@ -62,7 +65,7 @@ Rig Build(Look look) {
     part("slot_shield", "", "forearm_back", kShieldOnForearm, -90, 19);
   else
     part("slot_shield", "", "forearm_front", kShieldUnderBowArm, -90, 19);
-  part("slot_hat", "", "head", kSkull, 0, 15);
+  part("slot_hat", "", "head", kSkull, 0, a.headOrder + 1);
   part("slot_armor", "", "torso", {0, 0}, 0, 11);
   part("slot_cloak", "", "torso", {0, 0}, 0, 2);
   if (!rig.facesRight) {
