@@ -487,7 +487,7 @@ void Graphics::SortRenderers() {
   });
 }
 
-bool Graphics::UpdateBackground(const Camera& cam) {
+Graphics::Still Graphics::UpdateBackground(const Camera& cam) {
   ScreenRect vp = Screen::viewport();
   const ScreenRect everywhere{-1e9f, -1e9f, 2e9f, 2e9f};
   inBackground_.assign(order_.size(), 0);
@@ -524,39 +524,29 @@ bool Graphics::UpdateBackground(const Camera& cam) {
     }
   }
   backgroundCount_ = count;
-  if (count < 2) return false;  // one copy for one sprite gains nothing
+  if (count < 2) return Still::none;  // one copy for one sprite gains nothing
   int w = Screen::width(), h = Screen::height();
-  if (background_ && key == backgroundKey_ && w == backgroundW_ && h == backgroundH_) return true;
-  if (framesDrawn_ - lastComposed_ < kComposeEvery) return false;
+  if (background_ && key == backgroundKey_ && w == backgroundW_ && h == backgroundH_)
+    return Still::ready;
+  if (framesDrawn_ - lastComposed_ < kComposeEvery) return Still::none;
   if (!background_ || w != backgroundW_ || h != backgroundH_) {
     if (background_) SDL_DestroyTexture(background_);
     background_ =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, w, h);
     backgroundW_ = w;
     backgroundH_ = h;
-    if (!background_) return false;
+    if (!background_) return Still::none;
     SDL_SetTextureBlendMode(background_, SDL_BLENDMODE_NONE);
   }
-  if (SDL_SetRenderTarget(renderer_, background_) != 0) return false;
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);
-  FillRect(vp, bg.WithAlpha(1.0f));
-  Clip(&vp);
-  for (size_t i = 0; i < order_.size(); ++i)
-    if (inBackground_[i]) order_[i]->Draw(*this, cam);
-  Clip(nullptr);
-  SDL_SetRenderTarget(renderer_, nullptr);
   backgroundKey_ = key;
-  lastComposed_ = framesDrawn_;
-  ++backgroundsComposed_;
-  return true;
+  return Still::compose;
 }
 
 // Everything drawn in the world is a Renderer of order_ (new kinds join as renderers that tell
 // no look of their own: drawn every frame): the still background relies on seeing it all.
-void Graphics::DrawWorld(const Camera& cam, bool withBackground) {
+void Graphics::DrawWorld(const Camera& cam, Still still) {
   ScreenRect vp = Screen::viewport();
-  if (withBackground) {
+  if (still == Still::ready) {
     CopyWhole(background_, 0, 0, Color{1, 1, 1, 1});
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
@@ -564,8 +554,30 @@ void Graphics::DrawWorld(const Camera& cam, bool withBackground) {
     FillRect(vp, cam.backgroundColor().WithAlpha(1.0f));
   }
   Clip(&vp);
+  if (still == Still::compose) {
+    // The still part is drawn on the screen itself and kept from there: its images are only
+    // ever copied onto the screen, and SDL's software renderer allocates each time an image
+    // changes the surface it is copied onto.
+    for (size_t i = 0; i < order_.size(); ++i)
+      if (inBackground_[i]) order_[i]->Draw(*this, cam);
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(background_, nullptr, &pixels, &pitch) == 0) {
+      bool read =
+          SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+      SDL_UnlockTexture(background_);
+      if (read) {
+        lastComposed_ = framesDrawn_;
+        ++backgroundsComposed_;
+      } else {
+        backgroundKey_ = 0;
+      }
+    } else {
+      backgroundKey_ = 0;
+    }
+  }
   for (size_t i = 0; i < order_.size(); ++i)
-    if (!withBackground || !inBackground_[i]) order_[i]->Draw(*this, cam);
+    if (still == Still::none || !inBackground_[i]) order_[i]->Draw(*this, cam);
   Clip(nullptr);
 }
 
@@ -574,8 +586,7 @@ void Graphics::DrawFrame() {
   madeThisFrame_ = 0;
   if (Camera* cam = Camera::main()) {
     SortRenderers();
-    bool withBackground = software_ && UpdateBackground(*cam);
-    DrawWorld(*cam, withBackground);
+    DrawWorld(*cam, software_ ? UpdateBackground(*cam) : Still::none);
   } else {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);

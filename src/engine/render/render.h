@@ -102,10 +102,12 @@ class Graphics {
 
  private:
   void SortRenderers();
-  // Picks the renderers that stand still and lie under no moving one drawn before them, and
-  // composes them into the background image when they changed. False: draw everything.
-  bool UpdateBackground(const Camera& cam);
-  void DrawWorld(const Camera& cam, bool withBackground);
+  // Picks the renderers that stand still and lie under no moving one drawn before them: the
+  // background image shows them (ready), is to be composed of them in this frame (compose), or
+  // everything is drawn (none).
+  enum class Still { none, ready, compose };
+  Still UpdateBackground(const Camera& cam);
+  void DrawWorld(const Camera& cam, Still still);
   void CopyWhole(SDL_Texture* tex, int x, int y, Color color);
   // Whether an image of that many pixels may be made in this frame: a frame makes one and
   // then up to a budget, so a new screen size does not stall one frame (the rest are drawn

@@ -175,6 +175,42 @@ TEST_F(DrawingTest, TheStillBackgroundIsComposedOnceAndFollowsWhatChanges) {
   EXPECT_EQ(pixel(f, {6, -3}), 0x0000ffu);
 }
 
+TEST_F(DrawingTest, AFrameOverTheComposedBackgroundIsThePictureDrawnWhole) {
+  ASSERT_TRUE(g().software());
+  MakeCamera(Color::Rgb(0x203040));
+  // Soft edges, see-through tints and a scaled image lie over each other in the still part.
+  auto make = [&](const char* name, const char* sprite, Vec2 pos, float scale, Color c, int order) {
+    GameObject* obj = world().CreateObject(name);
+    obj->transform().position(pos);
+    obj->transform().localScale({scale, scale});
+    auto* r = obj->AddComponent<SpriteRenderer>(Sprites::Find(sprite));
+    r->color(c);
+    r->sortingOrder(order);
+    return obj;
+  };
+  HalvesSprite("test/wide");
+  make("Field", "test/wide", {0, -2}, 9, Color{1, 1, 1, 1}, -5);
+  make("Sun", "circle", {-3, 1}, 4, Color{1, 0.9f, 0.2f, 0.7f}, 0);
+  make("Cloud", "circle", {-1.5f, 1.5f}, 3, Color{1, 1, 1, 0.5f}, 1);
+  GameObject* bird = make("Bird", "circle", {8, 4}, 1, Color{0, 0, 0, 1}, 2);
+  Bitmap whole = DrawnFrames(1);  // nothing has settled yet: every sprite drawn
+  EXPECT_EQ(g().backgroundsComposed(), 0);
+  // The bird flaps in place, so it is never still; everything else goes into the background.
+  Bitmap over;
+  for (int i = 0; i < 60; ++i) {
+    bird->transform().localScale({i % 2 ? 1.0f : 1.01f, 1});
+    over = DrawnFrames(1);
+  }
+  bird->transform().localScale({1, 1});
+  over = DrawnFrames(1);
+  EXPECT_EQ(g().backgroundsComposed(), 1);
+  EXPECT_EQ(g().backgroundRenderers(), 3u);
+  int differ = 0;
+  for (int y = 0; y < whole.height(); ++y)
+    for (int x = 0; x < whole.width(); ++x) differ += whole.At(x, y) != over.At(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 TEST_F(DrawingTest, SlicedPanelsAreComposedOncePerSize) {
   ASSERT_TRUE(g().software());
   MakeCamera();
