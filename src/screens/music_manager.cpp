@@ -3,6 +3,7 @@
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/platform/storage.h"
+#include "screens/the_sound_manager.h"
 
 namespace {
 constexpr const char* kMusicKey = "Music";
@@ -46,8 +47,7 @@ bool MusicManager::Mute() const { return m_audioSource && m_audioSource->mute();
 
 void MusicManager::Mute(bool value) {
   if (m_audioSource) m_audioSource->mute(value);
-  engine::Settings::SetString(kMusicKey, Mute() ? "off" : "on");
-  engine::Settings::Save();
+  SaveMuteChoice(kMusicKey, Mute());
 }
 
 void MusicManager::Awake() {

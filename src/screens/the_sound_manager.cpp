@@ -38,8 +38,7 @@ bool TheSoundManager::Mute() const { return m_audioSource && m_audioSource->mute
 
 void TheSoundManager::Mute(bool value) {
   if (m_audioSource) m_audioSource->mute(value);
-  engine::Settings::SetString(kSoundKey, Mute() ? "off" : "on");
-  engine::Settings::Save();
+  SaveMuteChoice(kSoundKey, Mute());
   TheEventManager::PostGameEvent_OnSoundOnOff();
 }
 
@@ -65,6 +64,13 @@ void TheSoundManager::Awake() {
 }
 
 void TheSoundManager::OnDestroy() { ReleaseInstance(this); }
+
+void SaveMuteChoice(std::string_view key, bool muted) {
+  const char* value = muted ? "off" : "on";
+  if (engine::Settings::HasKey(key) && engine::Settings::GetString(key) == value) return;
+  engine::Settings::SetString(key, value);
+  engine::Settings::Save();
+}
 
 void PlaySound(TheSoundManager::SOUND sound) {
   if (auto* s = TheSoundManager::Instance()) s->PlaySound(sound);

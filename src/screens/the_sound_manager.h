@@ -1,6 +1,7 @@
 #pragma once
 // Plays the game's short sound effects by name; muted by the player's stored choice "Sound".
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/named_enum.h"
@@ -59,6 +60,10 @@ class TheSoundManager : public engine::Component, public engine::SingleInstance<
 
 // Short form used all over the game: plays the effect when a sound manager is live.
 void PlaySound(TheSoundManager::SOUND sound);
+
+// Stores a muted choice as "off" / "on" under `key`, writing the settings file only when it
+// changes: waking the players with the stored choices writes nothing.
+void SaveMuteChoice(std::string_view key, bool muted);
 
 // Makes the two persistent sound players of the run (effects and music) unless they are there:
 // their lists hold the stored clips, their mute choices are read and the music starts.

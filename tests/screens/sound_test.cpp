@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -243,6 +245,44 @@ TEST_F(SoundTest, MutingTheMusicIsStoredButAnnouncesNothing) {
   Restart();
   EXPECT_TRUE(MusicManager::Instance()->Mute());
   EXPECT_FALSE(TheSoundManager::Instance()->Mute());
+}
+
+// The players read their stored choices as they wake: a start with the choices already stored
+// leaves the settings file as it was (no write, and no wait for the disk), a first start and
+// a changed choice write it.
+TEST_F(SoundTest, WakingWithTheStoredChoicesWritesNothingAndAChangeIsWritten) {
+  namespace fs = std::filesystem;
+  const fs::path file = engine::Settings::filePath();
+  StartSoundPlayers();  // the first start: both choices are stored
+  ASSERT_TRUE(fs::exists(file));
+  EXPECT_EQ(engine::Settings::GetString("Sound"), "on");
+  EXPECT_EQ(engine::Settings::GetString("Music"), "on");
+  TheSoundManager::Instance()->Mute(true);
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  struct Case {
+    const char* what;
+    std::function<void()> act;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"a restart", [this] { Restart(); }, false},
+      {"the same choice again", [] { TheSoundManager::Instance()->Mute(true); }, false},
+      {"the music's own choice again", [] { MusicManager::Instance()->Mute(false); }, false},
+      {"sound back on", [] { TheSoundManager::Instance()->Mute(false); }, true},
+      {"music off", [] { MusicManager::Instance()->Mute(true); }, true},
+      {"a restart after the changes", [this] { Restart(); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::last_write_time(file, old);
+    c.act();
+    EXPECT_EQ(fs::last_write_time(file) != old, c.writes);
+  }
+  EXPECT_FALSE(TheSoundManager::Instance()->Mute());
+  EXPECT_TRUE(MusicManager::Instance()->Mute());
+  engine::Settings::Reload();
+  EXPECT_EQ(engine::Settings::GetString("Sound"), "on");
+  EXPECT_EQ(engine::Settings::GetString("Music"), "off");
 }
 
 TEST_F(SoundTest, ASecondPlayerRemovesItselfAndTheFirstStays) {
