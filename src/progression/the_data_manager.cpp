@@ -169,6 +169,9 @@ bool TheDataManager::SaveDataPlayer() {
     Log::Error("SERIALZER: the profile could not be encrypted; the old file stays");
     return false;
   }
+  // A file that already holds this profile stays as it is: a save with nothing new (leaving a
+  // battle just won, the stored defaults at start) neither writes nor waits for the disk.
+  if (engine::ReadWholeFile(PATH_OF_PLAYER_DATA_XML).text == text) return true;
   // Written beside the old file and renamed over it, so a crash mid-save keeps the old one.
   if (!engine::WriteFileAtomically(PATH_OF_PLAYER_DATA_XML, text)) {
     Log::Error(Str("SERIALZER: the profile could not be written to ", PATH_OF_PLAYER_DATA_XML));

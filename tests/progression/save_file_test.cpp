@@ -1,8 +1,11 @@
 // The save file as the game writes and reads it, checked from outside with the openssl
 // command line too.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/core/log.h"
@@ -402,6 +405,40 @@ TEST_F(SaveFileTest, AFailedWriteKeepsTheOldFileAndTheProfile) {
   EXPECT_TRUE(log.ContainsSubstring("could not be written"));
   EXPECT_EQ(ReadAll(SaveFile()), before);
   EXPECT_EQ(data->THE_DATA_PLAYER.iCoin, 1);
+}
+
+// A save with nothing new leaves the file as it is (no write, no wait for the disk); a save
+// writes when the profile changed, or the file holds anything else or is gone.
+TEST_F(SaveFileTest, ASaveWithNothingNewLeavesTheFileAsItIs) {
+  namespace fs = std::filesystem;
+  TheDataManager* data = MakeDataManager();
+  data->THE_DATA_PLAYER = FullProfile();
+  ASSERT_TRUE(data->SaveDataPlayer());
+  const std::string saved = ReadAll(SaveFile());
+  const auto old = fs::file_time_type::clock::now() - std::chrono::hours(24);
+  struct Case {
+    const char* what;
+    std::function<void()> before;
+    bool writes;
+  };
+  const Case cases[] = {
+      {"the same profile", [] {}, false},
+      {"more coins", [&] { data->THE_DATA_PLAYER.iCoin += 5; }, true},
+      {"the same again", [] {}, false},
+      {"a file changed by hand", [&] { WriteSaveFile("not a profile"); }, true},
+      {"a file gone", [&] { fs::remove(SaveFile()); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (fs::exists(SaveFile())) fs::last_write_time(SaveFile(), old);
+    c.before();
+    if (fs::exists(SaveFile())) fs::last_write_time(SaveFile(), old);
+    ASSERT_TRUE(data->SaveDataPlayer());
+    ASSERT_TRUE(fs::exists(SaveFile()));
+    EXPECT_EQ(fs::last_write_time(SaveFile()) != old, c.writes);
+    EXPECT_EQ(SavedXml(), progression::PlayerDataToXml(data->THE_DATA_PLAYER));
+  }
+  EXPECT_NE(ReadAll(SaveFile()), saved);
 }
 
 TEST_F(SaveFileTest, NoPathNoWrite) {
