@@ -41,6 +41,8 @@ const char* ToString(RendererChoice choice) {
 namespace {
 std::unique_ptr<Platform> g_platform;
 [[maybe_unused]] const bool kReset = ProgramState::OnReset(&Platform::Close);
+[[maybe_unused]] const bool kResetFocus =
+    ProgramState::OnReset([] { Platform::FocusChanged().Clear(); });
 
 // The OpenGL driver's name for what draws (GL_RENDERER), when the current renderer is OpenGL.
 std::string OpenGlRendererName() {
