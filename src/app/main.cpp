@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   // Headless runs draw nothing but a screenshot and sound nothing: art is painted when first
   // drawn, a sound made when first played (its length keeps the sources' timeline), if ever.
   engine::Sprites::paintWhenDrawn(options.headless);
-  engine::AudioLibrary::makeWhenPlayed(options.headless);
+  engine::AudioLibrary::makeWhenHeard(options.headless);
   content::RegisterAll();
   if (!progression::StartPersistentManagers()) return 1;
   if (TheDataManager* data = TheDataManager::Instance()) {

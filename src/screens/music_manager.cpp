@@ -21,6 +21,8 @@ void MusicManager::PlayHard() {
   // A track takes tens of milliseconds to compose: that happens beside the frames, and the
   // track starts the frame it is done.
   _nextTrack = LIST_SOUND_TRACK[static_cast<size_t>(i)];
+  // Where nothing can be heard, the track waits as it would while composed, and never is.
+  if (engine::AudioLibrary::makeWhenHeard() && !engine::Audio::mixerOpen()) return;
   engine::AudioLibrary::Prepare(_nextTrack);
   StartWhenBuilt();
 }

@@ -285,6 +285,45 @@ TEST_F(SoundTest, WakingWithTheStoredChoicesWritesNothingAndAChangeIsWritten) {
   EXPECT_EQ(engine::Settings::GetString("Music"), "off");
 }
 
+// Where nothing can be heard (a headless run: no mixer), the effects are made when first
+// played and the music is never composed: the track waits as it would while composed, so the
+// player's music plays, stops and plays again as ever.
+TEST_F(SoundTest, WhereNothingCanBeHeardTheMusicIsNeverComposedYetPlays) {
+  engine::AudioLibrary::Clear();
+  engine::AudioLibrary::makeWhenHeard(true);
+  content::RegisterSounds();
+  StartSoundPlayers();
+  MusicManager* music = MusicManager::Instance();
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  auto composed = [] {
+    for (const std::string& track : content::MusicTracks())
+      if (engine::AudioLibrary::Ready(track)) return true;
+    return false;
+  };
+  auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(800);
+  while (!composed() && std::chrono::steady_clock::now() < limit) {
+    Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_FALSE(composed());
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_EQ(music->m_audioSource->clip(), nullptr);
+  music->Stop();
+  EXPECT_FALSE(music->isPlaying());
+  music->Play();
+  EXPECT_TRUE(music->isPlaying());
+
+  auto hit = engine::AudioLibrary::Get("Sounds/sfx_hit_body");
+  ASSERT_TRUE(hit);
+  EXPECT_FALSE(hit->made());
+  PlaySound(SOUND::sfx_hit_body);
+  EXPECT_TRUE(TheSoundManager::Instance()->m_audioSource->isPlaying());
+  EXPECT_TRUE(hit->made());
+  engine::AudioLibrary::makeWhenHeard(false);
+  engine::AudioLibrary::Clear();
+}
+
 TEST_F(SoundTest, ASecondPlayerRemovesItselfAndTheFirstStays) {
   StartSoundPlayers();
   TheSoundManager* sound = TheSoundManager::Instance();

@@ -33,7 +33,7 @@ struct AudioClip::Data {
 namespace {
 [[maybe_unused]] const bool kReset = ProgramState::OnReset(&Audio::Close);
 [[maybe_unused]] const bool kResetMaking =
-    ProgramState::OnReset([] { AudioLibrary::makeWhenPlayed(false); });
+    ProgramState::OnReset([] { AudioLibrary::makeWhenHeard(false); });
 
 AudioOutput g_output = AudioOutput::None;
 PcmFormat g_format;  // the open output's

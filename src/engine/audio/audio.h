@@ -84,14 +84,16 @@ class AudioLibrary {
   static bool Ready(std::string_view name);
   static std::vector<std::string> names();
   static void Clear();
-  // Whether sounds made by code may wait until they are first played (AudioClip::
-  // CreateWhenUsed): on in headless runs, where nothing is heard; off (made at start)
-  // everywhere else. Back to off on a program reset.
-  static bool makeWhenPlayed() { return makeWhenPlayed_; }
-  static void makeWhenPlayed(bool on) { makeWhenPlayed_ = on; }
+  // Whether sounds made by code may wait until they are heard: an effect is made when first
+  // played (AudioClip::CreateWhenUsed; its length keeps the sources' timeline), a music track,
+  // which loops, is composed only when a mixer is open to play it. On in headless runs, where
+  // nothing is heard; off (made at start, composed when drawn) everywhere else. Back to off on
+  // a program reset.
+  static bool makeWhenHeard() { return makeWhenHeard_; }
+  static void makeWhenHeard(bool on) { makeWhenHeard_ = on; }
 
  private:
-  static inline bool makeWhenPlayed_ = false;
+  static inline bool makeWhenHeard_ = false;
 };
 
 class AudioSource : public Component {

@@ -841,7 +841,7 @@ void SynthPresets::RegisterAll() {
     if (AudioLibrary::Has(name)) continue;
     if (name.starts_with("music_"))
       AudioLibrary::AddLazy(name, [name] { return Make(name); });
-    else if (AudioLibrary::makeWhenPlayed())
+    else if (AudioLibrary::makeWhenHeard())
       AudioLibrary::Add(AudioClip::CreateWhenUsed(name, [name] { return Make(name); }));
     else
       AudioLibrary::Add(Make(name));

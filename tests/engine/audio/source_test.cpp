@@ -154,9 +154,9 @@ TEST_P(AudioSourceTest, EveryPresetPlaysThroughTheOutput) {
 // made at start, through the mixer too.
 TEST_P(AudioSourceTest, ASoundMadeWhenFirstPlayedKeepsTheTimelineOfOneMadeAtStart) {
   engine::AudioLibrary::Clear();
-  engine::AudioLibrary::makeWhenPlayed(true);
+  engine::AudioLibrary::makeWhenHeard(true);
   engine::SynthPresets::RegisterAll();
-  engine::AudioLibrary::makeWhenPlayed(false);
+  engine::AudioLibrary::makeWhenHeard(false);
   const char* names[] = {"click", "headshot", "victory"};
   std::vector<std::shared_ptr<AudioClip>> waiting;
   for (const char* name : names) {
