@@ -315,8 +315,9 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullScreen) {
 TEST_F(WindowTest, AResizedWindowKeepsTheGameAt16By9WithBars) {
   std::string id = Start();
   ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  int lines = FrameLines();
   ASSERT_EQ(Xdo({"windowsize", id, "800", "800"}), 0);
-  std::this_thread::sleep_for(std::chrono::milliseconds(800));
+  EXPECT_TRUE(WaitForFramesAfter(lines));
   EXPECT_EQ(Stop(), 0);
   int w, h;
   auto px = Shot(w, h);
