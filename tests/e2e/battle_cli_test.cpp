@@ -141,9 +141,14 @@ TEST(BattleCliTest, AHeadshotNamesTheHeadEvenPastTheBowArm) {
 
 // Level 1 played by a script after the tutorial closes, ending with a shot at frame 200: the
 // buttons clicked, the popups shown, the popups hidden and the shots, in the order they came.
-std::vector<std::string> PlayLevelOne(const char* name, const std::string& between) {
+std::vector<std::string> PlayLevelOne(const char* name, const std::string& between,
+                                      const std::string& settings = "") {
   auto dir = testsupport::FreshTempDir(name);
   auto trace = dir / "trace.jsonl", script = dir / "script.txt";
+  if (!settings.empty()) {
+    std::filesystem::create_directories(dir / "data");
+    std::ofstream(dir / "data" / "settings.json") << settings;
+  }
   std::ofstream(script) << "5 click TutorialCloseButton\n"
                         << between
                         << "200 press 700 300\n"
@@ -215,6 +220,11 @@ TEST(BattleCliTest, LosingTheFocusPausesABattleInPlayUntilThePlayerResumes) {
         "PauseResumeButton", "OnHidePopup", "OnPlayerShot"}},
   };
   for (const Case& c : cases) EXPECT_EQ(PlayLevelOne("battle-focus", c.between), c.seen) << c.what;
+  // With the setting off the game goes on in the background, and so does the battle.
+  EXPECT_EQ(PlayLevelOne("battle-focus-off", "60 focus out\n90 focus in\n",
+                         R"({"PauseOnFocusLoss": 0, "firsttime": 1})"),
+            (std::vector<std::string>{"popup:tutorial", "TutorialCloseButton", "OnHidePopup",
+                                      "OnPlayerShot"}));
 }
 
 TEST(BattleCliTest, TheBattleAsksForItsBannerOnOpeningAndForThePauseAdOnPause) {
