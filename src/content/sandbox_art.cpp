@@ -59,16 +59,14 @@ void Sun() {
   Sprites::Add("Sandbox/sun", std::move(b), 64.0f);
 }
 
+// The two largest pictures wait to be painted until first drawn where sprites may wait.
 void Hills() {
-  {
-    Bitmap b(768, 200);
+  Sprites::AddPainted("Sandbox/hills_far", 768, 200, 30.0f, {0.5f, 0.0f}, [](Bitmap& b) {
     auto pts = Skyline(768, 200, 120, 70, 0.7f, 48);
     b.FillPolygon(pts, Paint::Linear({0, 40}, Hex(0x8fb3c4), {0, 200}, Hex(0xa9c6c9)));
     b.BleedEdges();
-    Sprites::Add("Sandbox/hills_far", std::move(b), 30.0f, {0.5f, 0.0f});
-  }
-  {
-    Bitmap b(768, 200);
+  });
+  Sprites::AddPainted("Sandbox/hills_near", 768, 200, 32.0f, {0.5f, 0.0f}, [](Bitmap& b) {
     auto pts = Skyline(768, 200, 130, 55, 2.1f, 48);
     b.FillPolygon(pts, Paint::Linear({0, 60}, Hex(0x6fa45a), {0, 200}, Hex(0x4f8243)));
     // A few round trees on the ridge.
@@ -84,8 +82,7 @@ void Hills() {
           Paint::Radial({x - r * 0.4f, y - r * 0.3f}, r * 1.6f, Hex(0x5e9a48), Hex(0x3d6e35)));
     }
     b.BleedEdges();
-    Sprites::Add("Sandbox/hills_near", std::move(b), 32.0f, {0.5f, 0.0f});
-  }
+  });
 }
 
 void Cloud() {
@@ -104,26 +101,26 @@ void Cloud() {
 
 void Ground() {
   const int w = 1664, h = 176;  // 26 x 2.75 units
-  Bitmap b(w, h);
-  b.FillRoundRect({0, 14}, {float(w), float(h)}, 0,
-                  Paint::Linear({0, 14}, Hex(0x8a5a33), {0, float(h)}, Hex(0x4e3320)));
-  Scatter rnd{11};
-  for (int i = 0; i < 90; ++i) {
-    Vec2 c{rnd.Range(0.0f, float(w)), rnd.Range(40.0f, float(h - 6))};
-    float r = rnd.Range(2.5f, 7.0f);
-    b.FillEllipse(
-        c, {r * 1.4f, r},
-        Paint::Radial(c - Vec2{r * 0.4f, r * 0.4f}, r * 1.6f, Hex(0xb08a6a), Hex(0x6f5340)));
-  }
-  // The grass band with a wavy lower edge and a light top.
-  std::vector<Vec2> grass{{0, 0}, {float(w), 0}};
-  for (int i = 64; i >= 0; --i) {
-    float x = w * float(i) / 64;
-    grass.push_back({x, 26 + 6 * std::sin(i * 1.7f) + 4 * std::sin(i * 0.6f)});
-  }
-  b.FillPolygon(grass, Paint::Linear({0, 0}, Hex(0x8fd16a), {0, 34}, Hex(0x4f9a3a)));
-  b.FillRoundRect({0, 0}, {float(w), 5}, 0, Hex(0xb9ec8c));
-  Sprites::Add("Sandbox/ground", std::move(b), 64.0f, {0.5f, 1.0f});
+  Sprites::AddPainted("Sandbox/ground", w, h, 64.0f, {0.5f, 1.0f}, [](Bitmap& b) {
+    b.FillRoundRect({0, 14}, {float(w), float(h)}, 0,
+                    Paint::Linear({0, 14}, Hex(0x8a5a33), {0, float(h)}, Hex(0x4e3320)));
+    Scatter rnd{11};
+    for (int i = 0; i < 90; ++i) {
+      Vec2 c{rnd.Range(0.0f, float(w)), rnd.Range(40.0f, float(h - 6))};
+      float r = rnd.Range(2.5f, 7.0f);
+      b.FillEllipse(
+          c, {r * 1.4f, r},
+          Paint::Radial(c - Vec2{r * 0.4f, r * 0.4f}, r * 1.6f, Hex(0xb08a6a), Hex(0x6f5340)));
+    }
+    // The grass band with a wavy lower edge and a light top.
+    std::vector<Vec2> grass{{0, 0}, {float(w), 0}};
+    for (int i = 64; i >= 0; --i) {
+      float x = w * float(i) / 64;
+      grass.push_back({x, 26 + 6 * std::sin(i * 1.7f) + 4 * std::sin(i * 0.6f)});
+    }
+    b.FillPolygon(grass, Paint::Linear({0, 0}, Hex(0x8fd16a), {0, 34}, Hex(0x4f9a3a)));
+    b.FillRoundRect({0, 0}, {float(w), 5}, 0, Hex(0xb9ec8c));
+  });
 
   // Tufts standing on the grass line.
   Bitmap t(64, 32);

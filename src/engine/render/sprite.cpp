@@ -113,6 +113,24 @@ Sprite* Sprites::AddWaiting(std::string name, int width, int height, float pixel
                                          std::move(painting)));
 }
 
+Sprite* Sprites::AddPainted(std::string name, int width, int height, float pixelsPerUnit,
+                            Vec2 pivot, std::function<void(Bitmap&)> paint) {
+  if (!paintWhenDrawn_) {
+    Bitmap b(width, height);
+    paint(b);
+    return Add(std::move(name), std::move(b), pixelsPerUnit, pivot);
+  }
+  auto painting = std::make_shared<SpritePainting>(nullptr);
+  Sprite* sprite = AddWaiting(std::move(name), width, height, pixelsPerUnit, pivot, painting);
+  // The sprite owns its painting, which reaches it by pointer: it runs only while it is alive.
+  *painting = SpritePainting([sprite, width, height, paint = std::move(paint)] {
+    Bitmap b(width, height);
+    paint(b);
+    sprite->Paint(std::move(b));
+  });
+  return sprite;
+}
+
 Sprite* Sprites::Insert(std::unique_ptr<Sprite> sprite) {
   Sprite* raw = sprite.get();
   auto& slot = Registry()[raw->name()];

@@ -88,6 +88,10 @@ class Sprites {
   // Adds (or replaces) a sprite whose pixels wait for `painting` (see SpritePainting).
   static Sprite* AddWaiting(std::string name, int width, int height, float pixelsPerUnit,
                             Vec2 pivot, std::shared_ptr<SpritePainting> painting);
+  // A sprite of the given size that `paint` paints into a clear bitmap: at once, or the first
+  // time it is drawn where sprites may wait (paintWhenDrawn).
+  static Sprite* AddPainted(std::string name, int width, int height, float pixelsPerUnit,
+                            Vec2 pivot, std::function<void(Bitmap&)> paint);
   // Whether art made by code may wait to be painted until it is first drawn: on in headless
   // runs, where only a screenshot draws; off (paint at once) everywhere else, so that no
   // drawn frame pays for painting. Back to off on a program reset.

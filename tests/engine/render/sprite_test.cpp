@@ -287,6 +287,45 @@ TEST_F(RenderTest, TrailsFollowAndFadeAndWorldTextIsDrawnInPlace) {
   EXPECT_EQ(Count(f, 0xffff00u), yellow);  // nowhere else
 }
 
+// A sprite painted by code waits, where sprites may (headless runs), until it is first
+// drawn: its size is there at once, it is painted once, and the frame is the frame of a
+// sprite painted at once.
+TEST_F(RenderTest, ASpriteThatWaitsIsPaintedWhenFirstDrawnAndDrawsTheSame) {
+  MakeCamera(Color{0, 0, 0, 1});
+  int paintings = 0;
+  auto paint = [&paintings](Bitmap& b) {
+    ++paintings;
+    b.FillCircle({32, 32}, 30, Color{1, 0.5f, 0, 1});
+    b.FillRoundRect({8, 28}, {56, 36}, 2, Color{0, 0, 1, 1});
+  };
+  Sprite* atOnce = Sprites::AddPainted("test/at_once", 64, 64, 32.0f, {0.5f, 0.5f}, paint);
+  EXPECT_FALSE(atOnce->waiting());
+  EXPECT_EQ(paintings, 1);
+  Sprites::paintWhenDrawn(true);
+  Sprite* waits = Sprites::AddPainted("test/waits", 64, 64, 32.0f, {0.5f, 0.5f}, paint);
+  Sprites::paintWhenDrawn(false);
+  EXPECT_TRUE(waits->waiting());
+  EXPECT_EQ(paintings, 1);
+  EXPECT_EQ(waits->width(), 64);
+  EXPECT_FLOAT_EQ(waits->size().y, 2.0f);
+
+  GameObject* obj = world().CreateObject("Picture");
+  auto* renderer = obj->AddComponent<SpriteRenderer>(atOnce);
+  Frames(1);
+  Bitmap expected = Capture();
+  renderer->sprite(waits);
+  Frames(3);  // headless frames draw nothing
+  EXPECT_TRUE(waits->waiting());
+  Bitmap got = Capture();
+  EXPECT_EQ(paintings, 2);
+  EXPECT_FALSE(waits->waiting());
+  Capture();
+  EXPECT_EQ(paintings, 2) << "painted once";
+  ASSERT_EQ(got.width(), expected.width());
+  EXPECT_TRUE(
+      std::equal(got.data(), got.data() + size_t(got.width()) * got.height(), expected.data()));
+}
+
 TEST_F(RenderTest, ASpriteReplacedUnderItsNameStaysValidForRenderersThatHoldIt) {
   engine::Bitmap first(8, 8);
   first.Clear(engine::Color{1, 0, 0, 1});
