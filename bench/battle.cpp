@@ -81,7 +81,7 @@ std::filesystem::path DataDir() {
 // mode, as the command line opens it. Everything goes again when it ends.
 class Session {
  public:
-  Session(benchmark::State& state, int w, int h, int level, GAME_MODE mode) {
+  Session(benchmark::State& state, int w, int h, int level, GAME_MODE mode, bool drawn = false) {
     ProgramState::Reset();
     Paths::dataDir(DataDir());
     PlatformConfig config;
@@ -93,6 +93,8 @@ class Session {
     }
     platform_->Resize(w, h);
     Random::Seed(20261224);
+    // The drawn runs draw every frame, as a window does.
+    platform_->graphics().drawsEveryFrame(drawn);
     content::RegisterAll();
     if (!progression::StartPersistentManagers()) {
       state.SkipWithError("the persistent managers did not start");
@@ -464,7 +466,7 @@ BENCHMARK(BM_BattleFrame)
 
 // The same frame drawn by the software renderer at 1920 x 1080, as a phone-sized window shows it.
 void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
-  Session session(state, 1920, 1080, kHeavyLevel, kHeavyMode);
+  Session session(state, 1920, 1080, kHeavyLevel, kHeavyMode, true);
   if (!session.ok() || !session.Load(state)) return;
   Volleys volleys;
   if (!HeavyBattle(state, volleys)) return;
@@ -701,7 +703,7 @@ BENCHMARK(BM_ScriptedBattleHeadless)
 
 void BM_ScriptedBattleDrawnSoftware1920x1080(benchmark::State& state) {
   for (auto _ : state) {
-    Session session(state, 1920, 1080, kScriptedLevel, GAME_MODE::campain);
+    Session session(state, 1920, 1080, kScriptedLevel, GAME_MODE::campain, true);
     if (!session.ok()) return;
     Script script(&session.graphics());
     double load = 0;

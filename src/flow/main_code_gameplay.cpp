@@ -57,6 +57,9 @@ void MainCode_Gameplay::Awake() {
   engine::GameObject* cam = engine::Find("Main Camera");
   if (TheUiManager* ui = TheUiManager::Instance())
     ui->SetCameraForPopupCanvas(cam ? cam->GetComponent<engine::Camera>() : nullptr);
+  // The landscape is there as the scene opens, before its first frame: a window paints it and
+  // makes its images at their drawn size behind the opening, not in the battle's first frames.
+  LoadBg();
 }
 
 void MainCode_Gameplay::OnEnable() {
@@ -90,7 +93,6 @@ void MainCode_Gameplay::Start() {
   CreatePlayer();
   GAME_MANAGER.SetStatus(GAME_STATUS::loading);
   m_PlayerInput.Init();
-  LoadBg();
   LoadLevel(CurrentLevel());
   if (buPause) buPause->onClick.AddListener([this] { OnPauseClicked(); });
   if (txtScore) txtScore->text("得分: 0");

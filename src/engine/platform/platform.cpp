@@ -198,6 +198,7 @@ bool Platform::Start() {
   if (SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
     refreshRate_ = mode.refresh_rate;
   graphics_ = std::make_unique<Graphics>(renderer_);
+  graphics_->drawsEveryFrame(true);
   Graphics::current(graphics_.get());
   UpdateSize();
   Runtime::frameClock([this] { return FrameClock(); });
@@ -255,6 +256,7 @@ bool Platform::MakeWindowRenderer() {
 }
 
 bool Platform::MakeHeadlessTarget(int w, int h) {
+  bool everyFrame = graphics_ && graphics_->drawsEveryFrame();
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
@@ -268,6 +270,7 @@ bool Platform::MakeHeadlessTarget(int w, int h) {
   }
   rendererName_ = "software";
   graphics_ = std::make_unique<Graphics>(renderer_);
+  graphics_->drawsEveryFrame(everyFrame);
   Graphics::current(graphics_.get());
   Screen::Set(surface_->w, surface_->h);
   return true;

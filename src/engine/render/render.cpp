@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/program_state.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
@@ -114,9 +115,13 @@ Graphics::Graphics(SDL_Renderer* r) : renderer_(r), generation_(nextGeneration_+
   order_.reserve(256);
   inBackground_.reserve(256);
   moving_.reserve(256);
+  sceneLoaded_ = World::Get().sceneLoaded.Connect([this](const std::string&) {
+    if (drawsEveryFrame_) PrepareScene();
+  });
 }
 
 Graphics::~Graphics() {
+  World::Get().sceneLoaded.Disconnect(sceneLoaded_);
   if (background_) SDL_DestroyTexture(background_);
   if (scratch_) SDL_DestroyTexture(scratch_);
   if (current_ == this) current_ = nullptr;
@@ -195,14 +200,16 @@ void Graphics::CopyWhole(SDL_Texture* tex, int x, int y, Color color) {
 }
 
 void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color color, bool flipX,
-                          bool flipY) {
+                          bool flipY, bool ui) {
   if (dst.w <= 0 || dst.h <= 0) return;
   IntRect px = Pixels(dst);
   const Bitmap& bmp = sprite.bitmap();
   bool asIs = px.w == bmp.width() && px.h == bmp.height() && !flipX && !flipY;
   ImageCache::Key key{sprite.serial(), px.w, px.h, uint64_t(flipX) | uint64_t(flipY) << 1};
-  if (!software_ || (!asIs && (!Cacheable(px.w, px.h) ||
-                               (!images_.Find(key) && !MayMake(long(px.w) * long(px.h)))))) {
+  bool resizing = ui && Resizing(sprite, px.w, px.h);
+  if (!software_ ||
+      (!asIs && (!Cacheable(px.w, px.h) ||
+                 (!images_.Find(key) && (resizing || !MayMake(long(px.w) * long(px.h))))))) {
     if (SDL_Texture* tex = TextureOf(sprite)) DrawRect(tex, nullptr, dst, color, flipX, flipY);
     return;
   }
@@ -410,8 +417,9 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
   uint64_t variant =
       HashMix(HashMix(HashMix(HashMix(HashMix(7, b.left), b.bottom), b.right), b.top), borderScale);
   ImageCache::Key key{sprite.serial(), px.w, px.h, variant};
+  bool resizing = Resizing(sprite, px.w, px.h);
   if (!software_ || !Cacheable(px.w, px.h) ||
-      (!images_.Find(key) && !MayMake(long(px.w) * long(px.h)))) {
+      (!images_.Find(key) && (resizing || !MayMake(long(px.w) * long(px.h))))) {
     SDL_Texture* tex = TextureOf(sprite);
     if (!tex) return;
     slices.Each([&](const ScreenRect& src, const IntRect& d) {
@@ -433,7 +441,18 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
   if (tex) CopyWhole(tex, px.x, px.y, color);
 }
 
+bool Graphics::Resizing(const Sprite& s, int w, int h) {
+  Sprite& sprite = const_cast<Sprite&>(s);
+  bool resizing = !preparing_ && sprite.drawnFrame_ == framesDrawn_ - 1 &&
+                  (sprite.drawnW_ != w || sprite.drawnH_ != h);
+  sprite.drawnW_ = w;
+  sprite.drawnH_ = h;
+  sprite.drawnFrame_ = framesDrawn_;
+  return resizing;
+}
+
 bool Graphics::MayMake(long pixels) {
+  if (preparing_) return true;
   // About 3 ms of scaling a frame.
   constexpr long kBudget = 512 * 1024;
   if (madeThisFrame_ > 0 && madeThisFrame_ + pixels > kBudget) return false;
@@ -593,6 +612,23 @@ void Graphics::DrawFrame() {
   }
   ui::DrawCanvases(*this);
   ++framesDrawn_;
+}
+
+void Graphics::PrepareScene() {
+  Camera* cam = Camera::main();
+  if (cam) {
+    SortRenderers();
+    for (Renderer* r : order_) {
+      Renderer::Look look;
+      if (!r->LookOf(*cam, look)) continue;
+      r->lastLook_ = look.key;
+      r->stillFrames_ = kSettleFrames - 1;  // this frame's look makes it settled
+    }
+  }
+  preparing_ = true;
+  DrawFrame();
+  ui::DrawHiddenToo(*this);
+  preparing_ = false;
 }
 
 Renderer::Renderer() : serial_(nextSerial_++) {}

@@ -73,9 +73,11 @@ class Graphics {
   // Axis-aligned copy of a part of a texture (texture pixels) into a screen rectangle.
   void DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRect& dst, Color color,
                 bool flipX = false, bool flipY = false);
-  // A whole sprite into a screen rectangle, upright.
+  // A whole sprite into a screen rectangle, upright. The interface's images say so (ui): one
+  // that grows or shrinks from frame to frame (a popup appearing) is drawn scaled as it is
+  // until it keeps a size, rather than made anew at each size it passes.
   void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color color, bool flipX = false,
-                  bool flipY = false);
+                  bool flipY = false, bool ui = false);
   // A whole sprite into a screen parallelogram (corners as DrawQuad's), turned or sheared.
   void DrawSpriteQuad(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX = false,
                       bool flipY = false);
@@ -92,6 +94,14 @@ class Graphics {
   // Draws a whole frame: the camera's background, the world renderers by sorting order,
   // then the interface canvases.
   void DrawFrame();
+  // Whether every frame is drawn (a window), not only the frame a screenshot needs.
+  bool drawsEveryFrame() const { return drawsEveryFrame_; }
+  void drawsEveryFrame(bool on) { drawsEveryFrame_ = on; }
+  // A scene's opening, when every frame is drawn: makes now what its first frames would
+  // otherwise make in their time. It draws a frame (not shown) with no limit on the images
+  // made at their drawn size, the interface's switched-off parts (popups) too, and takes
+  // what it shows as settled, so that the still background is composed of it at once.
+  void PrepareScene();
   long framesDrawn() const { return framesDrawn_; }
 
   // The images made at drawn size (software renderer only).
@@ -113,6 +123,8 @@ class Graphics {
   // then up to a budget, so a new screen size does not stall one frame (the rest are drawn
   // scaled, as they are, until their turn).
   bool MayMake(long pixels);
+  // Whether the interface drew the sprite at another size in the frame before; notes this size.
+  bool Resizing(const Sprite& sprite, int w, int h);
   // The software renderer turns a texture through a temporary image each time; this maps the
   // sprite's pixels into a kept scratch texture and copies them one to one. False: not done.
   bool DrawMapped(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX, bool flipY);
@@ -126,6 +138,8 @@ class Graphics {
   std::vector<class Renderer*> order_;
   ImageCache images_;
   long madeThisFrame_ = 0;
+  bool drawsEveryFrame_ = false, preparing_ = false;
+  int sceneLoaded_ = 0;
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
 

@@ -76,6 +76,9 @@ class Sprite {
   Border border_;
   SDL_Texture* texture_ = nullptr;
   int generation_ = 0;
+  // The size the interface drew it at last, and in which frame (Graphics::Resizing).
+  int drawnW_ = 0, drawnH_ = 0;
+  long drawnFrame_ = -2;
 };
 
 // The registry of sprites by name. A few plain shapes are always there: "white", "circle",

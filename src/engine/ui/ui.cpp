@@ -101,9 +101,9 @@ struct Inherited {
 };
 
 template <class F>
-void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in,
-          F&& visit) {
-  if (!obj.activeSelf()) return;
+void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in, F&& visit,
+          bool hiddenToo = false) {
+  if (!obj.activeSelf() && !hiddenToo) return;
   ScreenRect rect = ToScreen(frame, canvas);
   if (const CanvasGroup* g = obj.GetComponent<CanvasGroup>(); g && g->enabled()) {
     in.tint.a *= g->alpha();
@@ -117,8 +117,8 @@ void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inher
       visit(*g, rect, in.tint, in.hittable);
   for (Transform* child : obj.transform().children()) {
     const GameObject& o = child->gameObject();
-    if (!o.activeSelf()) continue;
-    Walk(o, ChildFrame(frame, o), canvas, in, visit);
+    if (!o.activeSelf() && !hiddenToo) continue;
+    Walk(o, ChildFrame(frame, o), canvas, in, visit, hiddenToo);
   }
 }
 
@@ -231,7 +231,7 @@ void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
     return;
   }
   if (whole) {
-    g.DrawSprite(*sprite, r, c);
+    g.DrawSprite(*sprite, r, c, false, false, true);
     return;
   }
   SDL_Texture* tex = g.TextureOf(*sprite);
@@ -368,6 +368,16 @@ void DrawCanvases(Graphics& g) {
     if (!root.activeInHierarchy()) continue;
     Walk(root, RootFrame(*c), *c, Inherited{},
          [&](Graphic& gr, const ScreenRect& r, Color tint, bool) { gr.DrawUi(g, r, tint); });
+  }
+}
+
+void DrawHiddenToo(Graphics& g) {
+  for (Canvas* c : SortedCanvases()) {
+    const GameObject& root = c->gameObject();
+    if (!root.activeInHierarchy()) continue;
+    Walk(
+        root, RootFrame(*c), *c, Inherited{},
+        [&](Graphic& gr, const ScreenRect& r, Color tint, bool) { gr.DrawUi(g, r, tint); }, true);
   }
 }
 

@@ -225,6 +225,9 @@ class Button : public Component {
 namespace ui {
 // Draws every enabled canvas, lowest sorting order first.
 void DrawCanvases(Graphics& g);
+// The same with the objects switched off drawn too, at the place and size they rest at: what
+// a scene's opening draws once, so that its popups' images are made before they are shown.
+void DrawHiddenToo(Graphics& g);
 // Routes this frame's pointer to the interface: press, release, clicks. Marks the press
 // consumed when an element took it. Run by the platform after input is applied.
 void ProcessPointer();

@@ -235,6 +235,71 @@ TEST_F(DrawingTest, SlicedPanelsAreComposedOncePerSize) {
   EXPECT_EQ(Rgb(f, 640 - 290, 360), 0x800000u);
 }
 
+TEST_F(DrawingTest, AWindowsSceneOpeningMakesWhatItsFirstFramesDraw) {
+  ASSERT_TRUE(g().software());
+  g().drawsEveryFrame(true);  // as a window draws
+  Sprite* halves = HalvesSprite("test/landscape");
+  Ref<GameObject> popup;
+  world().RegisterScene("Opening", [&] {
+    MakeCamera(Color::Rgb(0x102030));
+    for (int i = 0; i < 3; ++i) {
+      GameObject* hill = world().CreateObject("Hill");
+      hill->transform().position({-6.0f + 6.0f * float(i), -2});
+      hill->transform().localScale({5, 3});
+      hill->AddComponent<SpriteRenderer>(halves)->sortingOrder(i);
+    }
+    GameObject* canvas = ui::MakeCanvas("Canvas");
+    ui::MakeImage("Bar", &canvas->transform(), Sprites::Find("rounded"))
+        ->GetComponent<RectTransform>()
+        ->Place({0.5f, 0.9f}, {0, 0}, {500, 60});
+    Image* panel = ui::MakeImage("Popup", &canvas->transform(), Sprites::Find("rounded"));
+    panel->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {900, 500});
+    panel->gameObject().SetActive(false);  // shown later
+    popup = Ref<GameObject>(&panel->gameObject());
+  });
+  ASSERT_TRUE(world().LoadSceneNow("Opening"));
+  // Made at the opening: the hills, the bar and the hidden popup at their drawn sizes, and the
+  // still background of the hills.
+  EXPECT_EQ(g().images().made(), 3);
+  EXPECT_EQ(g().backgroundsComposed(), 1);
+  Bitmap first = DrawnFrames(1);
+  ASSERT_NE(popup.get(), nullptr);
+  popup->SetActive(true);
+  Bitmap shown = DrawnFrames(3);
+  EXPECT_EQ(g().images().made(), 3);
+  EXPECT_EQ(g().backgroundsComposed(), 1);
+  Vec2 red = Camera::main()->WorldToScreenPoint({-7.5f, -2});  // the first hill's left half
+  EXPECT_EQ(Rgb(first, int(red.x), int(red.y)), 0xff0000u);
+  EXPECT_EQ(Rgb(shown, 640, 360), 0xffffffu);  // the popup
+  // Headless, nothing is drawn at the opening.
+  g().drawsEveryFrame(false);
+  long drawn = g().framesDrawn();
+  ASSERT_TRUE(world().LoadSceneNow("Opening"));
+  EXPECT_EQ(g().framesDrawn(), drawn);
+}
+
+TEST_F(DrawingTest, AnInterfaceImageThatGrowsFrameByFrameIsNotMadeAtEachSize) {
+  ASSERT_TRUE(g().software());
+  MakeCamera();
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  Image* panel = ui::MakeImage("Panel", &canvas->transform(), Sprites::Find("rounded"));
+  auto* rt = panel->GetComponent<RectTransform>();
+  // A popup appearing: it grows for a few frames, then keeps its size.
+  rt->Place({0.5f, 0.5f}, {0, 0}, {600, 300});
+  DrawnFrames(2);
+  long made = g().images().made();
+  for (int i = 1; i <= 12; ++i) {
+    float k = 1.0f + 0.05f * float(i);
+    rt->sizeDelta({600 * k, 300 * k});
+    Bitmap f = DrawnFrames(1);
+    EXPECT_EQ(Rgb(f, 640, 360), 0xffffffu) << i;  // drawn all the same
+  }
+  EXPECT_EQ(g().images().made(), made);
+  // Once it keeps its size, it is made at it.
+  DrawnFrames(2);
+  EXPECT_EQ(g().images().made(), made + 1);
+}
+
 TEST_F(DrawingTest, TurnedSpritesShowTheirImageTurnedFlippedAndTinted) {
   ASSERT_TRUE(g().software());
   Camera* cam = MakeCamera(Color::Rgb(0x000000));
