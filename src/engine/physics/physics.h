@@ -91,7 +91,7 @@ class Physics2D {
   static void Teleport(Transform& t, Vec2 position);
 };
 
-class Rigidbody2D : public Component {
+class Rigidbody2D final : public Component {
  public:
   Rigidbody2D() = default;
   ~Rigidbody2D() override;

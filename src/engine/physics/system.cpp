@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <typeinfo>
 
 #include "engine/core/log.h"
 
@@ -584,11 +585,15 @@ void PhysicsSystem::Jump(Rigidbody2D& rb) {
 namespace {
 // The first live body on the object or below it, and whether there are more.
 void FindBodies(const Transform& t, Rigidbody2D*& first, bool& more) {
-  for (const auto& c : t.gameObject().components())
-    if (auto* rb = dynamic_cast<Rigidbody2D*>(c.get()); rb && rb->live()) {
-      if (first) more = true;
-      if (!first) first = rb;
-    }
+  // Rigidbody2D is final: its exact type tells it, cheaper than a cast of each component.
+  for (const auto& owned : t.gameObject().components()) {
+    Component& c = *owned;
+    if (typeid(c) != typeid(Rigidbody2D)) continue;
+    auto& rb = static_cast<Rigidbody2D&>(c);
+    if (!rb.live()) continue;
+    if (first) more = true;
+    if (!first) first = &rb;
+  }
   for (const Transform* child : t.children()) {
     if (more) return;
     FindBodies(*child, first, more);
