@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/world.h"
 
@@ -42,25 +43,46 @@ Vec2 Transform::TransformDirection(Vec2 local) const {
   return LinearChain(parent_, local.Rotated(localRotation_)).Normalized() * local.Length();
 }
 
+namespace {
+template <class T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+}  // namespace
+
 Vec2 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (!parent_) return localPosition_;
+  if (positionAt_ == 0 || ChangedSince(positionAt_)) {
+    position_ = parent_->TransformPoint(localPosition_);
+    positionAt_ = clock_;
+  }
+  assert(SameBits(position_, parent_->TransformPoint(localPosition_)) &&
+         "a transform changed without saying so");
+  return position_;
 }
 
 void Transform::position(Vec2 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Changed();
 }
 
 float Transform::rotation() const {
   if (!parent_) return localRotation_;
-  return LinearChain(parent_, Vec2::FromAngleDeg(localRotation_)).AngleDeg();
+  if (rotationAt_ == 0 || ChangedSince(rotationAt_)) {
+    rotation_ = LinearChain(parent_, Vec2::FromAngleDeg(localRotation_)).AngleDeg();
+    rotationAt_ = clock_;
+  }
+  assert(SameBits(rotation_, LinearChain(parent_, Vec2::FromAngleDeg(localRotation_)).AngleDeg()) &&
+         "a transform changed without saying so");
+  return rotation_;
 }
 
 void Transform::rotation(float worldDeg) {
-  if (!parent_) {
+  if (parent_)
+    localRotation_ = InverseLinearChain(parent_, Vec2::FromAngleDeg(worldDeg)).AngleDeg();
+  else
     localRotation_ = worldDeg;
-    return;
-  }
-  localRotation_ = InverseLinearChain(parent_, Vec2::FromAngleDeg(worldDeg)).AngleDeg();
+  Changed();
 }
 
 Vec2 Transform::lossyScale() const {
@@ -81,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
   }
   parent_ = parent;
+  Changed();
   if (parent_) parent_->children_.push_back(this);
   owner_.RefreshActive();
   if (worldPositionStays) {

@@ -1,5 +1,6 @@
 #pragma once
 // Scene objects, their transforms and their components.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,16 +52,35 @@ class Ref {
 
 class Transform {
  public:
-  explicit Transform(GameObject& owner) : owner_(owner) {}
+  explicit Transform(GameObject& owner) : owner_(owner) { Changed(); }
 
   GameObject& gameObject() const { return owner_; }
 
   Vec2 localPosition() const { return localPosition_; }
-  void localPosition(Vec2 p) { localPosition_ = p; }
+  void localPosition(Vec2 p) {
+    localPosition_ = p;
+    Changed();
+  }
   float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
-  void localRotation(float deg) { localRotation_ = deg; }
+  void localRotation(float deg) {
+    localRotation_ = deg;
+    Changed();
+  }
   Vec2 localScale() const { return localScale_; }
-  void localScale(Vec2 s) { localScale_ = s; }
+  void localScale(Vec2 s) {
+    localScale_ = s;
+    Changed();
+  }
+
+  // A count that grows with every change of any transform's placement or parent. A transform
+  // that has not changed since a moment of that count, nor any of its parents, stands where it
+  // stood then: what was worked out from it then still holds.
+  static uint64_t Clock() { return clock_; }
+  bool ChangedSince(uint64_t moment) const {
+    for (const Transform* t = this; t; t = t->parent_)
+      if (t->changed_ > moment) return true;
+    return false;
+  }
 
   Vec2 position() const;  // world
   void position(Vec2 world);
@@ -98,6 +118,14 @@ class Transform {
   Vec2 localScale_{1.0f, 1.0f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // The world position and rotation as last worked out, and the count then (0: none yet);
+  // the frame asks them of every body and collider, most of which stand still.
+  void Changed() { changed_ = ++clock_; }
+  uint64_t changed_ = 0;
+  mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
+  mutable Vec2 position_;
+  mutable float rotation_ = 0.0f;
+  static inline uint64_t clock_ = 0;
 };
 
 class Component {

@@ -29,6 +29,7 @@ GameObject* World::CreateObject(std::string name, Transform* parent) {
   bool parentHeld = false;
   if (parent) {
     obj->transform_.parent_ = parent;
+    obj->transform_.Changed();
     parent->children_.push_back(&obj->transform_);
     for (Transform* t = parent; t; t = t->parent()) parentHeld |= t->gameObject().held_;
   }
@@ -199,6 +200,7 @@ void World::RemoveDestroyed() {
         auto& sib = p->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &o->transform_), sib.end());
         o->transform_.parent_ = nullptr;
+        o->transform_.Changed();
       }
       o->token_.reset();
     }

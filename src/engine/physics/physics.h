@@ -239,6 +239,8 @@ class Collider2D : public Component {
   b2Body* staticBody_ = nullptr;
   std::vector<b2Fixture*> fixtures_;
   float placement_[6] = {};  // the local-to-body map the fixtures were built with
+  uint64_t placedAt_ = 0;    // ... still right while its transforms are unchanged since then
+  const Rigidbody2D* placedOn_ = nullptr;  // ... and it is on the same body
 };
 
 class BoxCollider2D : public Collider2D {

@@ -706,7 +706,12 @@ void PhysicsSystem::SyncCollider(Collider2D& c) {
         (B2(p) != c.staticBody_->GetPosition() || r != c.staticBody_->GetAngle()))
       c.staticBody_->SetTransform(B2(p), r);
   }
-  if (ComputePlacement(c, c.placement_)) UpdateFixtures(c, false);
+  if (c.placedAt_ != 0 && c.placedOn_ == c.body_ && !c.transform().ChangedSince(c.placedAt_))
+    return;  // the same placement again
+  bool moved = ComputePlacement(c, c.placement_);
+  c.placedAt_ = Transform::Clock();
+  c.placedOn_ = c.body_;
+  if (moved) UpdateFixtures(c, false);
 }
 
 void PhysicsSystem::SyncTransforms() {

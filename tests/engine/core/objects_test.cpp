@@ -231,6 +231,96 @@ TEST_F(ObjectsTest, ReparentingKeepsWorldPlacementWhenAsked) {
   EXPECT_NEAR(b->transform().position().x, -4, 1e-5);
 }
 
+// The world placement a transform keeps between reads follows every kind of change to it or to
+// any object above it: each case reads the leaf's place first, changes one thing, reads again.
+TEST_F(ObjectsTest, AWorldPlacementReadEarlierFollowsEveryChangeAbove) {
+  GameObject* root = world().CreateObject("root");
+  GameObject* mid = world().CreateObject("mid", &root->transform());
+  GameObject* leaf = world().CreateObject("leaf", &mid->transform());
+  GameObject* other = world().CreateObject("other");
+  other->transform().position({10, 0});
+  auto reset = [&] {
+    leaf->transform().SetParent(&mid->transform(), false);
+    mid->transform().SetParent(&root->transform(), false);
+    root->transform().position({0, 0});
+    root->transform().rotation(0);
+    root->transform().localScale({1, 1});
+    mid->transform().localPosition({1, 0});
+    mid->transform().localRotation(0);
+    mid->transform().localScale({1, 1});
+    leaf->transform().localPosition({1, 0});
+    leaf->transform().localRotation(0);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Vec2 position;  // the leaf's, in the world
+    float rotation;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, {2, 0}, 0},
+      {"the root moved",
+       [&] {
+         root->transform().position({0, 3});
+       },
+       {2, 3},
+       0},
+      {"the root turned", [&] { root->transform().rotation(90); }, {0, 2}, 90},
+      {"the root scaled",
+       [&] {
+         root->transform().localScale({2, 2});
+       },
+       {4, 0},
+       0},
+      {"the middle moved locally",
+       [&] {
+         mid->transform().localPosition({0, 1});
+       },
+       {1, 1},
+       0},
+      {"the middle turned locally", [&] { mid->transform().localRotation(90); }, {1, 1}, 90},
+      {"the middle scaled",
+       [&] {
+         mid->transform().localScale({3, 1});
+       },
+       {4, 0},
+       0},
+      {"the middle placed in the world",
+       [&] {
+         mid->transform().position({5, 5});
+       },
+       {6, 5},
+       0},
+      {"the middle turned in the world", [&] { mid->transform().rotation(-90); }, {1, -1}, -90},
+      {"the leaf placed in the world",
+       [&] {
+         leaf->transform().position({7, 7});
+       },
+       {7, 7},
+       0},
+      {"the leaf turned", [&] { leaf->transform().localRotation(30); }, {2, 0}, 30},
+      {"the middle put under another object",
+       [&] { mid->transform().SetParent(&other->transform(), false); },
+       {12, 0},
+       0},
+      {"the leaf taken to the top",
+       [&] { leaf->transform().SetParent(nullptr, false); },
+       {1, 0},
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    reset();
+    ASSERT_NEAR(leaf->transform().position().x, 2, 1e-5);  // read, and kept
+    ASSERT_NEAR(leaf->transform().rotation(), 0, 1e-4);
+    c.change();
+    Vec2 p = leaf->transform().position();
+    EXPECT_NEAR(p.x, c.position.x, 1e-4);
+    EXPECT_NEAR(p.y, c.position.y, 1e-4);
+    EXPECT_NEAR(leaf->transform().rotation(), c.rotation, 1e-3);
+  }
+}
+
 TEST_F(ObjectsTest, ReparentingUnderAnInactiveParentDisables) {
   GameObject* off = world().CreateObject("off");
   off->SetActive(false);
