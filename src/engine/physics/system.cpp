@@ -1057,23 +1057,31 @@ void PhysicsSystem::GatherProxies() {
       p.f = f;
       p.body = b;
       p.mover = mover;
-      p.layer = c->layer_;
+      p.layer = p.group = c->layer_;
       p.still = still;
       p.onStatic = onStatic;
       p.looks = still && c->isTrigger_;
     }
   }
   moverMasks_.clear();
+  uint32_t mixedMask = 0;  // the layers the mixed movers' pieces meet
   for (size_t i = 0; i < movers_.size(); ++i) {
     uint32_t mask = 0;
-    for (b2Fixture* f = movers_[i].rb->body_->GetFixtureList(); f; f = f->GetNext())
-      mask |= matrix_[ColliderOf(f)->layer_];
+    int layer = -1;
+    bool mixed = false;
+    for (b2Fixture* f = movers_[i].rb->body_->GetFixtureList(); f; f = f->GetNext()) {
+      int l = ColliderOf(f)->layer_;
+      mask |= matrix_[l];
+      mixed |= layer >= 0 && l != layer;
+      layer = l;
+    }
     moverMasks_.push_back(mask);
     if (movers_[i].looks && finite(movers_[i].box)) {
       Proxy& p = proxies_.emplace_back();
       p.box = movers_[i].box;
       p.mover = static_cast<int>(i);
-      p.layer = kMoverGroup;
+      p.group = mixed ? kMixedMovers : kMoversOn + layer;
+      if (mixed) mixedMask |= mask;
     }
   }
   // By group, then by left edge (the float's bits made to sort as the float does), then by
@@ -1084,7 +1092,7 @@ void PhysicsSystem::GatherProxies() {
     uint32_t x;
     std::memcpy(&x, &proxies_[i].box.lowerBound.x, sizeof x);
     x = (x & 0x80000000u) ? ~x : x | 0x80000000u;
-    keys_.push_back(uint64_t(proxies_[i].layer) << (32 + kIndexBits) | uint64_t(x) << kIndexBits |
+    keys_.push_back(uint64_t(proxies_[i].group) << (32 + kIndexBits) | uint64_t(x) << kIndexBits |
                     i);
   }
   std::sort(keys_.begin(), keys_.end());
@@ -1095,9 +1103,9 @@ void PhysicsSystem::GatherProxies() {
     const Proxy& p = proxies_[i];
     edges_.push_back(
         {p.box.lowerBound.x, p.box.upperBound.x, p.box.lowerBound.y, p.box.upperBound.y, i});
-    ++groupBegin_[p.layer + 1];
+    ++groupBegin_[p.group + 1];
   }
-  for (int g = 1; g <= kMoverGroup + 1; ++g) groupBegin_[g] += groupBegin_[g - 1];
+  for (int g = 1; g <= kGroups; ++g) groupBegin_[g] += groupBegin_[g - 1];
   stillPairs_.clear();
   reached_.clear();
   auto empty = [this](int g) { return groupBegin_[g] == groupBegin_[g + 1]; };
@@ -1108,8 +1116,12 @@ void PhysicsSystem::GatherProxies() {
         p.body != q.body)
       stillPairs_.push_back({i, k});
   };
-  uint32_t moversLook = 0;
-  for (size_t i = 0; i < movers_.size(); ++i) moversLook |= movers_[i].looks ? moverMasks_[i] : 0;
+  // A mover's box, and a fixture off every mover on a layer one of its pieces meets.
+  auto reach = [this](int box, int k) {
+    const Proxy& m = proxies_[box];
+    const Proxy& q = proxies_[k];
+    if (q.mover < 0 && ((moverMasks_[m.mover] >> q.layer) & 1u)) reached_.push_back({m.mover, k});
+  };
   for (int a = 0; a < kLayerCount; ++a) {
     if (empty(a)) continue;
     for (int b = a; b < kLayerCount; ++b) {
@@ -1119,14 +1131,9 @@ void PhysicsSystem::GatherProxies() {
       else
         SweepAcross(a, b, still);
     }
-    // A mover's box, and a fixture off every mover on a layer one of its pieces meets.
-    if (!empty(kMoverGroup) && ((moversLook >> a) & 1u))
-      SweepAcross(kMoverGroup, a, [this](int box, int k) {
-        const Proxy& m = proxies_[box];
-        const Proxy& q = proxies_[k];
-        if (q.mover < 0 && ((moverMasks_[m.mover] >> q.layer) & 1u))
-          reached_.push_back({m.mover, k});
-      });
+    for (int b = 0; b < kLayerCount; ++b)
+      if (!empty(kMoversOn + b) && LayersCollide(a, b)) SweepAcross(kMoversOn + b, a, reach);
+    if (!empty(kMixedMovers) && ((mixedMask >> a) & 1u)) SweepAcross(kMixedMovers, a, reach);
   }
 }
 

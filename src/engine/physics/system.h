@@ -145,7 +145,8 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
     b2Fixture* f = nullptr;  // none for a mover's box
     b2Body* body = nullptr;  // f's
     int mover = -1;          // the mover it belongs to (its box, or a fixture on it)
-    int layer = 0;           // f's collider's; for a mover's box, kMoverGroup
+    int layer = 0;           // f's collider's
+    int group = 0;           // f's layer; for a mover's box, the group of its pieces' layers
     bool still = false;      // on a kinematic or static body
     bool onStatic = false;   // ... a static one
     bool looks = false;      // a trigger on a still body, which looks for still partners itself
@@ -156,7 +157,11 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
     float lowerX, upperX, lowerY, upperY;
     int proxy;
   };
-  static constexpr int kMoverGroup = kLayerCount;
+  // Groups of the movers' boxes: those whose pieces are all on one layer by that layer, the
+  // rest together.
+  static constexpr int kMoversOn = kLayerCount;
+  static constexpr int kMixedMovers = 2 * kLayerCount;
+  static constexpr int kGroups = 2 * kLayerCount + 1;
   const b2AABB& Tight(Proxy& p);
   bool Finds(Proxy& p, Proxy& q);
   template <class F>
@@ -166,8 +171,8 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   std::vector<Proxy> proxies_;
   std::vector<uint64_t> keys_;  // group, left edge and proxy, to sort by
   std::vector<Edge> edges_;
-  int groupBegin_[kLayerCount + 2] = {};  // edges_ of group g: [groupBegin_[g], groupBegin_[g+1])
-  std::vector<uint32_t> moverMasks_;      // the layers each mover's pieces collide with
+  int groupBegin_[kGroups + 1] = {};  // edges_ of group g: [groupBegin_[g], groupBegin_[g+1])
+  std::vector<uint32_t> moverMasks_;  // the layers each mover's pieces collide with
   std::vector<std::pair<int, int>> stillPairs_;  // both still, one of them looks
   std::vector<std::pair<int, int>> reached_;     // a mover and a fixture in its box
   struct BuiltShape {
