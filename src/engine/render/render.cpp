@@ -207,6 +207,8 @@ void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color col
   bool asIs = px.w == bmp.width() && px.h == bmp.height() && !flipX && !flipY;
   ImageCache::Key key{sprite.serial(), px.w, px.h, uint64_t(flipX) | uint64_t(flipY) << 1};
   bool resizing = ui && Resizing(sprite, px.w, px.h);
+  if (software_ && resizing && !images_.Find(key) && DrawResizing(sprite, key.variant, dst, color))
+    return;
   if (!software_ ||
       (!asIs && (!Cacheable(px.w, px.h) ||
                  (!images_.Find(key) && (resizing || !MayMake(long(px.w) * long(px.h))))))) {
@@ -223,6 +225,7 @@ void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color col
       Bitmap image(px.w, px.h);
       image.CopyScaled(bmp, {0, 0, bmp.width(), bmp.height()}, {0, 0, px.w, px.h}, flipX, flipY);
       tex = images_.Add(key, image);
+      if (tex && ui) Made(sprite, px.w, px.h, key.variant);
     }
   }
   if (tex) CopyWhole(tex, px.x, px.y, color);
@@ -418,6 +421,10 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
       HashMix(HashMix(HashMix(HashMix(HashMix(7, b.left), b.bottom), b.right), b.top), borderScale);
   ImageCache::Key key{sprite.serial(), px.w, px.h, variant};
   bool resizing = Resizing(sprite, px.w, px.h);
+  if (software_ && resizing && !images_.Find(key) &&
+      DrawResizing(sprite, variant, ScreenRect{float(px.x), float(px.y), float(px.w), float(px.h)},
+                   color))
+    return;
   if (!software_ || !Cacheable(px.w, px.h) ||
       (!images_.Find(key) && (resizing || !MayMake(long(px.w) * long(px.h))))) {
     SDL_Texture* tex = TextureOf(sprite);
@@ -437,24 +444,50 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
       image.CopyScaled(sprite.bitmap(), from, {d.x, d.y, d.w, d.h});
     });
     tex = images_.Add(key, image);
+    if (tex) Made(sprite, px.w, px.h, variant);
   }
   if (tex) CopyWhole(tex, px.x, px.y, color);
 }
 
+namespace {
+// About 3 ms of scaling a frame.
+constexpr long kBudget = 512 * 1024;
+}  // namespace
+
 bool Graphics::Resizing(const Sprite& s, int w, int h) {
   Sprite& sprite = const_cast<Sprite&>(s);
-  bool resizing = !preparing_ && sprite.drawnFrame_ == framesDrawn_ - 1 &&
-                  (sprite.drawnW_ != w || sprite.drawnH_ != h);
+  if (sprite.drawnFrame_ == framesDrawn_ - 1 && (sprite.drawnW_ != w || sprite.drawnH_ != h))
+    sprite.resizedFrame_ = framesDrawn_;
   sprite.drawnW_ = w;
   sprite.drawnH_ = h;
   sprite.drawnFrame_ = framesDrawn_;
-  return resizing;
+  if (preparing_) return false;
+  // A big image may keep its size for a frame at the turn of a bounce.
+  long within = long(w) * long(h) > kBudget ? 2 : 0;
+  return framesDrawn_ - sprite.resizedFrame_ <= within;
+}
+
+void Graphics::Made(const Sprite& s, int w, int h, uint64_t variant) {
+  Sprite& sprite = const_cast<Sprite&>(s);
+  sprite.madeW_ = w;
+  sprite.madeH_ = h;
+  sprite.madeVariant_ = variant;
+}
+
+bool Graphics::DrawResizing(const Sprite& sprite, uint64_t variant, const ScreenRect& dst,
+                            Color color) {
+  if (sprite.madeW_ <= 0 || sprite.madeVariant_ != variant) return false;
+  SDL_Texture* tex = images_.Find({sprite.serial(), sprite.madeW_, sprite.madeH_, variant});
+  if (!tex) return false;
+  // Sampled, not filtered: SDL filters a scaled copy through temporary images, twice the work
+  // and allocations in each frame of the change, which lasts a few frames.
+  SDL_SetTextureScaleMode(tex, SDL_ScaleModeNearest);
+  DrawRect(tex, nullptr, dst, color);
+  return true;
 }
 
 bool Graphics::MayMake(long pixels) {
   if (preparing_) return true;
-  // About 3 ms of scaling a frame.
-  constexpr long kBudget = 512 * 1024;
   if (madeThisFrame_ > 0 && madeThisFrame_ + pixels > kBudget) return false;
   madeThisFrame_ += pixels;
   return true;

@@ -123,8 +123,13 @@ class Graphics {
   // then up to a budget, so a new screen size does not stall one frame (the rest are drawn
   // scaled, as they are, until their turn).
   bool MayMake(long pixels);
-  // Whether the interface drew the sprite at another size in the frame before; notes this size.
+  // Whether an interface image is changing size from frame to frame (drawn at another size in
+  // the frame before; for one bigger than a frame's budget, in either of the two before), so
+  // that no image is made at the size it passes; notes this size.
   bool Resizing(const Sprite& sprite, int w, int h);
+  // While it changes size, the image made of the sprite at the size it had is drawn scaled.
+  bool DrawResizing(const Sprite& sprite, uint64_t variant, const ScreenRect& dst, Color color);
+  void Made(const Sprite& sprite, int w, int h, uint64_t variant);
   // The software renderer turns a texture through a temporary image each time; this maps the
   // sprite's pixels into a kept scratch texture and copies them one to one. False: not done.
   bool DrawMapped(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX, bool flipY);

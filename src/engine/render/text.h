@@ -56,6 +56,10 @@ class TextImage {
   int outlineWidthPx() const { return ow_; }
   int outlineHeightPx() const { return oh_; }
   int outline() const { return outline_; }
+  // The text and the pixel size it was drawn for.
+  const std::string& text() const { return text_; }
+  int pixelSize() const { return size_; }
+  int generation() const { return generation_; }
   long renders() const { return renders_; }
   void Release();
 

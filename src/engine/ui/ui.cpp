@@ -307,13 +307,33 @@ void Text::DrawUi(Graphics& g, const ScreenRect& r, Color tint) {
   int wrapPx = wrap_ ? std::max(1, int(r.w)) : 0;
   int lineSkip =
       lineSpacing_ > 0 ? std::max(1, int(std::lround(lineSpacing_ * sf * std::fabs(k.y)))) : 0;
-  if (!image_.Update(g, text_, px, wrapPx, outline, lineSkip)) return;
+  // A text that grows or shrinks from frame to frame (a popup appearing), or shows again at
+  // another size, keeps the image it has, scaled, until its size holds for a few frames:
+  // drawing the letters at each size it passes opens the font at that size and renders anew.
+  long frame = g.framesDrawn();
+  if (px != drawnPx_ || drawnFrame_ != frame - 1) sizeSince_ = frame;
+  drawnPx_ = px;
+  drawnFrame_ = frame;
+  constexpr long kHold = 3;
+  float scale = 1.0f;
+  if (frame - sizeSince_ < kHold && image_.texture() && image_.generation() == g.generation() &&
+      image_.pixelSize() > 0 && image_.pixelSize() != px && image_.text() == text_ &&
+      image_.outline() == outline) {
+    scale = float(px) / float(image_.pixelSize());
+    // Sampled, not filtered: SDL filters a scaled copy through temporary images.
+    SDL_SetTextureScaleMode(image_.texture(), SDL_ScaleModeNearest);
+    if (image_.outlineTexture())
+      SDL_SetTextureScaleMode(image_.outlineTexture(), SDL_ScaleModeNearest);
+  } else if (!image_.Update(g, text_, px, wrapPx, outline, lineSkip)) {
+    return;
+  }
   Vec2 f = AnchorFraction(alignment_);
-  float w = float(image_.width()), h = float(image_.height());
+  float w = float(image_.width()) * scale, h = float(image_.height()) * scale;
   ScreenRect dst{std::round(r.x + f.x * (r.w - w)), std::round(r.y + f.y * (r.h - h)), w, h};
   if (image_.outlineTexture()) {
-    // Centred on the text, at its own size: copied, not scaled.
-    float ow = float(image_.outlineWidthPx()), oh = float(image_.outlineHeightPx());
+    // Centred on the text, at its own size: copied, not scaled (but while its size settles).
+    float ow = float(image_.outlineWidthPx()) * scale;
+    float oh = float(image_.outlineHeightPx()) * scale;
     ScreenRect o{dst.x - std::round((ow - w) * 0.5f), dst.y - std::round((oh - h) * 0.5f), ow, oh};
     g.DrawRect(image_.outlineTexture(), nullptr, o, Mul(outlineColor_, {1, 1, 1, c.a}));
   }

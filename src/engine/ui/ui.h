@@ -181,6 +181,9 @@ class Text : public Graphic {
   bool wrap_ = true;
   float lineSpacing_ = 0;
   TextImage image_;
+  // The pixel size it was drawn at last, in which frame, and when that size came.
+  int drawnPx_ = 0;
+  long drawnFrame_ = -2, sizeSince_ = 0;
 };
 
 // The click listeners of a button.

@@ -245,6 +245,35 @@ TEST_F(UiTest, TextIsDrawnAndOnlyRedrawnWhenItChanges) {
   EXPECT_GT(t->image().width(), 50);
 }
 
+TEST_F(UiTest, TextGrowingFrameByFrameKeepsItsLettersUntilItsSizeHolds) {
+  MakeCamera();
+  Text* t = ui::MakeText("Title", root(), "胜利 Victory", 60, Color{1, 1, 1, 1});
+  t->GetComponent<RectTransform>()->Stretch();
+  auto drawn = [&](int frames) {
+    Bitmap f;
+    for (int i = 0; i < frames; ++i) {
+      Frames(1);
+      f = Capture();
+    }
+    return f;
+  };
+  drawn(2);
+  ASSERT_EQ(t->image().renders(), 1);
+  int whole = Count(drawn(1), 0xffffff);
+  // A popup appearing: the text grows with it for a few frames, drawn all along.
+  for (int i = 1; i <= 8; ++i) {
+    float s = 0.7f + 0.05f * float(i);
+    t->transform().localScale({s, s});
+    Bitmap f = drawn(1);
+    EXPECT_GT(Count(f, 0xffffff), whole / 4) << i;
+  }
+  EXPECT_EQ(t->image().renders(), 1);
+  // Once its size holds, the letters are drawn at it.
+  drawn(4);
+  EXPECT_EQ(t->image().renders(), 2);
+  EXPECT_EQ(t->image().pixelSize(), int(std::lround(60 * 1.1f * 720.0f / 1080.0f)));
+}
+
 TEST_F(UiTest, LinesOfTextAreTheirLineSpacingApart) {
   MakeCamera();
   Text* t = ui::MakeText("Lines", root(), "一行\n两行\n三行", 40);
