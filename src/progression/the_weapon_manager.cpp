@@ -109,10 +109,16 @@ const TheWeaponManager::Support* TheWeaponManager::GetSupport(SUPPORT support) c
 }
 
 void TheWeaponManager::ApplySupportDefaults() {
-  if (TheDataManager* data = TheDataManager::Instance())
+  // A new profile takes every default, then is saved once (each save waits for the disk).
+  if (TheDataManager* data = TheDataManager::Instance()) {
+    bool given = false;
     for (const Support& s : LIST_SUPPORT)
-      if (!data->THE_DATA_PLAYER.GetSupport(s._supportData.eSupport))
-        data->SetSupportValue(s._supportData, s._supportData.iDefaultValue);
+      if (!data->THE_DATA_PLAYER.GetSupport(s._supportData.eSupport)) {
+        s._supportData.SetValue(data->THE_DATA_PLAYER, s._supportData.iDefaultValue);
+        given = true;
+      }
+    if (given) data->SaveDataPlayer();
+  }
   IsLoadDone = true;
 }
 
