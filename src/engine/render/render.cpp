@@ -462,8 +462,9 @@ bool Graphics::Resizing(const Sprite& s, int w, int h) {
   sprite.drawnH_ = h;
   sprite.drawnFrame_ = framesDrawn_;
   if (preparing_) return false;
-  // A big image may keep its size for a frame at the turn of a bounce.
-  long within = long(w) * long(h) > kBudget ? 2 : 0;
+  // A big image may keep its size for a frame or two at the turn of a bounce.
+  constexpr long kBig = 128 * 1024;
+  long within = long(w) * long(h) > kBig ? 2 : 0;
   return framesDrawn_ - sprite.resizedFrame_ <= within;
 }
 

@@ -124,7 +124,7 @@ class Graphics {
   // scaled, as they are, until their turn).
   bool MayMake(long pixels);
   // Whether an interface image is changing size from frame to frame (drawn at another size in
-  // the frame before; for one bigger than a frame's budget, in either of the two before), so
+  // the frame before; for a big one, in any of the three before), so
   // that no image is made at the size it passes; notes this size.
   bool Resizing(const Sprite& sprite, int w, int h);
   // While it changes size, the image made of the sprite at the size it had is drawn scaled.

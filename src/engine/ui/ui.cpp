@@ -308,13 +308,14 @@ void Text::DrawUi(Graphics& g, const ScreenRect& r, Color tint) {
   int lineSkip =
       lineSpacing_ > 0 ? std::max(1, int(std::lround(lineSpacing_ * sf * std::fabs(k.y)))) : 0;
   // A text that grows or shrinks from frame to frame (a popup appearing), or shows again at
-  // another size, keeps the image it has, scaled, until its size holds for a few frames:
+  // another size, keeps the image it has, scaled, until its size holds for a tenth of a
+  // second (a popup's bounce turns slowly):
   // drawing the letters at each size it passes opens the font at that size and renders anew.
   long frame = g.framesDrawn();
   if (px != drawnPx_ || drawnFrame_ != frame - 1) sizeSince_ = frame;
   drawnPx_ = px;
   drawnFrame_ = frame;
-  constexpr long kHold = 3;
+  constexpr long kHold = 6;
   float scale = 1.0f;
   if (frame - sizeSince_ < kHold && image_.texture() && image_.generation() == g.generation() &&
       image_.pixelSize() > 0 && image_.pixelSize() != px && image_.text() == text_ &&

@@ -295,8 +295,8 @@ TEST_F(DrawingTest, AnInterfaceImageThatGrowsFrameByFrameIsNotMadeAtEachSize) {
     EXPECT_EQ(Rgb(f, 640, 360), 0xffffffu) << i;  // drawn all the same
   }
   EXPECT_EQ(g().images().made(), made);
-  // Once it keeps its size, it is made at it.
-  DrawnFrames(2);
+  // Once it keeps its size (a big one for a few frames), it is made at it.
+  DrawnFrames(4);
   EXPECT_EQ(g().images().made(), made + 1);
 }
 

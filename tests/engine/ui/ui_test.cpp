@@ -269,7 +269,7 @@ TEST_F(UiTest, TextGrowingFrameByFrameKeepsItsLettersUntilItsSizeHolds) {
   }
   EXPECT_EQ(t->image().renders(), 1);
   // Once its size holds, the letters are drawn at it.
-  drawn(4);
+  drawn(7);
   EXPECT_EQ(t->image().renders(), 2);
   EXPECT_EQ(t->image().pixelSize(), int(std::lround(60 * 1.1f * 720.0f / 1080.0f)));
 }
