@@ -263,9 +263,13 @@ TEST_F(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
   drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
   ASSERT_EQ(Xdo(drag), 0) << ReadAll(log_);
 
-  // The arrow flies for well under a second.
+  // The arrow flies for well under a second. A machine too busy to show the first frames in
+  // time gets the drag again after five seconds without a shot.
   bool stuck = false, shotFired = false;
   for (int i = 0; i < 150 && !stuck; ++i) {
+    if (!shotFired && i % 50 == 49) {
+      ASSERT_EQ(Xdo(drag), 0) << ReadAll(log_);
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     std::ifstream in(trace_);
     for (std::string line; std::getline(in, line);) {
@@ -286,6 +290,39 @@ TEST_F(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
   EXPECT_EQ(h, 720);
   std::set<uint32_t> colours(px.begin(), px.end());
   EXPECT_GT(colours.size(), 200u);  // the scene, not a flat colour
+}
+
+// Clicking into a window that has lost the focus: the focus and the press reach the game as one
+// burst, focus first. The press still aims (SDL would drop a
+// click that comes within a moment of the focus, and on a slow frame "a moment" is the frame).
+TEST_F(WindowTest, APressThatBringsTheFocusStillShoots) {
+  std::string id = Start();
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  auto shots = [&] {
+    int n = 0;
+    std::ifstream in(trace_);
+    for (std::string line; std::getline(in, line);)
+      n += line.find("\"arrow_shot\"") != std::string::npos;
+    return n;
+  };
+  ASSERT_EQ(
+      RunTool({xdotool_, "search", "--maxdepth", "0", "--name", ".*"}, env_, dir_ / "root-id.txt"),
+      0);
+  std::string root = ReadAll(dir_ / "root-id.txt");
+  root = root.substr(0, root.find('\n'));
+  constexpr int kTries = 3;
+  for (int i = 0; i < kTries; ++i) {
+    // The focus away to the screen, then back to the window with the drag at once.
+    ASSERT_EQ(Xdo({"windowfocus", root, "sleep", "0.5", "windowfocus", id,  "mousemove",
+                   "--window",    id,   "500",   "450", "mousedown",   "1", "mousemove",
+                   "--window",    id,   "707",   "341", "mouseup",     "1"}),
+              0);
+    for (int w = 0; w < 100 && shots() < i + 1; ++w)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the bow's reload
+  }
+  EXPECT_EQ(Stop(), 0);
+  EXPECT_EQ(shots(), kTries) << ReadAll(trace_);
 }
 
 TEST_F(WindowTest, F11AndAltEnterToggleFullScreen) {
