@@ -14,10 +14,13 @@
 
 namespace engine {
 namespace {
+// Whether the scene openings are hooked (a reset of the program clears the world's hooks).
+bool g_scenesHooked = false;
 // The screen as a program starts with it, before a window or surface reports its size.
 [[maybe_unused]] const bool kResetScreen = ProgramState::OnReset([] {
   Screen::letterbox(true);
   Screen::Set(1280, 720);
+  g_scenesHooked = false;
 });
 }  // namespace
 
@@ -115,13 +118,17 @@ Graphics::Graphics(SDL_Renderer* r) : renderer_(r), generation_(nextGeneration_+
   order_.reserve(256);
   inBackground_.reserve(256);
   moving_.reserve(256);
-  sceneLoaded_ = World::Get().sceneLoaded.Connect([this](const std::string&) {
-    if (drawsEveryFrame_) PrepareScene();
-  });
+  // One hook for the program, which reaches the graphics of the moment, so that nothing is
+  // left to undo when a graphics goes (the world may already be gone at the program's end).
+  if (!g_scenesHooked) {
+    g_scenesHooked = true;
+    World::Get().sceneLoaded.Connect([](const std::string&) {
+      if (Graphics* g = Graphics::current(); g && g->drawsEveryFrame()) g->PrepareScene();
+    });
+  }
 }
 
 Graphics::~Graphics() {
-  World::Get().sceneLoaded.Disconnect(sceneLoaded_);
   if (background_) SDL_DestroyTexture(background_);
   if (scratch_) SDL_DestroyTexture(scratch_);
   if (current_ == this) current_ = nullptr;

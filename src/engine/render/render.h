@@ -144,7 +144,6 @@ class Graphics {
   ImageCache images_;
   long madeThisFrame_ = 0;
   bool drawsEveryFrame_ = false, preparing_ = false;
-  int sceneLoaded_ = 0;
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
 
