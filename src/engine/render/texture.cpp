@@ -242,8 +242,16 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
   from.w = std::min(from.w, src.w_ - from.x);
   from.h = std::min(from.h, src.h_ - from.y);
   if (from.x < 0 || from.y < 0 || from.w <= 0 || from.h <= 0 || to.w <= 0 || to.h <= 0) return;
-  std::vector<Tap> xt, yt;
-  std::vector<int> xf, yf;
+  // Working buffers kept from one scaling to the next: an image made in a frame (a newcomer's
+  // picture at its drawn size) then needs no allocation of its own for them.
+  struct Buffers {
+    std::vector<Tap> xt, yt;
+    std::vector<int> xf, yf, held;
+    std::vector<float> rows, weights;
+    std::vector<const float*> taps;
+  };
+  thread_local Buffers b;
+  auto& [xt, yt, xf, yf, held, rows, weights, taps] = b;
   Taps(from.w, to.w, flipX, xt, xf);
   Taps(from.h, to.h, flipY, yt, yf);
   // Source rows scaled across, premultiplied (r, g, b, a per pixel), kept only while the
@@ -259,8 +267,8 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
   }
   const int ring = std::min(from.h, span + 1);
   const size_t stride = size_t(to.w) * 4;
-  std::vector<float> rows(stride * size_t(ring));
-  std::vector<int> held(size_t(ring), -1);  // the source row in each slot
+  rows.resize(stride * size_t(ring));
+  held.assign(size_t(ring), -1);  // the source row in each slot
   auto row = [&](int y) -> const float* {
     float* out = &rows[size_t(y % ring) * stride];
     if (held[size_t(y % ring)] == y) return out;
@@ -285,8 +293,8 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
   };
   // The output columns inside this image.
   const int x0 = std::max(0, -to.x), x1 = std::min(to.w, w_ - to.x);
-  std::vector<const float*> taps(size_t(span) * 2 + 2);
-  std::vector<float> weights(taps.size());
+  taps.resize(size_t(span) * 2 + 2);
+  weights.resize(taps.size());
   for (int y = 0; y < to.h; ++y) {
     int dy = to.y + y;
     if (dy < 0 || dy >= h_ || x1 <= x0) continue;
