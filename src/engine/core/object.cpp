@@ -155,6 +155,11 @@ bool Transform::IsChildOf(const Transform* other) const {
 
 Component::~Component() = default;
 
+void Component::Idle(uint8_t step) {
+  steps_ &= static_cast<uint8_t>(~step);
+  if (owner_) owner_->world().Relive(*this);
+}
+
 void Component::enabled(bool on) {
   if (on == enabled_) return;
   owner_->world().SetComponentEnabled(*this, on);
@@ -209,6 +214,7 @@ void GameObject::RefreshActive() {
   const Transform* parent = transform_.parent();
   activeInHierarchy_ =
       activeSelf_ && !destroyed_ && !held_ && (!parent || parent->gameObject().activeInHierarchy_);
+  for (auto& c : components_) world_.Relive(*c);
   for (Transform* child : transform_.children()) child->gameObject().RefreshActive();
 }
 

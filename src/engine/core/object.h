@@ -146,9 +146,10 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The per-frame steps: the engine's own do nothing and say so, and are not called again.
+  virtual void FixedUpdate() { Idle(kFixedStep); }
+  virtual void Update() { Idle(kStep); }
+  virtual void LateUpdate() { Idle(kLateStep); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   // Physics and pointer callbacks, sent by the physics and input layers.
@@ -191,6 +192,10 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  size_t slot_ = SIZE_MAX;  // its place in the world's list of components
+  static constexpr uint8_t kFixedStep = 1, kStep = 2, kLateStep = 4;
+  uint8_t steps_ = kFixedStep | kStep | kLateStep;  // ... that may be its own
+  void Idle(uint8_t step);
   std::vector<std::pair<std::string, std::function<void(const std::string&)>>> messages_;
 };
 

@@ -1,6 +1,8 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <cassert>
+#include <cstring>
 
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
@@ -64,8 +66,17 @@ void World::Enable(Component& c) {
   c.OnEnable();
 }
 
+void World::Relive(Component& c) {
+  if (c.slot_ >= behaviours_.size() || behaviours_[c.slot_] != &c) return;
+  bool live = c.started_ && c.enabled_ && !c.destroyed_ && c.owner_->activeInHierarchy_;
+  live_[c.slot_] = live ? c.steps_ : 0;
+}
+
 void World::OnComponentAdded(Component* c) {
+  c->slot_ = behaviours_.size();
   behaviours_.push_back(c);
+  live_.push_back(0);
+  Relive(*c);
   GameObject& obj = *c->owner_;
   if (!obj.activeInHierarchy()) return;
   c->awoken_ = true;
@@ -126,6 +137,7 @@ void World::OnHierarchyChanged(GameObject& obj, bool wasActive) {
 
 void World::SetComponentEnabled(Component& c, bool on) {
   c.enabled_ = on;
+  Relive(c);
   if (!c.owner_->activeInHierarchy()) return;
   if (on && !c.enabledCalled_) {
     Enable(c);
@@ -184,6 +196,7 @@ void World::RemoveDestroyed() {
           }
           if (c->awoken_ && !c->destroyed_) c->OnDestroy();
           c->destroyed_ = true;
+          Relive(*c);
           StopRoutines(c);
           CancelInvokes(c);
         }
@@ -207,6 +220,11 @@ void World::RemoveDestroyed() {
     PurgeRoutines();
     std::erase_if(heldRoots_, [](GameObject* o) { return o->removing_; });
     std::erase_if(behaviours_, [](Component* c) { return c->destroyed_; });
+    live_.resize(behaviours_.size());
+    for (size_t i = 0; i < behaviours_.size(); ++i) {
+      behaviours_[i]->slot_ = i;
+      Relive(*behaviours_[i]);
+    }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removing_; });
   }
 }
@@ -494,11 +512,29 @@ void World::AddSystem(System* s) {
 void World::RemoveSystem(System* s) { std::erase(systems_, s); }
 
 template <class F>
-void World::ForEachLiveComponent(F&& f) {
+void World::ForEachLiveComponent(uint8_t step, F&& f) {
+  // Components added during the loop wait for the next one; a step may switch others on or
+  // off, and the flags say so at once.
   size_t n = behaviours_.size();
-  for (size_t i = 0; i < n && i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->started_ && c->isActiveAndEnabled()) f(c);
+#ifdef NDEBUG
+  const uint64_t inEach = 0x0101010101010101ull * step;
+#endif
+  for (size_t i = 0; i < n && i < behaviours_.size();) {
+#ifdef NDEBUG
+    uint64_t eight;  // a run of eight without the step is passed at once
+    if (i + 8 <= std::min(n, live_.size()) &&
+        (std::memcpy(&eight, &live_[i], 8), (eight & inEach) == 0)) {
+      i += 8;
+      continue;
+    }
+#else
+    Component* each = behaviours_[i];
+    assert(bool(live_[i] & step) ==
+               (each->started_ && each->isActiveAndEnabled() && (each->steps_ & step)) &&
+           "a component's per-frame flag was not refreshed");
+#endif
+    if (live_[i] & step) f(behaviours_[i]);
+    ++i;
   }
 }
 
@@ -510,6 +546,7 @@ void World::RunStarts() {
     Component* c = behaviours_[i];
     if (!c->started_ && c->isActiveAndEnabled()) {
       c->started_ = true;
+      Relive(*c);
       c->Start();
     }
   }
@@ -553,7 +590,7 @@ void World::Step(float realDelta) {
     ++steps;
   eachSystem([steps](System* s) { s->BeginSteps(steps); });
   for (int i = 0; i < steps; ++i) {
-    ForEachLiveComponent([](Component* c) { c->FixedUpdate(); });
+    ForEachLiveComponent(Component::kFixedStep, [](Component* c) { c->FixedUpdate(); });
     eachSystem([fixed](System* s) { s->FixedStep(fixed); });
     fixedAccumulator_ -= fixed;
   }
@@ -561,10 +598,10 @@ void World::Step(float realDelta) {
 
   // Objects switched on by contact callbacks start before their first Update, this frame.
   RunStarts();
-  ForEachLiveComponent([](Component* c) { c->Update(); });
+  ForEachLiveComponent(Component::kStep, [](Component* c) { c->Update(); });
   TickRoutines();
   TickInvokes();
-  ForEachLiveComponent([](Component* c) { c->LateUpdate(); });
+  ForEachLiveComponent(Component::kLateStep, [](Component* c) { c->LateUpdate(); });
   eachSystem([](System* s) { s->LateFrame(); });
   eachSystem([](System* s) { s->Render(); });
 

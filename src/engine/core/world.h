@@ -116,6 +116,9 @@ class World {
   void SetActive(GameObject& obj, bool on);
   void OnHierarchyChanged(GameObject& obj, bool wasActive);
   void SetComponentEnabled(Component& c, bool on);
+  // The component's per-frame steps go on or off: started, enabled, on an active object, its
+  // own.
+  void Relive(Component& c);
 
   World() = default;
   struct RoutineEntry {
@@ -156,10 +159,14 @@ class World {
   void PurgeRoutines();
   void CollectSubtree(GameObject& obj, std::vector<GameObject*>& out);
   template <class F>
-  void ForEachLiveComponent(F&& f);
+  void ForEachLiveComponent(uint8_t step, F&& f);
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> behaviours_;  // every component, in order of creation
+  // For each of them: the per-frame steps it takes (none unless started, enabled and on an
+  // active object; only its own), kept as those change. The frame's loops read these instead
+  // of every component and its object, most of them parked in pools or without steps.
+  std::vector<uint8_t> live_;
   std::vector<GameObject*> removals_;
   std::vector<PendingDestroy> delayedDestroys_, dueDestroys_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable while routines run
