@@ -250,8 +250,12 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
     std::vector<float> rows, weights;
     std::vector<const float*> taps;
   };
-  thread_local Buffers b;
-  auto& [xt, yt, xf, yf, held, rows, weights, taps] = b;
+  thread_local Buffers kept;
+  // Plain references, not a structured binding: clang before 16 cannot capture those.
+  auto &xt = kept.xt, &yt = kept.yt;
+  auto &xf = kept.xf, &yf = kept.yf, &held = kept.held;
+  auto &rows = kept.rows, &weights = kept.weights;
+  auto& taps = kept.taps;
   Taps(from.w, to.w, flipX, xt, xf);
   Taps(from.h, to.h, flipY, yt, yf);
   // Source rows scaled across, premultiplied (r, g, b, a per pixel), kept only while the
