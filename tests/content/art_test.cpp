@@ -14,6 +14,7 @@
 #include "content/art/art.h"
 #include "content/popups/popup_art.h"
 #include "content/registry.h"
+#include "content/sandbox_art.h"
 #include "content/sheet.h"
 #include "engine/render/sprite.h"
 
@@ -378,4 +379,36 @@ TEST(ArtTest, ContactSheets) {
   EXPECT_TRUE(sheet::WriteItemSheets(out));
   EXPECT_TRUE(sheet::WriteFighterSheet(out));
   for (int i = 0; i < art::kBackgroundCount; ++i) EXPECT_TRUE(sheet::WriteBackgroundSheet(out, i));
+}
+
+// A headless start of the practice range paints none of its pictures: each waits, with its
+// size, until a screenshot first draws it, and is painted then.
+TEST(ArtTest, ThePracticeRangeArtWaitsUntilDrawn) {
+  if (Sprites::Has("Sandbox/arrow"))
+    GTEST_SKIP() << "the practice range's art is made once a run; run this test on its own";
+  const std::vector<std::string> names{
+      "Sandbox/sky",        "Sandbox/sun",       "Sandbox/hills_far", "Sandbox/hills_near",
+      "Sandbox/cloud",      "Sandbox/ground",    "Sandbox/tuft",      "Sandbox/archer",
+      "Sandbox/arrow",      "Sandbox/bow_arm",   "Sandbox/target",    "Sandbox/stand",
+      "Sandbox/flyer",      "Sandbox/dummy_arm", "Sandbox/dummy_leg", "Sandbox/dummy_torso",
+      "Sandbox/dummy_head", "Sandbox/pole"};
+  Sprites::paintWhenDrawn(true);
+  content::MakeSandboxArt();
+  Sprites::paintWhenDrawn(false);
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    Sprite* s = Sprites::Find(name);
+    ASSERT_NE(s, nullptr);
+    EXPECT_TRUE(s->waiting()) << "painted at the start";
+    EXPECT_GT(s->width(), 0);
+    EXPECT_GT(s->height(), 0);
+    const engine::Bitmap& got = s->bitmap();  // as the renderer asks for it
+    EXPECT_FALSE(s->waiting());
+    ASSERT_EQ(got.width(), s->width());
+    ASSERT_EQ(got.height(), s->height());
+    bool seen = false;  // something is painted: not a clear picture
+    for (size_t p = 0; p < size_t(got.width()) * got.height() && !seen; ++p)
+      seen = (got.data()[p] >> 24) != 0;
+    EXPECT_TRUE(seen);
+  }
 }
