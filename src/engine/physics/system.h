@@ -1,6 +1,9 @@
 #pragma once
 // The physics system behind the components of physics.h: one Box2D world stepped at the
-// world's fixed step. Only the physics sources include this (it brings Box2D with it).
+// world's fixed step. Only the physics sources include this (it brings Box2D with it). Its
+// parts: the registry of bodies, colliders and joints (registry.cpp), the bridge to Box2D's
+// step (stepping.cpp), the engine's own sweeps and overlaps (sweeps.cpp) and the queued
+// contacts' delivery (delivery.cpp).
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
@@ -15,6 +18,15 @@
 namespace engine {
 
 inline bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+inline b2Vec2 B2(Vec2 v) { return {v.x, v.y}; }
+inline Vec2 V2(const b2Vec2& v) { return {v.x, v.y}; }
+
+// How many parents the transform has.
+inline int Depth(const Transform& t) {
+  int d = 0;
+  for (const Transform* p = t.parent(); p; p = p->parent()) ++d;
+  return d;
+}
 
 class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2DestructionListener {
  public:
@@ -53,6 +65,15 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   // Runs pending contact callbacks (also after every step).
   void Dispatch();
 
+  // Hears every contact as it is delivered, for checks that a change leaves the physics as it
+  // was (the same contacts in the same order); none in the game.
+  struct Delivered {
+    bool enter, trigger;
+    uint64_t a, b;  // the colliders' serials
+    Vec2 point, normal, relative;
+  };
+  void (*tap)(const Delivered&) = nullptr;
+
   static Rigidbody2D* BodyOf(const b2Body* b);
   static Collider2D* ColliderOf(const b2Fixture* f);
 
@@ -78,14 +99,25 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
     bool operator==(const FixturePair& o) const { return a == o.a && b == o.b; }
   };
 
-  // b2ContactListener, b2ContactFilter, b2DestructionListener
+  // registry.cpp: bodies, colliders and joints in the world, and their fixtures.
+  void AttachColliders(Rigidbody2D& rb);
+  bool ComputePlacement(const Collider2D& c, float out[6]) const;
+  void BuildShapes(const Collider2D& c, const float placement[6]);
+  void CreateFixtures(Collider2D& c);
+  void DestroyFixtures(Collider2D& c, bool bodyGoing = false);
+  void UpdateFixtures(Collider2D& c, bool recreate);
+  void TryCreateJoint(HingeJoint2D& j);
+  void DestroyJoint(HingeJoint2D& j);
+  void MakeWorld();
+  void ResetIfEmpty();
+
+  // stepping.cpp: Box2D's step with the transforms on either side of it, and its listeners
+  // (b2ContactListener, b2ContactFilter, b2DestructionListener).
   void BeginContact(b2Contact* contact) override;
   void EndContact(b2Contact* contact) override;
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
   void SayGoodbye(b2Joint* joint) override;
   void SayGoodbye(b2Fixture*) override {}
-
-  void Touch(b2Fixture* fa, b2Fixture* fb, bool begin, const b2Contact* contact);
   void PreStep(float dt);
   void PostStep();
   bool SeeMove(Rigidbody2D& rb);
@@ -94,22 +126,16 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void Jump(Rigidbody2D& rb);
   void Drive(Rigidbody2D& rb, float dt);
   void SyncCollider(Collider2D& c);
+
+  // sweeps.cpp: the overlaps and crossings found by the engine after a step.
   void GatherProxies();
   void DetectKinematicOverlaps();
   void SweepMovers();
   bool Sweepable(b2Fixture* f, b2Fixture* g) const;
-  void CreateFixtures(Collider2D& c);
-  void DestroyFixtures(Collider2D& c, bool bodyGoing = false);
-  void UpdateFixtures(Collider2D& c, bool recreate);
-  void AttachColliders(Rigidbody2D& rb);
-  bool ComputePlacement(const Collider2D& c, float out[6]) const;
-  void BuildShapes(const Collider2D& c, const float placement[6]);
-  void TryCreateJoint(HingeJoint2D& j);
-  void DestroyJoint(HingeJoint2D& j);
-  void Deliver(const Event& e);
 
-  void MakeWorld();
-  void ResetIfEmpty();
+  // delivery.cpp: contacts queued, then heard by both sides.
+  void Touch(b2Fixture* fa, b2Fixture* fb, bool begin, const b2Contact* contact);
+  void Deliver(const Event& e);
 
   std::unique_ptr<b2World> world_;
   Vec2 gravity_ = kStartGravity;
