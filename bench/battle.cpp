@@ -25,6 +25,8 @@
 
 #include "../tests/support/aim.h"
 #include "alloc_count.h"  // every heap allocation, to see that a steady frame makes none
+#include "battle/main_code_gameplay.h"
+#include "battle/the_level.h"
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character.h"
@@ -42,9 +44,7 @@
 #include "engine/render/render.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
-#include "flow/main_code_gameplay.h"
 #include "flow/pooling/the_object_pooling_manager.h"
-#include "flow/the_level.h"
 #include "medians.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <cstdint>
 
+#include "battle/text_score.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/registry.h"
 #include "engine/core/world.h"
 #include "engine/platform_fixture.h"
 #include "engine/render/text.h"
-#include "flow/text_score.h"
 
 using namespace engine;
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "battle/main_code_gameplay.h"
+#include "battle/the_level.h"
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character.h"
 #include "combat/projectiles/arrow.h"
@@ -18,8 +20,6 @@
 #include "engine/core/trace.h"
 #include "engine/physics/physics.h"
 #include "engine/platform_fixture.h"
-#include "flow/main_code_gameplay.h"
-#include "flow/the_level.h"
 #include "progression/item_data.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"

@@ -12,7 +12,7 @@
 #include "content/levels/level_arcs.h"
 #include "content/levels/level_design.h"
 #include "engine/render/screenshot.h"
-#include "flow/battle_fixture.h"
+#include "battle/battle_fixture.h"
 #include "progression/item_data.h"
 
 using namespace engine;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "combat/fighters/character_base.h"
-#include "flow/battle_fixture.h"
+#include "battle/battle_fixture.h"
 
 using namespace engine;
 using namespace TheEnumManager;

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
+#include "battle/main_code_gameplay.h"
 #include "combat/fighters/character.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/input.h"
-#include "flow/main_code_gameplay.h"
 #include "flow/the_event_manager.h"
 #include "screens/the_ui_manager.h"
 

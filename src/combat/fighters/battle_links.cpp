@@ -1,6 +1,6 @@
 #include "combat/fighters/battle_links.h"
 
-#include "flow/main_code_gameplay.h"
+#include "battle/main_code_gameplay.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 
 namespace fighters {

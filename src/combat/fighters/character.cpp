@@ -2,6 +2,7 @@
 
 #include <span>
 
+#include "battle/main_code_gameplay.h"
 #include "combat/aiming/player_input.h"
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/item_text.h"
@@ -11,7 +12,6 @@
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "flow/game_math.h"
-#include "flow/main_code_gameplay.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
 #include "progression/outfit/animation_manager.h"

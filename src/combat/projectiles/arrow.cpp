@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "battle/main_code_gameplay.h"
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character.h"
 #include "combat/fighters/character_base.h"
@@ -22,7 +23,6 @@
 #include "engine/render/sprite.h"
 #include "engine/render/trail.h"
 #include "flow/game_math.h"
-#include "flow/main_code_gameplay.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
 #include "progression/item_data.h"

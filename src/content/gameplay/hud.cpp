@@ -2,10 +2,10 @@
 
 #include <string>
 
+#include "battle/main_code_gameplay.h"
 #include "content/gameplay/hud_motion.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
-#include "flow/main_code_gameplay.h"
 
 namespace content::gameplay {
 using namespace engine;

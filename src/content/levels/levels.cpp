@@ -1,10 +1,10 @@
 #include "content/levels/levels.h"
 
+#include "battle/the_level.h"
 #include "combat/fighters/character_base.h"
 #include "combat/fighters/designed_enemy.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "flow/the_level.h"
 
 namespace content {
 using namespace engine;

@@ -1,9 +1,9 @@
 #include "screens/popups/note.h"
 
 #include "ads/zeq/zeq_global.h"
+#include "battle/main_code_gameplay.h"
 #include "engine/core/program_state.h"
 #include "engine/ui/ui.h"
-#include "flow/main_code_gameplay.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_data_manager.h"
 #include "screens/the_sound_manager.h"

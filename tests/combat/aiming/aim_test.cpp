@@ -3,11 +3,11 @@
 // dots show where the arrow then flies.
 #include <cmath>
 
+#include "battle/battle_fixture.h"
 #include "combat/aiming/trajectory_path.h"
 #include "combat/fighters/character.h"
 #include "combat/projectiles/arrow.h"
 #include "engine/physics/physics.h"
-#include "flow/battle_fixture.h"
 #include "flow/the_event_manager.h"
 
 using engine::Camera;

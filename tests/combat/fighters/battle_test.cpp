@@ -5,7 +5,7 @@
 #include <set>
 #include <string>
 
-#include "../../flow/battle_fixture.h"
+#include "battle/battle_fixture.h"
 #include "combat/aiming/player_input.h"
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/character.h"

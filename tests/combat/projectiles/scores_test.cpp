@@ -6,7 +6,7 @@
 #include "combat/projectiles/fireball.h"
 #include "content/projectiles/projectile_templates.h"
 #include "engine/physics/physics.h"
-#include "flow/battle_fixture.h"
+#include "battle/battle_fixture.h"
 #include "progression/the_weapon_manager.h"
 
 using engine::Vec2;

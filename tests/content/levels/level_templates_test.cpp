@@ -4,11 +4,11 @@
 // names, so the levels are checked whatever the fighters look like.
 #include "content/levels/levels.h"
 
+#include "battle/the_level.h"
 #include "combat/fighters/character_base.h"
 #include "combat/fighters/designed_enemy.h"
 #include "engine/core/content.h"
 #include "engine/core/log.h"
-#include "flow/the_level.h"
 #include "support/fresh_state.h"
 
 using namespace engine;

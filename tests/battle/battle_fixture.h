@@ -3,12 +3,12 @@
 // profile at a given level and mode, and the "Gameplay" scene, run headless frame by frame.
 #include <string>
 
+#include "battle/main_code_gameplay.h"
+#include "battle/the_level.h"
 #include "content/registry.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform_fixture.h"
-#include "flow/main_code_gameplay.h"
-#include "flow/the_level.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
 #include "screens/the_ui_manager.h"

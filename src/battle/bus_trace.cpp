@@ -1,4 +1,4 @@
-#include "flow/bus_trace.h"
+#include "battle/bus_trace.h"
 
 #include <cmath>
 #include <string>

@@ -1,4 +1,4 @@
-#include "flow/game_manager.h"
+#include "battle/game_manager.h"
 
 #include <string>
 

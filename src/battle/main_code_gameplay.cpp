@@ -1,9 +1,11 @@
-#include "flow/main_code_gameplay.h"
+#include "battle/main_code_gameplay.h"
 
 #include <string>
 
 #include "ads/sdk_manager.h"
 #include "ads/zeq/zeq_global.h"
+#include "battle/text_score.h"
+#include "battle/the_level.h"
 #include "combat/fighters/character.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -16,9 +18,7 @@
 #include "engine/ui/ui.h"
 #include "flow/game_math.h"
 #include "flow/pooling/the_object_pooling_manager.h"
-#include "flow/text_score.h"
 #include "flow/the_event_manager.h"
-#include "flow/the_level.h"
 #include "progression/item_data.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_weapon_manager.h"

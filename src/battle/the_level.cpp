@@ -1,7 +1,8 @@
-#include "flow/the_level.h"
+#include "battle/the_level.h"
 
 #include <algorithm>
 
+#include "battle/main_code_gameplay.h"
 #include "combat/fighters/character_base.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/projectiles/the_collider.h"
@@ -9,7 +10,6 @@
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "flow/game_math.h"
-#include "flow/main_code_gameplay.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_weapon_manager.h"
 #include "screens/the_ui_manager.h"

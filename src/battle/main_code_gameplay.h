@@ -4,12 +4,12 @@
 // freezes game time while a popup is up, and shows damage numbers and the headshot label.
 #include <string>
 
+#include "battle/game_manager.h"
 #include "combat/aiming/player_input.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/single_instance.h"
-#include "flow/game_manager.h"
 #include "flow/the_enum_manager.h"
 
 namespace engine {

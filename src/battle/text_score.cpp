@@ -1,4 +1,4 @@
-#include "flow/text_score.h"
+#include "battle/text_score.h"
 
 #include "engine/render/text.h"
 

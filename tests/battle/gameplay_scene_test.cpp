@@ -2,6 +2,7 @@
 // floating damage numbers.
 #include <gtest/gtest.h>
 
+#include "battle/text_score.h"
 #include "battle_fixture.h"
 #include "combat/fighters/character.h"
 #include "content/gameplay/gameplay_scene.h"
@@ -12,7 +13,6 @@
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
 #include "flow/pooling/the_object_pooling_manager.h"
-#include "flow/text_score.h"
 #include "flow/the_event_manager.h"
 #include "progression/item_data.h"
 #include "screens/music_manager.h"
