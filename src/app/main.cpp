@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,65 +28,69 @@
 #include "progression/the_data_manager.h"
 #include "screens/the_sound_manager.h"
 
-int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  app::ParseResult parsed = app::ParseOptions(args);
-  if (!parsed.options) {
-    std::fprintf(stderr, "arrowduel: %s\n", parsed.error.c_str());
-    return 2;
-  }
-  const app::Options& options = *parsed.options;
-  if (options.help) {
-    std::fputs(app::Usage().c_str(), stdout);
-    return 0;
-  }
+namespace {
 
+// A step that ends the run early answers the program's exit code; none lets the start go on.
+using Stop = std::optional<int>;
+
+// The folder, the seed, and the profile printed instead of a run when asked for.
+Stop ApplyRunSettings(const app::Options& options) {
   if (options.dataDir) engine::Paths::dataDir(*options.dataDir);
   // Printing the profile only reads it: no folder is made and no lock is needed.
   if (options.printProfile) return progression::PrintProfile(stdout, stderr);
   if (options.seed) engine::Random::Seed(*options.seed);
+  return std::nullopt;
+}
 
-  // Files named on the command line are read whole, up to a limit, before anything starts.
-  ZEQAdManager::DesktopChannelSettings adSettings;
-  if (options.adSettings) {
-    engine::FileRead file = engine::ReadWholeFile(*options.adSettings, engine::ReadFrom::AnyStream);
-    std::string error = file.error;
-    auto parsed =
-        file.text ? ZEQAdManager::ParseDesktopChannelSettings(*file.text, error) : std::nullopt;
-    if (!parsed) {
-      std::fprintf(stderr, "arrowduel: --ad-settings '%s': %s\n", options.adSettings->c_str(),
-                   error.c_str());
-      return 2;
-    }
-    adSettings = *parsed;
+// Files named on the command line are read whole, up to a limit, before anything starts.
+Stop ReadAdSettings(const app::Options& options, ZEQAdManager::DesktopChannelSettings& out) {
+  if (!options.adSettings) return std::nullopt;
+  engine::FileRead file = engine::ReadWholeFile(*options.adSettings, engine::ReadFrom::AnyStream);
+  std::string error = file.error;
+  auto parsed =
+      file.text ? ZEQAdManager::ParseDesktopChannelSettings(*file.text, error) : std::nullopt;
+  if (!parsed) {
+    std::fprintf(stderr, "arrowduel: --ad-settings '%s': %s\n", options.adSettings->c_str(),
+                 error.c_str());
+    return 2;
   }
+  out = *parsed;
+  return std::nullopt;
+}
 
-  std::vector<engine::ScriptEvent> script;
-  if (options.script) {
-    engine::FileRead file = engine::ReadWholeFile(*options.script, engine::ReadFrom::AnyStream);
-    if (!file.text) {
-      std::fprintf(stderr, "arrowduel: cannot read the script '%s': %s\n", options.script->c_str(),
-                   file.error.c_str());
-      return 2;
-    }
-    engine::ScriptParse parsed = engine::ParseInputScript(*file.text);
-    if (!parsed.events) {
-      std::fprintf(stderr, "arrowduel: %s: %s\n", options.script->c_str(), parsed.error.c_str());
-      return 2;
-    }
-    script = std::move(*parsed.events);
+Stop ReadScript(const app::Options& options, std::vector<engine::ScriptEvent>& out) {
+  if (!options.script) return std::nullopt;
+  engine::FileRead file = engine::ReadWholeFile(*options.script, engine::ReadFrom::AnyStream);
+  if (!file.text) {
+    std::fprintf(stderr, "arrowduel: cannot read the script '%s': %s\n", options.script->c_str(),
+                 file.error.c_str());
+    return 2;
   }
+  engine::ScriptParse parsed = engine::ParseInputScript(*file.text);
+  if (!parsed.events) {
+    std::fprintf(stderr, "arrowduel: %s: %s\n", options.script->c_str(), parsed.error.c_str());
+    return 2;
+  }
+  out = std::move(*parsed.events);
+  return std::nullopt;
+}
 
-  // One game at a time on a data folder, taken before anything in it (or the trace) is written.
+// One game at a time on a data folder, taken before anything in it (or the trace) is written.
+Stop LockDataFolder(std::unique_ptr<engine::FolderLock>& lock) {
   std::string error;
-  std::unique_ptr<engine::FolderLock> lock;
   if (engine::Paths::CreateFolders(error))
     lock = engine::FolderLock::Take(engine::Paths::dataFolder(), error);
   if (!lock) {
     std::fprintf(stderr, "arrowduel: %s\n", error.c_str());
     return 2;
   }
+  return std::nullopt;
+}
 
+// The trace is opened and the screenshot's place checked before the run, so neither fails
+// only at its end.
+Stop OpenOutputs(const app::Options& options) {
+  std::string error;
   if (options.trace && !engine::Trace::Open(*options.trace, &error)) {
     std::fprintf(stderr, "arrowduel: cannot write the trace file '%s': %s\n",
                  options.trace->c_str(), error.c_str());
@@ -96,8 +101,10 @@ int main(int argc, char** argv) {
                  options.screenshot->c_str(), error.c_str());
     return 2;
   }
-  engine::Runtime::StopOnSignals();
+  return std::nullopt;
+}
 
+Stop OpenPlatform(const app::Options& options, std::vector<engine::ScriptEvent> script) {
   engine::PlatformConfig platformConfig;
   platformConfig.headless = options.headless;
   if (options.renderer) platformConfig.renderer = *engine::ParseRendererChoice(*options.renderer);
@@ -108,7 +115,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   platform->Script(std::move(script));
+  return std::nullopt;
+}
 
+// Sound, content and the persistent managers, the profile set to this run's level and mode.
+Stop StartGame(const app::Options& options) {
   // Headless runs stay off the sound hardware; a window run falls back to silence by itself.
   if (!options.headless) engine::Audio::Open(engine::AudioOutput::Device);
   // Headless runs draw nothing but a screenshot and sound nothing: art is painted when first
@@ -124,15 +135,21 @@ int main(int argc, char** argv) {
   }
   StartSoundPlayers();
   StartAdsFacade();
-  engine::World& world = engine::World::Get();
+  return std::nullopt;
+}
 
-  // The ad layer starts before the first scene, on the chosen channel or the build's.
+// The ad layer starts before the first scene, on the chosen channel or the build's.
+void StartAdLayer(const app::Options& options,
+                  const ZEQAdManager::DesktopChannelSettings& adSettings) {
   ZEQType::Channel channel = options.channel ? *ZEQType::ParseChannel(*options.channel)
                                              : ZEQAdManager::LoadAdEditor().channel;
   ZEQAdManager::ZEQInit::channel = channel;
   ZEQAdManager::DesktopChannel::Install(channel, adSettings);
   ZEQAdManager::ZEQInit::AdManageInit();
+}
 
+void OpenFirstScene(const app::Options& options) {
+  engine::World& world = engine::World::Get();
   // Until the menu is built, a plain start opens the practice range rather than nothing.
   std::string first = options.scene;
   if (!options.sceneGiven && !world.HasScene(first) && world.HasScene("Sandbox")) first = "Sandbox";
@@ -140,7 +157,10 @@ int main(int argc, char** argv) {
     world.LoadSceneNow(first);
   else
     engine::Log::Warning(engine::Str("Scene ", first, " has no content yet; running empty"));
+}
 
+// The frame loop, then the run's last trace line and its screenshot; answers the exit code.
+int RunFrames(const app::Options& options) {
   engine::RunConfig config;
   config.headless = options.headless;
   config.frames = options.frames;
@@ -152,18 +172,51 @@ int main(int argc, char** argv) {
     ending["signal"] = name;
   }
   engine::Trace::Event("exit", ending);
-  int code = 0;
   if (options.screenshot && !engine::SaveScreenshot(*options.screenshot)) {
     std::fprintf(stderr, "arrowduel: cannot write the screenshot '%s'\n",
                  options.screenshot->c_str());
-    code = 1;
+    return 1;
   }
+  return 0;
+}
 
+void ShutDown() {
   // Ending the run destroys the persistent managers too, so they can save.
-  world.Clear();
+  engine::World::Get().Clear();
   engine::Audio::Close();
   engine::JavaBridge::activity(nullptr);
   engine::Trace::Close();
   engine::Platform::Close();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  app::ParseResult parsed = app::ParseOptions(args);
+  if (!parsed.options) {
+    std::fprintf(stderr, "arrowduel: %s\n", parsed.error.c_str());
+    return 2;
+  }
+  const app::Options& options = *parsed.options;
+  if (options.help) {
+    std::fputs(app::Usage().c_str(), stdout);
+    return 0;
+  }
+  if (Stop stop = ApplyRunSettings(options)) return *stop;
+  ZEQAdManager::DesktopChannelSettings adSettings;
+  if (Stop stop = ReadAdSettings(options, adSettings)) return *stop;
+  std::vector<engine::ScriptEvent> script;
+  if (Stop stop = ReadScript(options, script)) return *stop;
+  std::unique_ptr<engine::FolderLock> lock;
+  if (Stop stop = LockDataFolder(lock)) return *stop;
+  if (Stop stop = OpenOutputs(options)) return *stop;
+  engine::Runtime::StopOnSignals();
+  if (Stop stop = OpenPlatform(options, std::move(script))) return *stop;
+  if (Stop stop = StartGame(options)) return *stop;
+  StartAdLayer(options, adSettings);
+  OpenFirstScene(options);
+  int code = RunFrames(options);
+  ShutDown();
   return code;
 }
