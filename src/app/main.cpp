@@ -50,8 +50,7 @@ Stop ReadAdSettings(const app::Options& options, ZEQAdManager::DesktopChannelSet
   auto parsed =
       file.text ? ZEQAdManager::ParseDesktopChannelSettings(*file.text, error) : std::nullopt;
   if (!parsed) {
-    std::fprintf(stderr, "arrowduel: --ad-settings '%s': %s\n", options.adSettings->c_str(),
-                 error.c_str());
+    app::PrintError(engine::Str("--ad-settings '", *options.adSettings, "': ", error));
     return 2;
   }
   out = *parsed;
@@ -62,13 +61,12 @@ Stop ReadScript(const app::Options& options, std::vector<engine::ScriptEvent>& o
   if (!options.script) return std::nullopt;
   engine::FileRead file = engine::ReadWholeFile(*options.script, engine::ReadFrom::AnyStream);
   if (!file.text) {
-    std::fprintf(stderr, "arrowduel: cannot read the script '%s': %s\n", options.script->c_str(),
-                 file.error.c_str());
+    app::PrintError(engine::Str("cannot read the script '", *options.script, "': ", file.error));
     return 2;
   }
   engine::ScriptParse parsed = engine::ParseInputScript(*file.text);
   if (!parsed.events) {
-    std::fprintf(stderr, "arrowduel: %s: %s\n", options.script->c_str(), parsed.error.c_str());
+    app::PrintError(engine::Str(*options.script, ": ", parsed.error));
     return 2;
   }
   out = std::move(*parsed.events);
@@ -81,7 +79,7 @@ Stop LockDataFolder(std::unique_ptr<engine::FolderLock>& lock) {
   if (engine::Paths::CreateFolders(error))
     lock = engine::FolderLock::Take(engine::Paths::dataFolder(), error);
   if (!lock) {
-    std::fprintf(stderr, "arrowduel: %s\n", error.c_str());
+    app::PrintError(error);
     return 2;
   }
   return std::nullopt;
@@ -92,13 +90,12 @@ Stop LockDataFolder(std::unique_ptr<engine::FolderLock>& lock) {
 Stop OpenOutputs(const app::Options& options) {
   std::string error;
   if (options.trace && !engine::Trace::Open(*options.trace, &error)) {
-    std::fprintf(stderr, "arrowduel: cannot write the trace file '%s': %s\n",
-                 options.trace->c_str(), error.c_str());
+    app::PrintError(engine::Str("cannot write the trace file '", *options.trace, "': ", error));
     return 2;
   }
   if (options.screenshot && !engine::CanWriteFile(*options.screenshot, error)) {
-    std::fprintf(stderr, "arrowduel: cannot write the screenshot '%s': %s\n",
-                 options.screenshot->c_str(), error.c_str());
+    app::PrintError(
+        engine::Str("cannot write the screenshot '", *options.screenshot, "': ", error));
     return 2;
   }
   return std::nullopt;
@@ -110,8 +107,8 @@ Stop OpenPlatform(const app::Options& options, std::vector<engine::ScriptEvent> 
   if (options.renderer) platformConfig.renderer = *engine::ParseRendererChoice(*options.renderer);
   engine::Platform* platform = engine::Platform::Open(platformConfig);
   if (!platform) {
-    std::fprintf(stderr, "arrowduel: cannot open the game window%s\n",
-                 options.headless ? "" : " (--headless runs without one)");
+    app::PrintError(engine::Str("cannot open the game window",
+                                options.headless ? "" : " (--headless runs without one)"));
     return 1;
   }
   platform->Script(std::move(script));
@@ -173,8 +170,7 @@ int RunFrames(const app::Options& options) {
   }
   engine::Trace::Event("exit", ending);
   if (options.screenshot && !engine::SaveScreenshot(*options.screenshot)) {
-    std::fprintf(stderr, "arrowduel: cannot write the screenshot '%s'\n",
-                 options.screenshot->c_str());
+    app::PrintError(engine::Str("cannot write the screenshot '", *options.screenshot, "'"));
     return 1;
   }
   return 0;
@@ -195,7 +191,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   app::ParseResult parsed = app::ParseOptions(args);
   if (!parsed.options) {
-    std::fprintf(stderr, "arrowduel: %s\n", parsed.error.c_str());
+    app::PrintError(parsed.error);
     return 2;
   }
   const app::Options& options = *parsed.options;

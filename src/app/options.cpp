@@ -1,10 +1,12 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 
 #include "ads/zeq/zeq_type.h"
+#include "engine/core/log.h"
 #include "engine/platform/platform.h"
 
 namespace app {
@@ -174,6 +176,11 @@ std::string Usage() {
     out << left << s.help << "\n";
   }
   return out.str();
+}
+
+void PrintError(std::string_view message) {
+  std::string line = "arrowduel: " + engine::Printable(message) + "\n";
+  std::fputs(line.c_str(), stderr);
 }
 
 }  // namespace app

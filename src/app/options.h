@@ -2,6 +2,7 @@
 // Command-line options of the arrowduel program.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace app {
@@ -33,5 +34,9 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
+
+// "arrowduel: " and the message as one line on standard error, its control bytes shown
+// escaped: messages carry option values, script lines and file names from outside.
+void PrintError(std::string_view message);
 
 }  // namespace app

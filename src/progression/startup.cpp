@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/storage.h"
 #include "progression/catalogue.h"
@@ -14,7 +15,8 @@ namespace progression {
 bool StartPersistentManagers() {
   CatalogueLoad load = LoadCatalogue(CatalogueFolder());
   if (!load.catalogue) {
-    std::fprintf(stderr, "arrowduel: bad content file: %s\n", load.error.c_str());
+    std::fprintf(stderr, "arrowduel: bad content file: %s\n",
+                 engine::Printable(load.error).c_str());
     return false;
   }
   return StartPersistentManagers(*load.catalogue);
@@ -37,13 +39,14 @@ int PrintProfile(std::FILE* out, std::FILE* err) {
   std::filesystem::path path = engine::DataFolder::PathOf(TheDataManager::kFileName);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    std::fprintf(err, "arrowduel: no save file at %s\n", path.c_str());
+    std::fprintf(err, "arrowduel: no save file at %s\n", engine::Printable(path.string()).c_str());
     return 1;
   }
   std::string error;
   std::optional<std::string> xml = TheDataManager::ReadSaveFileXml(path.string(), error);
   if (!xml) {
-    std::fprintf(err, "arrowduel: cannot read the save file: %s\n", error.c_str());
+    std::fprintf(err, "arrowduel: cannot read the save file: %s\n",
+                 engine::Printable(error).c_str());
     return 1;
   }
   std::fwrite(xml->data(), 1, xml->size(), out);

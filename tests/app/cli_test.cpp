@@ -323,3 +323,39 @@ TEST(CliTest, AFifoOrAFolderWhereTheSaveOrSettingsShouldBeIsReportedNotWaitedOn)
     std::filesystem::remove_all(dir);
   }
 }
+
+// A value or a script line from outside cannot steer the terminal that shows its error line.
+TEST(CliTest, ErrorLinesShowControlBytesEscaped) {
+  auto dir = TempDir("escaped");
+  std::ofstream(dir / "script.txt") << "10 key \x1b[2J\x1b[31mRed\n";
+  std::ofstream(dir / "a\x1b[1mfile") << "not a folder";
+  struct Case {
+    std::string args;
+    const char* shows;
+  };
+  for (const Case& c : {
+           Case{"--scene '\x1b]0;owned\x07'", "'\\x1b]0;owned\\x07'"},
+           Case{"'--\x1b[2Jbogus'", "'--\\x1b[2Jbogus'"},
+           Case{"--frames '1\r2'", "'1\\x0d2'"},
+           Case{"--channel '\xc2\x9b"
+                "31m'",
+                "'\\xc2\\x9b31m'"},  // the one-byte CSI of C1
+           Case{"--headless --frames 1 --script " + (dir / "script.txt").string(),
+                "unknown key '\\x1b[2J\\x1b[31mRed'"},
+           Case{"--headless --frames 1 --data-dir '" + (dir / "a\x1b[1mfile").string() + "'",
+                "a\\x1b[1mfile' is a file"},
+       }) {
+    SCOPED_TRACE(c.shows);
+    Outcome r = Start(c.args);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(c.shows), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.out), 1u) << r.out;
+    for (char ch : r.out)
+      EXPECT_TRUE(ch == '\n' || static_cast<unsigned char>(ch) >= 0x20) << int(ch) << ": " << r.out;
+    EXPECT_EQ(r.out.find("\x7f"), std::string::npos);
+  }
+  // Text that only looks unusual stays as it is.
+  Outcome chinese = Start("--scene '关卡'");
+  EXPECT_NE(chinese.out.find("got '关卡'"), std::string::npos) << chinese.out;
+  std::filesystem::remove_all(dir);
+}

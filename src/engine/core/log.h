@@ -22,7 +22,8 @@ class Log {
   static void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
   static void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-  // Lines at or above this level go to standard error (default Warning; ARROWDUEL_LOG=debug).
+  // Lines at or above this level go to standard error, shown Printable (default Warning;
+  // ARROWDUEL_LOG=debug).
   static LogLevel printLevel();
   static void printLevel(LogLevel level);
 
@@ -45,6 +46,11 @@ class Log {
     Capture* previous_;
   };
 };
+
+// The text as a terminal may show it: control bytes (ESC, CR, BEL, ...), the C1 controls and
+// bytes that are not UTF-8 become \xNN, so a value from outside (an option, a script line, a
+// file name) cannot move the cursor, recolour or retitle the terminal that prints its error.
+std::string Printable(std::string_view text);
 
 // Builds a string from pieces: Str("BG: ", digit).
 template <class... Args>
