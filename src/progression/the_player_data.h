@@ -29,7 +29,7 @@ struct ArmorActived {
 };
 struct Support {
   TheEnumManager::SUPPORT _support = TheEnumManager::SUPPORT::supper_arrow;
-  int iValue = 0;
+  int iValue = 0;  // grows only through engine::SaturatingAdd
   bool operator==(const Support&) const = default;
 };
 
@@ -41,7 +41,7 @@ class ThePlayerData {
   int iNightmare_CurrentLevel = 1;
   int iCampaint_HighScore = 0;
   int iNightmare_HighScore = 0;
-  int iCoin = 200;
+  int iCoin = 200;  // coins, like levels and stocks, grow only through engine::SaturatingAdd
   // The item lists do not exist until the first item of their kind is set.
   std::optional<std::vector<WeaponActived>> LIST_WEAPON_ACTIVED;
   std::optional<std::vector<ShieldActived>> LIST_SHIELD_ACTIVED;

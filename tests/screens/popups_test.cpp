@@ -1,5 +1,7 @@
 // The battle's popups, driven by taps on their buttons by object name: what each button does,
 // the curtain's fade and the popups' own movement in real time.
+#include <limits>
+#include <optional>
 #include <string>
 
 #include "ads/sdk_manager.h"
@@ -147,6 +149,40 @@ TEST_F(PopupsTest, AWinAdvancesTheLevelPaysItsCoinsAndCountsThemUpInRealTime) {
   Seconds(0.5f);
   EXPECT_EQ(builds["Gameplay"], 2);
   EXPECT_EQ(Profile().CURRENT_LEVEL(), 2);  // the next level is the one that opens
+}
+
+// A profile at the top of what it can hold keeps it: coins, stocks and the level stop at the
+// largest 32-bit number instead of wrapping round to a negative one (and being saved so).
+TEST_F(PopupsTest, PaymentsToAProfileAtTheTopOfItsNumbersStopThere) {
+  constexpr int kMost = std::numeric_limits<int>::max();
+  Profile().iCoin = kMost - 5;
+  Profile().CURRENT_LEVEL(kMost);
+  Ui().ShowPopup(POP_UP::victory);
+  Frames(1);
+  EXPECT_EQ(Profile().iCoin, kMost) << "the win's 10 coins";
+  EXPECT_EQ(Profile().CURRENT_LEVEL(), kMost);
+  std::string error;
+  std::optional<std::string> saved =
+      TheDataManager::ReadSaveFileXml(TheDataManager::Instance()->PATH_OF_PLAYER_DATA_XML, error);
+  ASSERT_TRUE(saved) << error;
+  EXPECT_NE(saved->find("<iCoin>2147483647</iCoin>"), std::string::npos) << *saved;
+  Seconds(3.0f);
+  ASSERT_TRUE(Click("VictoryDoubleButton"));
+  EXPECT_EQ(Profile().iCoin, kMost) << "the doubled coins";
+  Ui().HidePopup(POP_UP::victory);
+
+  // The rewards of the notes: a gift of supports and the free coin pack.
+  Profile().SetSupport(TheEnumManager::SUPPORT::freeze, kMost);
+  for (const char* reward : {"gift_1", "free_gem"}) {
+    SCOPED_TRACE(reward);
+    Ui().ShowPopup(POP_UP::note);
+    Note::SetNote(reward);
+    Frames(1);
+    ASSERT_TRUE(Click("NoteOkButton"));
+  }
+  EXPECT_EQ(Profile().GetSupport(TheEnumManager::SUPPORT::freeze)->iValue, kMost);
+  EXPECT_GT(Profile().GetSupport(TheEnumManager::SUPPORT::supper_arrow)->iValue, 0);
+  EXPECT_EQ(Profile().iCoin, kMost);
 }
 
 TEST_F(PopupsTest, TheGameOverContinueOpensTheRewardNoteAndReplayKeepsTheLevel) {

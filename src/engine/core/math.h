@@ -2,9 +2,20 @@
 // Small 2D math used everywhere: vectors, colours, angles.
 #include <algorithm>
 #include <cmath>
+#include <concepts>
 #include <cstdint>
+#include <limits>
 
 namespace engine {
+
+// a + b, held at the largest or smallest T instead of wrapping round. Coins, scores and stock
+// counts are added with it wherever they grow, so a profile near the top keeps its value.
+template <std::integral T>
+constexpr T SaturatingAdd(T a, T b) {
+  T sum{};
+  if (!__builtin_add_overflow(a, b, &sum)) return sum;
+  return b > 0 ? std::numeric_limits<T>::max() : std::numeric_limits<T>::min();
+}
 
 constexpr float kPi = 3.14159265358979323846f;
 constexpr float kDeg2Rad = kPi / 180.0f;

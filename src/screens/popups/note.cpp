@@ -2,6 +2,7 @@
 
 #include "ads/zeq/zeq_global.h"
 #include "battle/main_code_gameplay.h"
+#include "engine/core/math.h"
 #include "engine/core/program_state.h"
 #include "engine/ui/ui.h"
 #include "flow/the_event_manager.h"
@@ -71,7 +72,7 @@ void Note::Confirm() {
     if (!data) return;
     for (SUPPORT s : supports) {
       const Support* have = data->THE_DATA_PLAYER.GetSupport(s);
-      data->THE_DATA_PLAYER.SetSupport(s, (have ? have->iValue : 0) + 1);
+      data->THE_DATA_PLAYER.SetSupport(s, engine::SaturatingAdd(have ? have->iValue : 0, 1));
     }
     data->SaveDataPlayer();
     TheEventManager::PostGameEvent_OnUpdateInfo();
@@ -85,7 +86,8 @@ void Note::Confirm() {
     if (!data) return;
     if (const IAPdata* pack =
             data->m_IapMananger.GetIapPack(TheEnumManager::IAP_PACKAGE::pack_FreeCoin)) {
-      data->THE_DATA_PLAYER.iCoin += pack->iCoinToAdd;
+      data->THE_DATA_PLAYER.iCoin =
+          engine::SaturatingAdd(data->THE_DATA_PLAYER.iCoin, pack->iCoinToAdd);
       data->SaveDataPlayer();
       TheEventManager::PostGameEvent_OnUpdateInfo();
     }

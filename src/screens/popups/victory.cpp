@@ -6,6 +6,7 @@
 #include "ads/the_ads_manager.h"
 #include "ads/zeq/zeq_global.h"
 #include "battle/the_level.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "flow/game_math.h"
@@ -51,7 +52,7 @@ void Victory::OnEnable() {
   TheDataManager* data = TheDataManager::Instance();
   ThePlayerData* player = data ? &data->THE_DATA_PLAYER : nullptr;
   // From here on the profile's level is the next one to play.
-  if (player) player->CURRENT_LEVEL(player->CURRENT_LEVEL() + 1);
+  if (player) player->CURRENT_LEVEL(engine::SaturatingAdd(player->CURRENT_LEVEL(), 1));
   Show(objHighscoreIcon, false);
   Show(objRay, false);
   if (buWatchAds) buWatchAds->gameObject().SetActive(false);
@@ -62,7 +63,7 @@ void Victory::OnEnable() {
 
   int score = TheLevel::Instance() ? TheLevel::Instance()->iPlayerScore : 0;
   iCoinGift = GameMath::CalcGiftcoin(score);
-  if (player) player->iCoin += iCoinGift;
+  if (player) player->iCoin = engine::SaturatingAdd(player->iCoin, iCoinGift);
   bNewHighscore = false;
   SetText(txtCoinGift, "");
   int level = player ? player->CURRENT_LEVEL() : 1;
@@ -153,7 +154,8 @@ void Victory::SetButton(engine::Button* button) {
 }
 
 void Victory::HandleX2Giftcoin() {
-  if (TheDataManager* data = TheDataManager::Instance()) data->THE_DATA_PLAYER.iCoin += iCoinGift;
+  if (TheDataManager* data = TheDataManager::Instance())
+    data->THE_DATA_PLAYER.iCoin = engine::SaturatingAdd(data->THE_DATA_PLAYER.iCoin, iCoinGift);
   PlaySound(SOUND::sfx_coin);
   SetText(txtCoinGift, "+" + std::to_string(2 * iCoinGift));
   TheEventManager::PostGameEvent_OnUpdateInfo();
