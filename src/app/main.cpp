@@ -82,6 +82,7 @@ Stop LockDataFolder(std::unique_ptr<engine::FolderLock>& lock) {
     app::PrintError(error);
     return 2;
   }
+  lock->RemoveLeftovers({TheDataManager::kFileName, engine::Settings::kFileName});
   return std::nullopt;
 }
 

@@ -359,3 +359,42 @@ TEST(CliTest, ErrorLinesShowControlBytesEscaped) {
   EXPECT_NE(chinese.out.find("got '关卡'"), std::string::npos) << chinese.out;
   std::filesystem::remove_all(dir);
 }
+
+// A save killed half way leaves its temporary file behind: the next game on the folder, once it
+// holds the lock, removes those of its own files and nothing else.
+TEST(CliTest, TheNextStartRemovesTheTemporaryFilesOfAKilledSave) {
+  auto dir = TempDir("leftovers");
+  auto trace = dir / "trace.jsonl";
+  const std::vector<std::string> ours = {"PlayerData.xml.tmp-Ab12Cd", "settings.json.tmp-ZZ9zz9"};
+  const std::vector<std::string> others = {"PlayerData.xml.tmp-short", "notes.txt.tmp-Ab12Cd",
+                                           "PlayerData.xml.tmp-Ab12Cd.bak", "tmp-Ab12Cd",
+                                           "PlayerData.xml.tmp-Ab_2Cd"};
+  auto make = [&] {
+    for (const auto& name : ours) std::ofstream(dir / name) << "half a save";
+    for (const auto& name : others) std::ofstream(dir / name) << "someone else's";
+  };
+  make();
+  std::filesystem::create_directory(dir / "PlayerData.xml.tmp-Folder");
+  std::ofstream(dir / "outside") << "not in the folder";
+  std::filesystem::create_symlink(dir / "outside", dir / "PlayerData.xml.tmp-Linked");
+  {
+    // While a game holds the folder, a refused start touches nothing of it.
+    testsupport::BackgroundProgram first(
+        "--headless --data-dir " + dir.string() + " --trace " + trace.string(), dir / "log.txt");
+    ASSERT_TRUE(WaitForTheFirstScene(trace)) << ReadAll(dir / "log.txt");
+    make();
+    Outcome refused = Start("--headless --frames 1 --data-dir " + dir.string());
+    EXPECT_EQ(refused.code, 2) << refused.out;
+    for (const auto& name : ours) EXPECT_TRUE(std::filesystem::exists(dir / name)) << name;
+    first.Signal(SIGKILL);
+    ASSERT_TRUE(first.WaitExit(20s).has_value());
+  }
+  Outcome next = Start("--headless --frames 1 --data-dir " + dir.string());
+  EXPECT_EQ(next.code, 0) << next.out;
+  for (const auto& name : ours) EXPECT_FALSE(std::filesystem::exists(dir / name)) << name;
+  for (const auto& name : others) EXPECT_EQ(ReadAll(dir / name), "someone else's") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "PlayerData.xml.tmp-Folder"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "PlayerData.xml.tmp-Linked"));
+  EXPECT_EQ(ReadAll(dir / "outside"), "not in the folder");
+  std::filesystem::remove_all(dir);
+}

@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -106,7 +108,7 @@ std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& folder, std::string
   std::string pid = std::to_string(::getpid()) + "\n";
   if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0)
     Log::Warning(Str("Cannot note the process id in ", file.string(), ": ", std::strerror(errno)));
-  return std::unique_ptr<FolderLock>(new FolderLock(fd));
+  return std::unique_ptr<FolderLock>(new FolderLock(fd, folder));
 }
 
 // The file stays: removing it would let a newcomer lock a fresh file while another still
@@ -114,6 +116,36 @@ std::unique_ptr<FolderLock> FolderLock::Take(const fs::path& folder, std::string
 FolderLock::~FolderLock() { ::close(fd_); }
 
 // ---- files -------------------------------------------------------------------
+
+namespace {
+// A file's temporary twin is its name, this and six letters or digits (mkostemp's XXXXXX).
+constexpr std::string_view kTemporary = ".tmp-";
+constexpr size_t kTemporaryLetters = 6;
+
+bool IsTemporaryOf(std::string_view name, std::string_view file) {
+  if (name.size() != file.size() + kTemporary.size() + kTemporaryLetters ||
+      !name.starts_with(file) || name.substr(file.size(), kTemporary.size()) != kTemporary)
+    return false;
+  std::string_view letters = name.substr(file.size() + kTemporary.size());
+  return std::all_of(letters.begin(), letters.end(),
+                     [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+}  // namespace
+
+void FolderLock::RemoveLeftovers(std::initializer_list<std::string_view> fileNames) const {
+  std::error_code ec;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder_, ec)) {
+    std::string name = entry.path().filename().string();
+    bool ours = std::any_of(fileNames.begin(), fileNames.end(),
+                            [&](std::string_view file) { return IsTemporaryOf(name, file); });
+    std::error_code kind;
+    if (!ours || !entry.is_regular_file(kind) || entry.is_symlink(kind)) continue;
+    if (fs::remove(entry.path(), kind))
+      Log::Info(Str("Removed ", entry.path().string(), ", left by a save that was cut short"));
+    else if (kind)
+      Log::Warning(Str("Cannot remove the leftover ", entry.path().string(), ": ", kind.message()));
+  }
+}
 
 namespace {
 bool WriteAll(int fd, std::string_view bytes) {
@@ -154,7 +186,7 @@ bool WriteFileAtomically(const fs::path& path, std::string_view bytes) {
   }
   // A name of its own (created exclusively, never through a link), so two writers, or a
   // leftover of a crashed one, never share a temporary file.
-  std::string tmp = path.string() + ".tmp-XXXXXX";
+  std::string tmp = path.string() + std::string(kTemporary) + std::string(kTemporaryLetters, 'X');
   int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
   if (fd < 0) {
     Log::Error(
@@ -308,7 +340,7 @@ SettingsFile Settings::fileState() {
   return g_store.state;
 }
 
-fs::path Settings::filePath() { return Paths::configFolder() / "settings.json"; }
+fs::path Settings::filePath() { return Paths::configFolder() / kFileName; }
 
 int Settings::GetInt(std::string_view key, int defaultValue) {
   EnsureLoaded();

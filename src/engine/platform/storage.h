@@ -3,6 +3,7 @@
 // persistent data folder. Every write goes to a temporary file renamed over the old one.
 #include <cstddef>
 #include <filesystem>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -31,12 +32,17 @@ class FolderLock {
   // Answers none with one line of reason (with the holder's process id when it is in use).
   static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder, std::string& error);
   ~FolderLock();
+  // Removes the temporary files that a write of one of these files (WriteFileAtomically)
+  // left in the folder when it was killed half way. The lock is the proof that no write of
+  // ours is under way there; a file of another name, a folder or a link is left alone.
+  void RemoveLeftovers(std::initializer_list<std::string_view> fileNames) const;
   FolderLock(const FolderLock&) = delete;
   FolderLock& operator=(const FolderLock&) = delete;
 
  private:
-  explicit FolderLock(int fd) : fd_(fd) {}
+  FolderLock(int fd, std::filesystem::path folder) : fd_(fd), folder_(std::move(folder)) {}
   int fd_;
+  std::filesystem::path folder_;
 };
 
 // Writes bytes to path through a temporary file of its own and a rename, then syncs the
@@ -75,6 +81,7 @@ enum class SettingsFile { absent, ok, damaged };
 // The key-value store for integers and strings. Changes are kept in memory until Save.
 class Settings {
  public:
+  static constexpr const char* kFileName = "settings.json";  // in the config folder
   // A damaged file is kept beside itself (KeepAside) and the store starts from what it could
   // read; the file stays as it was until the next Save.
   static SettingsFile fileState();
