@@ -89,7 +89,14 @@ Stop LockDataFolder(std::unique_ptr<engine::FolderLock>& lock) {
 // The trace is opened and the screenshot's place checked before the run, so neither fails
 // only at its end.
 Stop OpenOutputs(const app::Options& options) {
-  std::string error;
+  // Nor may either be a file that the run reads or keeps.
+  std::string error =
+      app::OutputClash(options, {{"save", engine::DataFolder::PathOf(TheDataManager::kFileName)},
+                                 {"settings", engine::Settings::filePath()}});
+  if (!error.empty()) {
+    app::PrintError(error);
+    return 2;
+  }
   if (options.trace && !engine::Trace::Open(*options.trace, &error)) {
     app::PrintError(engine::Str("cannot write the trace file '", *options.trace, "': ", error));
     return 2;
@@ -170,20 +177,28 @@ int RunFrames(const app::Options& options) {
     ending["signal"] = name;
   }
   engine::Trace::Event("exit", ending);
-  if (options.screenshot && !engine::SaveScreenshot(*options.screenshot)) {
-    app::PrintError(engine::Str("cannot write the screenshot '", *options.screenshot, "'"));
+  std::string error;
+  if (options.screenshot && !engine::SaveScreenshot(*options.screenshot, &error)) {
+    app::PrintError(
+        engine::Str("cannot write the screenshot '", *options.screenshot, "': ", error));
     return 1;
   }
   return 0;
 }
 
-void ShutDown() {
+// Answers the exit code: the run's own, or 1 when the trace could not be written in full.
+int ShutDown(const app::Options& options, int code) {
   // Ending the run destroys the persistent managers too, so they can save.
   engine::World::Get().Clear();
   engine::Audio::Close();
   engine::JavaBridge::activity(nullptr);
-  engine::Trace::Close();
+  std::string error;
+  if (!engine::Trace::Close(&error) && options.trace) {
+    app::PrintError(engine::Str("cannot write the trace file '", *options.trace, "': ", error));
+    code = 1;
+  }
   engine::Platform::Close();
+  return code;
 }
 
 }  // namespace
@@ -213,7 +228,5 @@ int main(int argc, char** argv) {
   if (Stop stop = StartGame(options)) return *stop;
   StartAdLayer(options, adSettings);
   OpenFirstScene(options);
-  int code = RunFrames(options);
-  ShutDown();
-  return code;
+  return ShutDown(options, RunFrames(options));
 }

@@ -8,6 +8,7 @@
 #include "ads/zeq/zeq_type.h"
 #include "engine/core/log.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/storage.h"
 
 namespace app {
 namespace {
@@ -176,6 +177,26 @@ std::string Usage() {
     out << left << s.help << "\n";
   }
   return out.str();
+}
+
+std::string OutputClash(const Options& options,
+                        const std::vector<std::pair<std::string, std::filesystem::path>>& kept) {
+  std::vector<std::pair<std::string, std::filesystem::path>> taken;  // what an output must not be
+  if (options.script) taken.push_back({"the --script file", *options.script});
+  if (options.adSettings) taken.push_back({"the --ad-settings file", *options.adSettings});
+  for (const auto& [kind, path] : kept) taken.push_back({"the " + kind + " file", path});
+  // The screenshot, written at the end, must not replace the trace either.
+  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
+      {"--trace", &options.trace}, {"--screenshot", &options.screenshot}};
+  for (const auto& [name, value] : outputs) {
+    if (!*value) continue;
+    for (const auto& [what, path] : taken)
+      if (engine::SameFile(**value, path))
+        return std::string(name) + " '" + **value + "' is " + what +
+               "; refused rather than overwritten";
+    taken.push_back({std::string("the ") + name + " file", **value});
+  }
+  return "";
 }
 
 void PrintError(std::string_view message) {

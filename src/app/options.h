@@ -1,8 +1,10 @@
 #pragma once
 // Command-line options of the arrowduel program.
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -34,6 +36,12 @@ struct ParseResult {
 
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
+
+// Why an output file (--trace, --screenshot) would overwrite a file that the run reads
+// (--script, --ad-settings), one of the files the game keeps (by kind: "save", ...) or the
+// other output, or "" when none would. Compared as files, however the paths are spelled.
+std::string OutputClash(const Options& options,
+                        const std::vector<std::pair<std::string, std::filesystem::path>>& kept);
 
 // "arrowduel: " and the message as one line on standard error, its control bytes shown
 // escaped: messages carry option values, script lines and file names from outside.

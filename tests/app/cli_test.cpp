@@ -398,3 +398,71 @@ TEST(CliTest, TheNextStartRemovesTheTemporaryFilesOfAKilledSave) {
   EXPECT_EQ(ReadAll(dir / "outside"), "not in the folder");
   std::filesystem::remove_all(dir);
 }
+
+// A trace or a screenshot that cannot be written in full is said, not taken for done.
+TEST(CliTest, AnOutputFileWhoseWritingFailsIsReportedWithOneLine) {
+  auto dir = TempDir("full");
+  for (const char* option : {"--trace", "--screenshot"}) {
+    SCOPED_TRACE(option);
+    Outcome r = Start(std::string("--headless --frames 30 --data-dir ") + dir.string() + " " +
+                      option + " /dev/full");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("'/dev/full': No space left on device"), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.out), 1u) << r.out;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+// An output file of the run never overwrites a file that the run reads or keeps, however
+// its path is spelled.
+TEST(CliTest, AnOutputFileNamingAFileTheRunReadsOrKeepsIsRefused) {
+  auto dir = TempDir("same-file");
+  auto data = dir / "data";
+  const std::string script = "10 press 500 450\n";
+  const std::string adSettings = R"({"fillRate":1})";
+  std::ofstream(dir / "script.txt") << script;
+  std::ofstream(dir / "ad.json") << adSettings;
+  std::filesystem::create_symlink(dir / "script.txt", dir / "script-link");
+  std::filesystem::create_hard_link(dir / "script.txt", dir / "script-hard");
+  ASSERT_EQ(Start("--headless --frames 1 --data-dir " + data.string()).code, 0);
+  const std::string save = ReadAll(data / "PlayerData.xml");
+  const std::string settings = ReadAll(data / "settings.json");
+  ASSERT_FALSE(save.empty());
+  const std::string s = (dir / "script.txt").string(), run = " --script " + s;
+  struct Case {
+    std::string args;
+    std::string says;
+  };
+  for (const Case& c : {
+           Case{run + " --trace " + s, "--trace '" + s + "' is the --script file"},
+           Case{run + " --trace " + (dir / "data" / ".." / "script.txt").string(),
+                "is the --script file"},
+           Case{run + " --trace " + (dir / "script-link").string(), "is the --script file"},
+           Case{run + " --trace " + (dir / "script-hard").string(), "is the --script file"},
+           Case{run + " --screenshot " + s, "--screenshot '" + s + "' is the --script file"},
+           Case{" --channel OPPO --ad-settings " + (dir / "ad.json").string() + " --trace " +
+                    (dir / "ad.json").string(),
+                "is the --ad-settings file"},
+           Case{" --trace " + (data / "PlayerData.xml").string(), "is the save file"},
+           Case{" --screenshot " + (data / "PlayerData.xml").string(), "is the save file"},
+           Case{" --trace " + (data / "settings.json").string(), "is the settings file"},
+           Case{" --trace " + (dir / "out").string() + " --screenshot " + (dir / "out").string(),
+                "is the --trace file"},
+       }) {
+    SCOPED_TRACE(c.args);
+    Outcome r = Start("--headless --frames 5 --data-dir " + data.string() + c.args);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+    EXPECT_EQ(Lines(r.out), 1u) << r.out;
+    EXPECT_EQ(ReadAll(dir / "script.txt"), script);
+    EXPECT_EQ(ReadAll(dir / "ad.json"), adSettings);
+    EXPECT_EQ(ReadAll(data / "PlayerData.xml"), save);
+    EXPECT_EQ(ReadAll(data / "settings.json"), settings);
+    EXPECT_FALSE(std::filesystem::exists(dir / "out"));
+  }
+  // A file of the same name elsewhere is another file.
+  Outcome fine = Start("--headless --frames 5 --data-dir " + data.string() + run + " --trace " +
+                       (data / "script.txt").string());
+  EXPECT_EQ(fine.code, 0) << fine.out;
+  std::filesystem::remove_all(dir);
+}

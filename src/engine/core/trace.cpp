@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engine/core/program_state.h"
 #include "engine/core/time.h"
@@ -10,7 +11,10 @@
 namespace engine {
 namespace {
 std::FILE* g_file = nullptr;
-[[maybe_unused]] const bool kReset = ProgramState::OnReset(&Trace::Close);
+std::string g_failure;  // why the first write that failed did, since the open
+
+std::string Why() { return errno ? std::strerror(errno) : "the write failed"; }
+[[maybe_unused]] const bool kReset = ProgramState::OnReset([] { Trace::Close(); });
 }  // namespace
 
 bool Trace::Open(const std::filesystem::path& file, std::string* why) {
@@ -20,15 +24,19 @@ bool Trace::Open(const std::filesystem::path& file, std::string* why) {
   return g_file != nullptr;
 }
 
-void Trace::Close() {
-  if (g_file) std::fclose(g_file);
+bool Trace::Close(std::string* why) {
+  if (g_file && std::fclose(g_file) != 0 && g_failure.empty()) g_failure = Why();
   g_file = nullptr;
+  bool ok = g_failure.empty();
+  if (!ok && why) *why = g_failure;
+  g_failure.clear();
+  return ok;
 }
 
-bool Trace::enabled() { return g_file != nullptr; }
+bool Trace::enabled() { return g_file != nullptr && g_failure.empty(); }
 
 void Trace::Event(std::string_view name, nlohmann::ordered_json fields) {
-  if (!g_file) return;
+  if (!enabled()) return;
   // "event" first, so a line reads as what happened; the other fields follow.
   nlohmann::ordered_json line = nlohmann::ordered_json::object();
   line["event"] = name;
@@ -36,9 +44,10 @@ void Trace::Event(std::string_view name, nlohmann::ordered_json fields) {
   if (fields.is_object())
     for (auto& [k, v] : fields.items()) line[k] = v;
   std::string text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  std::fputs(text.c_str(), g_file);
-  std::fputc('\n', g_file);
-  std::fflush(g_file);
+  text += '\n';
+  // Flushed at once, so a watcher sees each line as it happens and a failure shows here.
+  if (std::fwrite(text.data(), 1, text.size(), g_file) != text.size() || std::fflush(g_file) != 0)
+    g_failure = Why();
 }
 
 }  // namespace engine

@@ -227,6 +227,45 @@ bool CanWriteFile(const fs::path& path, std::string& error) {
   return true;
 }
 
+bool WriteWholeFile(const fs::path& path, std::string_view bytes, std::string& error) {
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = std::strerror(errno);
+    return false;
+  }
+  bool ok = WriteAll(fd, bytes);
+  int err = errno;
+  // A file system may report what it could not store only at the close.
+  if (::close(fd) != 0 && ok) {
+    ok = false;
+    err = errno;
+  }
+  if (!ok) error = std::strerror(err);
+  return ok;
+}
+
+namespace {
+// The device and inode of a file, or of the folder of a file still to be made with its name.
+struct Identity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  std::string name;  // empty for a file that exists
+};
+
+std::optional<Identity> IdentityOf(const fs::path& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return Identity{st.st_dev, st.st_ino, ""};
+  fs::path folder = path.parent_path().empty() ? fs::path(".") : path.parent_path();
+  if (path.filename().empty() || ::stat(folder.c_str(), &st) != 0) return std::nullopt;
+  return Identity{st.st_dev, st.st_ino, path.filename().string()};
+}
+}  // namespace
+
+bool SameFile(const fs::path& a, const fs::path& b) {
+  std::optional<Identity> x = IdentityOf(a), y = IdentityOf(b);
+  return x && y && x->device == y->device && x->inode == y->inode && x->name == y->name;
+}
+
 FileRead ReadWholeFile(const fs::path& path, ReadFrom from) {
   FileRead r;
   // A FIFO opened for reading without O_NONBLOCK waits for a writer that may never come.

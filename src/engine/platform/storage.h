@@ -54,6 +54,15 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::string_view byt
 // the start. Leaves nothing behind that was not there. Answers false with the reason.
 bool CanWriteFile(const std::filesystem::path& path, std::string& error);
 
+// Writes bytes as the whole content of a file the user named, in place (so a device or a pipe
+// works too). Answers false with the reason when a write or the close fails (a full disk).
+bool WriteWholeFile(const std::filesystem::path& path, std::string_view bytes, std::string& error);
+
+// Whether two paths name one file however they are spelled: for files that exist, the same
+// file (links followed, hard links too); for files still to be made, the same name in the
+// same folder.
+bool SameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
 // The largest file read whole: far above any save, settings file or input script.
 inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
