@@ -1,9 +1,11 @@
 // The battle scene, as the program opens it with --scene Gameplay --level N, run headless:
 //  - a heavy battle frame (logic and physics, nothing drawn): eight enemies on the field and
-//    forty of the archer's arrows in flight, against a bare Box2D world that copies the scene's
-//    bodies (count, types, shapes, sensors, filters, joints, masses) and steps them alike: the
-//    awake kinematic body parts swaying as animated parts do, the arrows shot again as they
-//    land or leave. The two take turns; the ratio of their medians is printed at the end.
+//    10, 40, 100 or 300 of the archer's arrows in flight, against a bare Box2D world that
+//    copies the scene's bodies (count, types, shapes, sensors, filters, joints, masses) and
+//    steps them alike: the awake kinematic body parts swaying as animated parts do, the arrows
+//    turned along their flight and shot again as they land or leave. The two take turns; the
+//    curve of their medians and ratios is printed at the end. Under callgrind
+//    (--instr-atstart=no) only these frames are counted, each run dumped on its own.
 //  - the heap allocations of that steady frame, headless and drawn at 1920 x 1080 by the
 //    software renderer;
 //  - a whole campaign battle won by scripted shots through the pointer: how many times faster
@@ -22,6 +24,14 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#define CALLGRIND_DUMP_STATS_AT(name)
+#endif
 
 #include "../tests/support/aim.h"
 #include "alloc_count.h"  // every heap allocation, to see that a steady frame makes none
@@ -60,7 +70,8 @@ namespace {
 constexpr float kDt = 1.0f / 60.0f;
 constexpr float kFall = -29.4f;  // an arrow's gravity: 9.8 times its scale of 3
 constexpr int kEnemies = 8;
-constexpr int kProjectiles = 40;
+constexpr int kProjectiles = 40;              // the drawn frame's
+constexpr int kCurve[] = {10, 40, 100, 300};  // the logic frame's, against bare Box2D
 // A generated level of ten enemies in nightmare: eight of them on the field after about 23 s.
 constexpr int kHeavyLevel = 11;
 constexpr GAME_MODE kHeavyMode = GAME_MODE::nightmare;
@@ -238,9 +249,9 @@ class Volleys {
   size_t next_ = 0;
 };
 
-// The heavy battle: eight enemies in, the air filled, pools grown and the stuck arrows of the
-// first volleys come and gone.
-bool HeavyBattle(benchmark::State& state, Volleys& volleys) {
+// The heavy battle: eight enemies in, the air filled with that many arrows, pools grown and the
+// stuck arrows of the first volleys come and gone.
+bool HeavyBattle(benchmark::State& state, Volleys& volleys, int projectiles) {
   for (int i = 0; i < 3600 && EnemiesOnField() < kEnemies; ++i) Frame();
   if (EnemiesOnField() < kEnemies) {
     state.SkipWithError("fewer than eight enemies came onto the field");
@@ -252,7 +263,7 @@ bool HeavyBattle(benchmark::State& state, Volleys& volleys) {
     return false;
   }
   for (int i = 0; i < 600; ++i) {
-    volleys.TopUp(kProjectiles);
+    volleys.TopUp(projectiles);
     Frame();
   }
   return true;
@@ -441,18 +452,37 @@ void ReportWorld(benchmark::State& state, b2World& w) {
 
 // ---- the heavy frame, ours and bare ----------------------------------------------------
 
+void Curve(benchmark::internal::Benchmark* b) {
+  b->ArgName("projectiles");
+  for (int n : kCurve) b->Arg(n);
+}
+
+// Callgrind's counts of the timed frames alone, one dump a run.
+void Instrument(bool on, const benchmark::State& state, const char* side) {
+  if (on) {
+    CALLGRIND_START_INSTRUMENTATION;
+    return;
+  }
+  CALLGRIND_STOP_INSTRUMENTATION;
+  [[maybe_unused]] std::string name = std::string(side) + "/" + std::to_string(state.range(0));
+  CALLGRIND_DUMP_STATS_AT(name.c_str());
+}
+
 void BM_BattleFrame(benchmark::State& state) {
+  const int projectiles = static_cast<int>(state.range(0));
   Session session(state, 1280, 720, kHeavyLevel, kHeavyMode);
   if (!session.ok() || !session.Load(state)) return;
   Volleys volleys;
-  if (!HeavyBattle(state, volleys)) return;
+  if (!HeavyBattle(state, volleys, projectiles)) return;
   long before = alloc_count::allocations();
   double inFlight = 0;
+  Instrument(true, state, "ours");
   for (auto _ : state) {
-    volleys.TopUp(kProjectiles);
+    volleys.TopUp(projectiles);
     Frame();
     inFlight += Volleys::InFlight();
   }
+  Instrument(false, state, "ours");
   state.counters["allocs/frame"] =
       double(alloc_count::allocations() - before) / double(state.iterations());
   state.counters["enemies"] = EnemiesOnField();
@@ -460,6 +490,7 @@ void BM_BattleFrame(benchmark::State& state) {
   ReportWorld(state, PhysicsSystem::Get().world());
 }
 BENCHMARK(BM_BattleFrame)
+    ->Apply(Curve)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kFrames)
     ->Repetitions(kRepetitions);
@@ -469,7 +500,7 @@ void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
   Session session(state, 1920, 1080, kHeavyLevel, kHeavyMode, true);
   if (!session.ok() || !session.Load(state)) return;
   Volleys volleys;
-  if (!HeavyBattle(state, volleys)) return;
+  if (!HeavyBattle(state, volleys, kProjectiles)) return;
   Graphics& g = session.graphics();
   for (int i = 0; i < 120; ++i) {  // images made at their drawn size, the background settled
     volleys.TopUp(kProjectiles);
@@ -492,25 +523,29 @@ BENCHMARK(BM_BattleFrameDrawnSoftware1920x1080)
     ->Repetitions(3);
 
 void BM_BareBox2D(benchmark::State& state) {
+  const int projectiles = static_cast<int>(state.range(0));
   BareWorld bare;
   {
     Session session(state, 1280, 720, kHeavyLevel, kHeavyMode);
     if (!session.ok() || !session.Load(state)) return;
     Volleys volleys;
-    if (!HeavyBattle(state, volleys)) return;
-    volleys.TopUp(kProjectiles);  // forty in the air as the copy is taken
+    if (!HeavyBattle(state, volleys, projectiles)) return;
+    volleys.TopUp(projectiles);  // all in the air as the copy is taken
     std::string error;
     if (!bare.CopyFrom(PhysicsSystem::Get().world(), volleys, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
   }
+  Instrument(true, state, "bare");
   for (auto _ : state) bare.Frame();
+  Instrument(false, state, "bare");
   state.counters["bodies"] = bare.bodies();
   state.counters["joints"] = bare.joints();
   state.counters["in_flight"] = double(bare.arrows());
 }
 BENCHMARK(BM_BareBox2D)
+    ->Apply(Curve)
     ->Unit(benchmark::kMicrosecond)
     ->Iterations(kFrames)
     ->Repetitions(kRepetitions);
@@ -734,18 +769,32 @@ int main(int argc, char** argv) {
   if (!RunInTurns(argc, argv, reporter)) return 1;
   ProgramState::Reset();
   std::filesystem::remove_all(DataDir());
-  // The four numbers, medians of the runs, on lines of their own after the table.
-  const auto& bare = reporter.times["BM_BareBox2D"];
-  const auto& ours = reporter.times["BM_BattleFrame"];
-  if (!bare.empty() && !ours.empty())
-    std::printf("\nbattle frame ratio (ours / bare Box2D, medians of %zu and %zu runs): %.3f\n",
-                ours.size(), bare.size(), Median(ours) / Median(bare));
-  auto counter = [&](const char* bench, const char* name) {
+  // The numbers, medians of the runs, on lines of their own after the table.
+  auto counter = [&](const std::string& bench, const char* name) {
     return Median(reporter.counters[bench][name]);
   };
-  if (!reporter.counters["BM_BattleFrame/"].empty())
-    std::printf("allocations per steady battle frame, headless: %.2f\n",
-                counter("BM_BattleFrame/", "allocs/frame"));
+  bool curve = false;
+  for (int n : kCurve) {
+    std::string arg = "projectiles:" + std::to_string(n);
+    const auto& ours = reporter.times["BM_BattleFrame/" + arg];
+    const auto& bare = reporter.times["BM_BareBox2D/" + arg];
+    if (ours.empty() || bare.empty()) continue;
+    if (!curve)
+      std::printf(
+          "\nbattle frame, 8 enemies, against bare Box2D (medians of %zu and %zu runs)\n"
+          "  projectiles  in flight   ours us   bare us   ratio\n",
+          ours.size(), bare.size());
+    curve = true;
+    std::printf("  %11d  %9.1f  %8.1f  %8.1f  %6.3f\n", n,
+                counter("BM_BattleFrame/" + arg, "in_flight"), Median(ours), Median(bare),
+                Median(ours) / Median(bare));
+  }
+  for (int n : kCurve) {
+    std::string name = "BM_BattleFrame/projectiles:" + std::to_string(n);
+    if (!reporter.counters[name].empty())
+      std::printf("allocations per steady battle frame, headless, %d projectiles: %.2f\n", n,
+                  counter(name, "allocs/frame"));
+  }
   if (!reporter.counters["BM_BattleFrameDrawnSoftware1920x1080/"].empty())
     std::printf("allocations per steady battle frame, drawn at 1920x1080: %.2f\n",
                 counter("BM_BattleFrameDrawnSoftware1920x1080/", "allocs/frame"));

@@ -14,13 +14,15 @@ class MedianReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& r : runs)
       if (r.run_type == Run::RT_Iteration && !r.error_occurred) {
-        times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
         std::string name = r.run_name.function_name + "/" + r.run_name.args;
+        times[r.run_name.function_name].push_back(r.GetAdjustedRealTime());
+        times[name].push_back(r.GetAdjustedRealTime());
         for (const auto& [counter, value] : r.counters) counters[name][counter].push_back(value);
       }
     ConsoleReporter::ReportRuns(runs);
   }
-  // By function name, and by function name and arguments ("BM_Run/warm:1").
+  // By function name (all its arguments together), and by function name and arguments
+  // ("BM_Run/warm:1").
   std::map<std::string, std::vector<double>> times;
   std::map<std::string, std::map<std::string, std::vector<double>>> counters;
 };
