@@ -234,6 +234,7 @@ class Collider2D : public Component {
   bool wanted_ = false;  // enabled and active: should be in the world
   bool inWorld_ = false;
   uint64_t serial_;
+  uint32_t shapes_ = 0;  // grows whenever its fixtures are made or reshaped
   int layer_ = 0;
   Rigidbody2D* body_ = nullptr;  // attached body; none when on its own static body
   b2Body* staticBody_ = nullptr;

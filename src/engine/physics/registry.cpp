@@ -114,6 +114,10 @@ PhysicsSystem::PhysicsSystem() {
   reached_.reserve(kRoom);
   swept_.reserve(kRoom);
   reach_.reserve(kRoom);
+  tested_.reserve(kRoom);
+  testing_.reserve(kRoom);
+  moverMasks_.reserve(kRoom);
+  moverLayers_.reserve(kRoom);
 }
 
 void PhysicsSystem::MakeWorld() {
@@ -137,16 +141,6 @@ void PhysicsSystem::ResetIfEmpty() {
 void PhysicsSystem::gravity(Vec2 g) {
   gravity_ = g;
   world_->SetGravity(B2(g));
-}
-
-Rigidbody2D* PhysicsSystem::BodyOf(const b2Body* b) {
-  return b ? reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(b)->GetUserData().pointer)
-           : nullptr;
-}
-
-Collider2D* PhysicsSystem::ColliderOf(const b2Fixture* f) {
-  return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer)
-           : nullptr;
 }
 
 // ---- layers ------------------------------------------------------------------
@@ -378,6 +372,7 @@ void PhysicsSystem::CreateFixtures(Collider2D& c) {
     fd.isSensor = c.isTrigger_;
     fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
     c.fixtures_.push_back(target->CreateFixture(&fd));
+    ++c.shapes_;
     sensorFixtures_ += c.isTrigger_;
   }
   if (rb) rb->ApplyMass();
@@ -425,6 +420,7 @@ void PhysicsSystem::UpdateFixtures(Collider2D& c, bool recreate) {
     return;
   }
   // Same pieces: reshape in place so running contacts go on without a spurious exit.
+  ++c.shapes_;
   for (size_t i = 0; i < shapes_.size(); ++i) {
     b2Fixture* f = c.fixtures_[i];
     if (shapes_[i].circle)

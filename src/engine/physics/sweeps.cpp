@@ -4,6 +4,7 @@
 #include <box2d/b2_time_of_impact.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -49,15 +50,50 @@ bool PhysicsSystem::Finds(Proxy& p, Proxy& q) {
   if (!p.looks) return false;
   if (p.onStatic && q.body->GetType() != b2_kinematicBody) return false;
   if (!LayersCollide(p.layer, q.layer)) return false;
-  if (Apart(Tight(p), Tight(q))) return false;
-  return b2TestOverlap(p.f->GetShape(), 0, q.f->GetShape(), 0, p.body->GetTransform(),
-                       q.body->GetTransform());
+  return Overlap(p, q);
+}
+
+bool PhysicsSystem::Tested::operator<(const Tested& o) const {
+  if (p != o.p) return std::less<const b2Fixture*>()(p, o.p);
+  return std::less<const b2Fixture*>()(q, o.q);
+}
+
+bool PhysicsSystem::Overlap(Proxy& p, Proxy& q) {
+  // Kept for pieces that are asleep or static: those that move are tested anew each step.
+  const bool keep = !p.body->IsAwake() && !q.body->IsAwake();
+  const Collider2D* cp = ColliderOf(p.f);
+  const Collider2D* cq = ColliderOf(q.f);
+  Tested t{p.f,
+           q.f,
+           cp->serial_,
+           cq->serial_,
+           cp->shapes_,
+           cq->shapes_,
+           p.body->GetTransform(),
+           q.body->GetTransform(),
+           false};
+  if (keep) {
+    auto same = [](const b2Transform& a, const b2Transform& b) {
+      return std::memcmp(&a, &b, sizeof a) == 0;
+    };
+    auto at = std::lower_bound(tested_.begin(), tested_.end(), t);
+    if (at != tested_.end() && at->p == t.p && at->q == t.q && at->sp == t.sp && at->sq == t.sq &&
+        at->vp == t.vp && at->vq == t.vq && same(at->xp, t.xp) && same(at->xq, t.xq)) {
+      testing_.push_back(*at);
+      return at->overlap;
+    }
+  }
+  t.overlap = !Apart(Tight(p), Tight(q)) &&
+              b2TestOverlap(p.f->GetShape(), 0, q.f->GetShape(), 0, t.xp, t.xq);
+  if (keep) testing_.push_back(t);
+  return t.overlap;
 }
 
 void PhysicsSystem::DetectKinematicOverlaps() {
   // Box2D makes no contacts unless a dynamic body takes part; a trigger on a kinematic body
   // must still see kinematic and static colliders, so those overlaps are found here.
   found_.clear();
+  testing_.clear();
   for (auto [i, k] : stillPairs_) {
     Proxy& p = proxies_[i];
     Proxy& q = proxies_[k];
@@ -69,6 +105,8 @@ void PhysicsSystem::DetectKinematicOverlaps() {
     else
       found_.push_back({cq->serial_, cp->serial_, q.f, p.f});
   }
+  std::sort(testing_.begin(), testing_.end());
+  tested_.swap(testing_);
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());
   // A body whose type changed: Box2D's own contact begins a step or two later; until it does,
@@ -225,6 +263,26 @@ void PhysicsSystem::SweepAcross(int groupA, int groupB, F&& pair) {
   }
 }
 
+namespace {
+// Insertion sort while the order is nearly right; past a few moves a piece, a full sort.
+void SortNearlySorted(std::vector<uint64_t>& v) {
+  size_t budget = 4 * v.size() + 16;
+  for (size_t i = 1; i < v.size(); ++i) {
+    uint64_t x = v[i];
+    size_t k = i;
+    for (; k > 0 && v[k - 1] > x; --k) {
+      if (budget-- == 0) {
+        v[k] = x;
+        std::sort(v.begin(), v.end());
+        return;
+      }
+      v[k] = v[k - 1];
+    }
+    v[k] = x;
+  }
+}
+}  // namespace
+
 void PhysicsSystem::GatherProxies() {
   // Against whatever stood still; a solid mover looks only for triggers, so where every
   // trigger moved too there is nothing to look for.
@@ -238,8 +296,8 @@ void PhysicsSystem::GatherProxies() {
     m.looks = false;
     // Where each piece may be during the step: between its boxes at the two ends, and a turn
     // moves none of its points further than its reach times the angle, on each end.
-    const float turn =
-        std::fabs(std::remainder(m.to.q.GetAngle() - m.from.q.GetAngle(), 2.0f * b2_pi));
+    const bool turned = m.to.q.s != m.from.q.s || m.to.q.c != m.from.q.c;
+    const float turn = turned ? std::fabs(b2MulT(m.from.q, m.to.q).GetAngle()) : 0.0f;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       m.looks |= f->IsSensor() || stillTriggers_;
       b2AABB box = SweptBox(f, m.from, m.to);
@@ -281,18 +339,21 @@ void PhysicsSystem::GatherProxies() {
     }
   }
   moverMasks_.clear();
+  moverLayers_.clear();
   uint32_t mixedMask = 0;  // the layers the mixed movers' pieces meet
   for (size_t i = 0; i < movers_.size(); ++i) {
-    uint32_t mask = 0;
+    uint32_t mask = 0, layers = 0;
     int layer = -1;
     bool mixed = false;
     for (b2Fixture* f = movers_[i].rb->body_->GetFixtureList(); f; f = f->GetNext()) {
       int l = ColliderOf(f)->layer_;
       mask |= matrix_[l];
+      layers |= 1u << l;
       mixed |= layer >= 0 && l != layer;
       layer = l;
     }
     moverMasks_.push_back(mask);
+    moverLayers_.push_back(layers);
     if (movers_[i].looks && finite(movers_[i].box)) {
       Proxy& p = proxies_.emplace_back();
       p.box = movers_[i].box;
@@ -302,17 +363,27 @@ void PhysicsSystem::GatherProxies() {
     }
   }
   // By group, then by left edge (the float's bits made to sort as the float does), then by
-  // place in proxies_ (20 bits: far more fixtures than Box2D steps in a frame).
-  keys_.clear();
+  // place in proxies_ (20 bits: far more fixtures than Box2D steps in a frame). The keys are
+  // all different, so any sort puts them in the one order. Most pieces are where they were in
+  // the last step's order, which is taken as the start when the number of pieces holds: then
+  // a few moves put it right.
   constexpr uint64_t kIndexBits = 20, kIndexMask = (uint64_t(1) << kIndexBits) - 1;
-  for (size_t i = 0; i < proxies_.size() && i <= kIndexMask; ++i) {
+  const size_t count = std::min<size_t>(proxies_.size(), kIndexMask + 1);
+  auto key = [this](size_t i) {
     uint32_t x;
     std::memcpy(&x, &proxies_[i].box.lowerBound.x, sizeof x);
     x = (x & 0x80000000u) ? ~x : x | 0x80000000u;
-    keys_.push_back(uint64_t(proxies_[i].group) << (32 + kIndexBits) | uint64_t(x) << kIndexBits |
-                    i);
+    return uint64_t(proxies_[i].group) << (32 + kIndexBits) | uint64_t(x) << kIndexBits | i;
+  };
+  if (keys_.size() == count) {
+    for (uint64_t& k : keys_) k = key(k & kIndexMask);
+    SortNearlySorted(keys_);
+  } else {
+    keys_.clear();
+    for (size_t i = 0; i < count; ++i) keys_.push_back(key(i));
+    std::sort(keys_.begin(), keys_.end());
   }
-  std::sort(keys_.begin(), keys_.end());
+  assert(std::is_sorted(keys_.begin(), keys_.end()));
   edges_.clear();
   std::fill(std::begin(groupBegin_), std::end(groupBegin_), 0);
   for (uint64_t key : keys_) {
@@ -386,12 +457,14 @@ void PhysicsSystem::SweepMovers() {
     for (size_t k = i + 1; k < order_.size(); ++k) {
       const Mover& n = movers_[order_[k]];
       if (n.box.lowerBound.x > m.box.upperBound.x) break;
-      if (!b2TestOverlap(m.box, n.box)) continue;
+      // Movers whose layers never meet (an animated fighter's own parts) are passed at once.
+      if (!(moverMasks_[order_[i]] & moverLayers_[order_[k]]) || !b2TestOverlap(m.box, n.box))
+        continue;
       size_t pf = m.piece;
       for (b2Fixture* f = m.rb->body_->GetFixtureList(); f; f = f->GetNext(), ++pf) {
         size_t pg = n.piece;
         for (b2Fixture* g = n.rb->body_->GetFixtureList(); g; g = g->GetNext(), ++pg) {
-          if (!Sweepable(f, g) || !b2TestOverlap(swept_[pf], swept_[pg])) continue;
+          if (!b2TestOverlap(swept_[pf], swept_[pg]) || !Sweepable(f, g)) continue;
           if (MetInBetween(f->GetShape(), m.from, m.to, g->GetShape(), n.from, n.to))
             crossed_.push_back({f, g});
         }

@@ -74,8 +74,15 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   };
   void (*tap)(const Delivered&) = nullptr;
 
-  static Rigidbody2D* BodyOf(const b2Body* b);
-  static Collider2D* ColliderOf(const b2Fixture* f);
+  // Inline: the sweeps ask them of every piece they look at.
+  static Rigidbody2D* BodyOf(const b2Body* b) {
+    return b ? reinterpret_cast<Rigidbody2D*>(const_cast<b2Body*>(b)->GetUserData().pointer)
+             : nullptr;
+  }
+  static Collider2D* ColliderOf(const b2Fixture* f) {
+    return f ? reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer)
+             : nullptr;
+  }
 
  private:
   PhysicsSystem();
@@ -190,6 +197,19 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   static constexpr int kGroups = 2 * kLayerCount + 1;
   const b2AABB& Tight(Proxy& p);
   bool Finds(Proxy& p, Proxy& q);
+  // Whether two still pieces overlap, answered again from the last step's test while both
+  // stand as they stood then with the same shapes (asleep or static: most of them).
+  struct Tested {
+    const b2Fixture* p;
+    const b2Fixture* q;
+    uint64_t sp, sq;  // their colliders' serials
+    uint32_t vp, vq;  // ... and shapes
+    b2Transform xp, xq;
+    bool overlap;
+    bool operator<(const Tested& o) const;
+  };
+  bool Overlap(Proxy& p, Proxy& q);
+  std::vector<Tested> tested_, testing_;  // the last step's, sorted; this step's
   template <class F>
   void SweepWithin(int group, F&& pair);
   template <class F>
@@ -197,8 +217,9 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   std::vector<Proxy> proxies_;
   std::vector<uint64_t> keys_;  // group, left edge and proxy, to sort by
   std::vector<Edge> edges_;
-  int groupBegin_[kGroups + 1] = {};  // edges_ of group g: [groupBegin_[g], groupBegin_[g+1])
-  std::vector<uint32_t> moverMasks_;  // the layers each mover's pieces collide with
+  int groupBegin_[kGroups + 1] = {};   // edges_ of group g: [groupBegin_[g], groupBegin_[g+1])
+  std::vector<uint32_t> moverMasks_;   // the layers each mover's pieces collide with
+  std::vector<uint32_t> moverLayers_;  // ... and the layers of its pieces
   std::vector<std::pair<int, int>> stillPairs_;  // both still, one of them looks
   std::vector<std::pair<int, int>> reached_;     // a mover and a fixture in its box
   struct BuiltShape {
