@@ -1,25 +1,19 @@
 #include "battle/bus_trace.h"
 
-#include <cmath>
 #include <string>
 #include <vector>
 
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character_base.h"
 #include "combat/projectiles/arrow.h"
-#include "engine/core/time.h"
-#include "engine/core/trace.h"
+#include "combat/projectiles/fireball.h"
 #include "engine/physics/physics.h"
+#include "flow/bus_trace.h"
 #include "flow/the_enum_manager.h"
 
-namespace flow {
+namespace battle {
 namespace {
-using Json = nlohmann::ordered_json;
-
-// Game time to a tenth of a millisecond: enough to order and time events, short to read.
-Json Fields(std::string_view name) {
-  return Json{{"time", std::round(engine::Time::time() * 1e4) / 1e4}, {"name", std::string(name)}};
-}
+using Json = flow::BusTraceDetail::Line;
 
 void AddCombatant(Json& j, const char* kindKey, const char* idKey, const CharacterBase* c) {
   if (!c) {
@@ -52,37 +46,35 @@ std::string PartStruck(const CharacterBase& hit, const Arrow& arrow) {
   }
   return best ? best->gameObject().name() : std::string();
 }
-}  // namespace
 
-void TraceBus(std::string_view name) { engine::Trace::Event("bus", Fields(name)); }
 
-void TraceBus(std::string_view name, const CharacterBase* character) {
-  Json j = Fields(name);
+void Character(Json& j, const CharacterBase* character) {
   AddCombatant(j, "kind", "id", character);
-  engine::Trace::Event("bus", std::move(j));
 }
 
-void TraceBus(std::string_view name, const CharacterBase* character, const Arrow* arrow) {
-  Json j = Fields(name);
+void Hit(Json& j, const CharacterBase* character, const Arrow* arrow) {
   AddCombatant(j, "kind", "id", character);
   const CharacterBase* owner = arrow ? arrow->_CharacterOwner.get() : nullptr;
   AddCombatant(j, "owner", "owner_id", owner);
   if (arrow) j["weapon"] = std::string(TheEnumManager::ToString(arrow->eWeapon));
   j["part"] = character && arrow ? PartStruck(*character, *arrow) : std::string();
-  engine::Trace::Event("bus", std::move(j));
 }
 
-void TraceBus(std::string_view name, const Arrow* arrow) {
-  Json j = Fields(name);
+void Projectile(Json& j, const Arrow* arrow) {
   AddCombatant(j, "owner", "owner_id", arrow ? arrow->_CharacterOwner.get() : nullptr);
   if (arrow) j["weapon"] = std::string(TheEnumManager::ToString(arrow->eWeapon));
-  engine::Trace::Event("bus", std::move(j));
 }
 
-void TraceBus(std::string_view name, TheEnumManager::SUPPORT support) {
-  Json j = Fields(name);
-  j["support"] = std::string(TheEnumManager::ToString(support));
-  engine::Trace::Event("bus", std::move(j));
+void Blast(Json& j, const Fireball* fireball) { Projectile(j, fireball); }
+}  // namespace
+
+void TraceBusInDetail() {
+  flow::BusTraceDetail detail;
+  detail.character = &Character;
+  detail.hit = &Hit;
+  detail.arrow = &Projectile;
+  detail.fireball = &Blast;
+  flow::TraceBusWith(detail);
 }
 
-}  // namespace flow
+}  // namespace battle

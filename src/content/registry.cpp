@@ -1,5 +1,6 @@
 #include "content/registry.h"
 
+#include "battle/bus_trace.h"
 #include "content/art/art.h"
 #include "content/backgrounds/backgrounds.h"
 #include "content/effects.h"
@@ -24,6 +25,8 @@ void RegisterAll() {
   RegisterGameplay();
   RegisterSounds();
   popups::RegisterPopups();
+  // The trace's bus lines name the combatants and projectiles of the posts.
+  battle::TraceBusInDetail();
   // Each subsystem's scenes and templates are registered here as they arrive.
 }
 

@@ -2,11 +2,10 @@
 
 #include <string>
 
-#include "battle/bus_trace.h"
-#include "combat/projectiles/fireball.h"
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
 #include "engine/core/trace.h"
+#include "flow/bus_trace.h"
 #include "flow/the_enum_manager.h"
 
 namespace {
