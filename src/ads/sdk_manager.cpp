@@ -4,7 +4,6 @@
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
 #include "engine/core/world.h"
-#include "screens/popups/victory.h"
 
 namespace {
 // The adapter made on demand belongs to no scene object, so it lives here; one on a scene
@@ -41,8 +40,8 @@ void SDKManager::onAdComplete(const std::string& text) {
   // menu's video-reward popup.
   if (videoState == "结算X2奖励") {
     videoState.clear();
-    if (engine::GameObject* win = engine::World::Get().Find("Win"))
-      if (auto* victory = win->GetComponent<Victory>()) victory->HandleX2Giftcoin();
+    // The victory popup, by its object's name, pays its coins again.
+    engine::World::Get().SendMessage("Win", "HandleX2Giftcoin", "");
   } else if (videoState == "免费+500金币") {
     videoState.clear();
     if (TheAdsManager* ads = TheAdsManager::Instance())

@@ -2,8 +2,6 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
-#include "screens/popups/note.h"
-#include "screens/the_ui_manager.h"
 
 void TheAdsManager::WatchRewardedVideo(REWARED_VIDEO _reward) {
   StartCoroutine(IeVideoAdsSeccefull(_reward));
@@ -14,9 +12,8 @@ engine::Routine TheAdsManager::IeVideoAdsSeccefull(REWARED_VIDEO _reward) {
       engine::Str(gameObject().name(), " video watched: ", engine::MemberName(_reward)));
   // Real time: the game is paused under the popup that asked for the video.
   co_await engine::WaitForSecondsRealtime(0.5f);
-  if (TheUiManager* ui = TheUiManager::Instance()) ui->ShowPopup(TheUiManager::POP_UP::note);
-  if (_reward != REWARED_VIDEO::Null && !engine::MemberName(_reward).empty())
-    Note::SetNote(std::string(engine::MemberName(_reward)));
+  std::string_view content = _reward != REWARED_VIDEO::Null ? engine::MemberName(_reward) : "";
+  if (OpenRewardNote) OpenRewardNote(content);
 }
 
 void TheAdsManager::Awake() { ClaimInstance(this, true); }

@@ -2,6 +2,8 @@
 // The game's own, channel-independent ad facade. Ads are shown by the channel layer, never
 // here: once a rewarded video has been watched, the screens hand its purpose over and the
 // facade opens the reward note that pays it.
+#include <string_view>
+
 #include "engine/core/named_enum.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -18,6 +20,11 @@ class TheAdsManager : public engine::Component, public engine::SingleInstance<Th
   using REWARED_VIDEO = ads_manager_names::REWARED_VIDEO;
 
   REWARED_VIDEO eRewaredVideo = REWARED_VIDEO::Null;
+
+  // Opens the note popup with a reward's name as its content (none for no reward), so that
+  // confirming it pays. The note sets it as the program starts (screens/popups/note.cpp);
+  // without it a watched video opens nothing.
+  static inline void (*OpenRewardNote)(std::string_view content) = nullptr;
 
   // No video of the facade's own is ever ready; the channel layer offers them.
   bool isReadyRewardedVideoAd() const { return false; }

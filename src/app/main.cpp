@@ -26,7 +26,7 @@
 #include "engine/ui/input.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
-#include "screens/the_sound_manager.h"
+#include "screens/sound_players.h"
 
 namespace {
 

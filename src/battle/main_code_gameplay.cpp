@@ -53,6 +53,8 @@ void UiBar::SetText(const std::string& _content) {
 
 void MainCode_Gameplay::Awake() {
   if (!Instance()) ClaimInstance(this, false);
+  // The reward note's confirmed continue reaches the controller by its object's name.
+  RegisterMessage("ContinueGame", [this](const std::string&) { ContinueGame(); });
   if (MusicManager* music = MusicManager::Instance()) music->Play();
   engine::GameObject* cam = engine::Find("Main Camera");
   if (TheUiManager* ui = TheUiManager::Instance())

@@ -18,7 +18,10 @@ using engine::Log;
 using engine::Str;
 
 void TheLevel::Awake() {
-  if (!Instance()) ClaimInstance(this, false);
+  if (!Instance()) {
+    ClaimInstance(this, false);
+    LevelResult::Current(*this, *this);
+  }
   m_tran = &transform();
   LIST_ARROW_IN_GAMEPLAY.clear();
   if (isDefaul)

@@ -8,11 +8,14 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/single_instance.h"
+#include "screens/popups/level_result.h"
 
 class CharacterBase;
 class Arrow;
 
-class TheLevel : public engine::Component, public engine::SingleInstance<TheLevel> {
+class TheLevel : public engine::Component,
+                 public engine::SingleInstance<TheLevel>,
+                 public LevelResult {
  public:
   bool isDefaul = false;  // the generated level
   engine::Transform* m_tran = nullptr;
@@ -32,7 +35,8 @@ class TheLevel : public engine::Component, public engine::SingleInstance<TheLeve
   void Play();
   int CountEnemyOnGameplay();
   bool CheckArrowAlive() const;
-  bool CheckEnemyAlive() const;
+  bool CheckEnemyAlive() const override;
+  int PlayerScore() const override { return iPlayerScore; }
 
   void HandeOnCharacterDie(CharacterBase* _character);
   void HandleOnNewArrow(Arrow* _arrow);

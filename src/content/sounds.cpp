@@ -6,6 +6,7 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/synth_presets.h"
 #include "engine/core/log.h"
+#include "screens/music_manager.h"
 #include "screens/the_sound_manager.h"
 
 namespace content {
@@ -88,6 +89,7 @@ void RegisterSounds() {
       return clip ? clip->Renamed(name) : nullptr;
     });
   }
+  MusicManager::RegisterTracks(MusicTracks());
 }
 
 }  // namespace content

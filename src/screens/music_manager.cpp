@@ -1,13 +1,24 @@
 #include "screens/music_manager.h"
 
 #include "engine/audio/audio.h"
+#include "engine/core/program_state.h"
 #include "engine/core/random.h"
 #include "engine/platform/storage.h"
 #include "screens/the_sound_manager.h"
 
 namespace {
 constexpr const char* kMusicKey = "Music";
+
+std::vector<std::string>& Tracks() {
+  static std::vector<std::string> tracks;
+  return tracks;
 }
+[[maybe_unused]] const bool kReset = engine::ProgramState::OnReset([] { Tracks().clear(); });
+}  // namespace
+
+void MusicManager::RegisterTracks(std::vector<std::string> tracks) { Tracks() = std::move(tracks); }
+
+const std::vector<std::string>& MusicManager::RegisteredTracks() { return Tracks(); }
 
 void MusicManager::Play() {
   if (isPlaying()) return;

@@ -18,6 +18,11 @@ class MusicManager : public engine::Component, public engine::SingleInstance<Mus
   // Library names of the tracks: a track is built the first time it is drawn.
   std::vector<std::string> LIST_SOUND_TRACK;
 
+  // The stored tracks a new player lists, in this order; the content that stores them registers
+  // them. A program reset forgets them, as it forgets templates.
+  static void RegisterTracks(std::vector<std::string> tracks);
+  static const std::vector<std::string>& RegisteredTracks();
+
   void Play();
   void PlayHard();
   void Stop();

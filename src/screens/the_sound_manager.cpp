@@ -1,12 +1,10 @@
 #include "screens/the_sound_manager.h"
 
-#include "content/sounds.h"
 #include "engine/audio/audio.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
 #include "engine/platform/storage.h"
 #include "flow/the_event_manager.h"
-#include "screens/music_manager.h"
 
 namespace {
 constexpr const char* kSoundKey = "Sound";
@@ -74,25 +72,4 @@ void SaveMuteChoice(std::string_view key, bool muted) {
 
 void PlaySound(TheSoundManager::SOUND sound) {
   if (auto* s = TheSoundManager::Instance()) s->PlaySound(sound);
-}
-
-void StartSoundPlayers() {
-  engine::World& world = engine::World::Get();
-  if (!TheSoundManager::Instance()) {
-    engine::GameObject* obj = world.CreateObject("TheSoundManager");
-    obj->SetActive(false);  // the list is there before the player wakes
-    // Headroom for the many hits of a heavy battle sounding at once.
-    obj->AddComponent<engine::AudioSource>()->volume(0.8f);
-    obj->AddComponent<TheSoundManager>()->AutoUpdateSoundToList();
-    obj->SetActive(true);
-  }
-  if (!MusicManager::Instance()) {
-    engine::GameObject* obj = world.CreateObject("MusicManager");
-    obj->SetActive(false);
-    auto* source = obj->AddComponent<engine::AudioSource>();
-    source->loop(true);
-    source->volume(0.45f);  // under the effects
-    obj->AddComponent<MusicManager>()->LIST_SOUND_TRACK = content::MusicTracks();
-    obj->SetActive(true);
-  }
 }

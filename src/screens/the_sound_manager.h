@@ -64,7 +64,3 @@ void PlaySound(TheSoundManager::SOUND sound);
 // Stores a muted choice as "off" / "on" under `key`, writing the settings file only when it
 // changes: waking the players with the stored choices writes nothing.
 void SaveMuteChoice(std::string_view key, bool muted);
-
-// Makes the two persistent sound players of the run (effects and music) unless they are there:
-// their lists hold the stored clips, their mute choices are read and the music starts.
-void StartSoundPlayers();

@@ -48,6 +48,7 @@ void TheUiManager::ShowPopup(POP_UP _popup) {
     engine::Log::Debug(engine::Str("Popup ", engine::MemberName(_popup), " is not in this scene"));
     return;
   }
+  if (_popup == POP_UP::loading) HoldCurtain(*obj);
   obj->SetActive(true);
   if (isShowing(POP_UP::loading))
     obj->transform().SetAsLastSibling();
@@ -56,6 +57,18 @@ void TheUiManager::ShowPopup(POP_UP _popup) {
   if (_popup == POP_UP::loading) return;
   engine::Trace::Event("popup", {{"name", engine::MemberName(_popup)}});
   TheEventManager::PostGameEvent_OnShowPopup();
+}
+
+void TheUiManager::HoldCurtain(engine::GameObject& curtain) {
+  auto* loading = curtain.GetComponent<Loading>();
+  if (!loading) return;
+  engine::Ref<TheUiManager> self(this);
+  loading->onCovered = [self] {
+    if (self) self->HideAll();
+  };
+  loading->onCleared = [self] {
+    if (self) self->HidePopup(POP_UP::loading);
+  };
 }
 
 void TheUiManager::ShowPopup(POP_UP _popup, float _timedelay) {

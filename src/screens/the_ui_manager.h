@@ -15,13 +15,13 @@ class Camera;
 }
 
 namespace ui_manager_names {
-#define ARROWDUEL_POP_UP_MEMBERS(X)                                                       \
-  X(setting)                                                                              \
-  X(pause)                                                                                \
-  X(note)                                                                                 \
-  X(about_us)                                                                             \
-  X(shop) X(victory) X(gameover) X(rate) X(video_reward) X(loading) X(reward) X(check_in) \
-      X(tutorial)
+#define ARROWDUEL_POP_UP_MEMBERS(X) \
+  X(setting)                        \
+  X(pause)                          \
+  X(note)                           \
+  X(about_us)                       \
+  X(shop)                           \
+  X(victory) X(gameover) X(rate) X(video_reward) X(loading) X(reward) X(check_in) X(tutorial)
 NAMED_ENUM(POP_UP, ARROWDUEL_POP_UP_MEMBERS)
 #define ARROWDUEL_SCENE_MEMBERS(X) X(Menu) X(Gameplay)
 NAMED_ENUM(SCENE, ARROWDUEL_SCENE_MEMBERS)
@@ -62,6 +62,8 @@ class TheUiManager : public engine::Component, public engine::SingleInstance<The
 
  private:
   engine::GameObject* PopupObject(POP_UP _popup) const;  // none outside the list
+  // The curtain hides the others and itself through this manager.
+  void HoldCurtain(engine::GameObject& curtain);
   engine::Routine IeShowPopup(POP_UP _popup, float _timedelay);
   engine::Routine IeLoadScene(SCENE _scene);
 };

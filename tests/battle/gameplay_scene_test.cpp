@@ -16,6 +16,7 @@
 #include "flow/the_event_manager.h"
 #include "progression/item_data.h"
 #include "screens/music_manager.h"
+#include "screens/sound_players.h"
 #include "screens/the_sound_manager.h"
 
 using namespace engine;

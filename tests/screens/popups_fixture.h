@@ -17,6 +17,7 @@
 #include "progression/catalogue.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
+#include "screens/sound_players.h"
 #include "screens/the_sound_manager.h"
 #include "screens_fixture.h"
 

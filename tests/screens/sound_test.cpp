@@ -17,6 +17,7 @@
 #include "engine/core/random.h"
 #include "engine/platform/storage.h"
 #include "screens/music_manager.h"
+#include "screens/sound_players.h"
 #include "screens/the_sound_manager.h"
 #include "screens_fixture.h"
 

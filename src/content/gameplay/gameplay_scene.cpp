@@ -22,6 +22,7 @@
 #include "flow/pooling/time_life.h"
 #include "screens/music_manager.h"
 #include "screens/popups/pause.h"
+#include "screens/sound_players.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
 
@@ -167,6 +168,7 @@ class BackKeyPause : public Component {
 };
 
 void BuildController() {
+  // Named as the reward note addresses the controller to continue a lost battle.
   GameObject* obj = CreateObject("MainCode_Gameplay");
   auto* controller = obj->AddComponent<MainCode_Gameplay>();
   obj->AddComponent<BackKeyPause>();

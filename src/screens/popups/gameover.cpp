@@ -3,10 +3,10 @@
 #include "ads/sdk_manager.h"
 #include "ads/the_ads_manager.h"
 #include "ads/zeq/zeq_global.h"
-#include "battle/the_level.h"
 #include "engine/ui/ui.h"
 #include "progression/the_data_manager.h"
 #include "screens/music_manager.h"
+#include "screens/popups/level_result.h"
 #include "screens/popups/note.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
@@ -24,7 +24,7 @@ void Gameover::OnEnable() {
   if (MusicManager* music = MusicManager::Instance()) music->Stop();
   TheAdsManager* ads = TheAdsManager::Instance();
   if (ads && ads->isReadyRewardedVideoAd())
-    if (TheLevel* level = TheLevel::Instance()) level->CheckEnemyAlive();
+    if (const LevelResult* level = LevelResult::Current()) level->CheckEnemyAlive();
   if (objRevive) objRevive->SetActive(true);
 }
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/program_state.h"
 #include "engine/ui/ui.h"
-#include "screens/the_ui_manager.h"
 
 namespace {
 [[maybe_unused]] const bool kReset = engine::ProgramState::OnReset([] { Loading::bDone = true; });
@@ -33,7 +32,7 @@ void Loading::Update() {
     _alpha += fSpeed * 3.5f;
     if (_alpha >= 1.0f) {
       bFadeIn = false;
-      if (TheUiManager* ui = TheUiManager::Instance()) ui->HideAll();
+      if (onCovered) onCovered();
     }
   } else {
     _alpha -= fSpeed;
@@ -41,7 +40,7 @@ void Loading::Update() {
       _alpha = 0.0f;
       Draw();
       bDone = true;
-      if (TheUiManager* ui = TheUiManager::Instance()) ui->HidePopup(TheUiManager::POP_UP::loading);
+      if (onCleared) onCleared();
       return;
     }
   }

@@ -1,6 +1,8 @@
 #pragma once
 // The loading curtain: fades in over everything, hides every other popup once opaque, fades
 // out and hides itself. Its steps are per frame, not per second.
+#include <functional>
+
 #include "engine/core/object.h"
 #include "engine/render/render.h"
 
@@ -18,6 +20,9 @@ class Loading : public engine::Component {
   // False while the curtain is up, true once it has hidden itself: a curtain that a scene
   // change took away while up leaves it false.
   static inline bool bDone = true;
+  // What the curtain asks of the popup manager that shows it, set by that manager: once
+  // opaque, hide every other popup; once clear again, take the curtain down.
+  std::function<void()> onCovered, onCleared;
 
   // The next scene's curtain, starting opaque, so a change fades out as it faded in.
   void FadeOutFromOpaque();

@@ -1,9 +1,10 @@
 #include "screens/popups/note.h"
 
+#include "ads/the_ads_manager.h"
 #include "ads/zeq/zeq_global.h"
-#include "battle/main_code_gameplay.h"
 #include "engine/core/math.h"
 #include "engine/core/program_state.h"
+#include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_data_manager.h"
@@ -16,7 +17,12 @@ using SUPPORT = TheEnumManager::SUPPORT;
 namespace {
 [[maybe_unused]] const bool kReset =
     engine::ProgramState::OnReset([] { Note::NOTE_CONTENT.clear(); });
-}
+// The ad facade opens the note for a watched video's reward; set once, for the whole run.
+[[maybe_unused]] const bool kRewardNote = [] {
+  TheAdsManager::OpenRewardNote = &Note::OpenForReward;
+  return true;
+}();
+}  // namespace
 
 void Note::Awake() {
   if (!ClaimInstance(this, false)) return;
@@ -51,6 +57,11 @@ void Note::SetNote(const std::string& content) {
     return;  // the message stays as it was
   }
   if (note && note->txtContent) note->txtContent->text(message);
+}
+
+void Note::OpenForReward(std::string_view content) {
+  if (TheUiManager* ui = TheUiManager::Instance()) ui->ShowPopup(TheUiManager::POP_UP::note);
+  if (!content.empty()) SetNote(std::string(content));
 }
 
 void Note::SetButton(engine::Button* button) {
@@ -98,7 +109,8 @@ void Note::Confirm() {
   } else if (c == "gift_3" || c == "gift_4") {
     gift({SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp, SUPPORT::shield});
   } else if (c == "continue_game") {
-    if (MainCode_Gameplay* battle = MainCode_Gameplay::Instance()) battle->ContinueGame();
+    // The battle controller, by its object's name, brings a fresh archer.
+    engine::World::Get().SendMessage("MainCode_Gameplay", "ContinueGame", "");
   } else if (c == "x2_giftcoin") {
     TheEventManager::PostGameEvent_OnX2Coin();
   }

@@ -1,6 +1,7 @@
 #pragma once
 // The notice: short messages, and the confirmation that pays what a rewarded video earned.
 #include <string>
+#include <string_view>
 
 #include "engine/core/named_enum.h"
 #include "engine/core/object.h"
@@ -26,6 +27,9 @@ class Note : public engine::Component, public engine::SingleInstance<Note> {
 
   // Callers show the popup note first, then set what it says.
   static void SetNote(const std::string& content);
+  // Shows the popup note and, unless empty, sets what it says: how the ad facade opens it
+  // for a watched video's reward.
+  static void OpenForReward(std::string_view content);
   void SetButton(engine::Button* button);
 
   void Awake() override;

@@ -5,13 +5,13 @@
 #include "ads/sdk_manager.h"
 #include "ads/the_ads_manager.h"
 #include "ads/zeq/zeq_global.h"
-#include "battle/the_level.h"
 #include "engine/core/math.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "flow/game_math.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_data_manager.h"
+#include "screens/popups/level_result.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
 
@@ -37,6 +37,8 @@ void Victory::Awake() {
   if (auto* label = LabelOf(buContinue.get())) m_ColorButtonText = label->color();
   for (engine::Button* b : {buContinue.get(), buWatchAds.get(), buMenu.get()})
     if (b) b->onClick.AddListener([this, b] { SetButton(b); });
+  // The channel adapter's completed video reaches it by this object's name ("Win").
+  RegisterMessage("HandleX2Giftcoin", [this](const std::string&) { HandleX2Giftcoin(); });
 }
 
 void Victory::ButtonLook(bool enabled) {
@@ -61,7 +63,8 @@ void Victory::OnEnable() {
   TheEventManager::OnX2Coin += GameEvent(this, &Victory::HandleX2Giftcoin);
   PlaySound(SOUND::ui_show_popup);
 
-  int score = TheLevel::Instance() ? TheLevel::Instance()->iPlayerScore : 0;
+  const LevelResult* result = LevelResult::Current();
+  int score = result ? result->PlayerScore() : 0;
   iCoinGift = GameMath::CalcGiftcoin(score);
   if (player) player->iCoin = engine::SaturatingAdd(player->iCoin, iCoinGift);
   bNewHighscore = false;
