@@ -102,6 +102,13 @@ constexpr long kMaxScreensCached = 2;
 bool Cacheable(int w, int h) {
   return long(w) * long(h) <= kMaxScreensCached * long(Screen::width()) * long(Screen::height());
 }
+
+DrawnSizes MadeAt(DrawnSizes sizes, int w, int h, uint64_t variant) {
+  sizes.madeW = w;
+  sizes.madeH = h;
+  sizes.madeVariant = variant;
+  return sizes;
+}
 }  // namespace
 
 uint64_t HashMix(uint64_t h, float v) {
@@ -207,14 +214,15 @@ void Graphics::CopyWhole(SDL_Texture* tex, int x, int y, Color color) {
 }
 
 void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color color, bool flipX,
-                          bool flipY, bool ui) {
+                          bool flipY, DrawnSizes* ui) {
   if (dst.w <= 0 || dst.h <= 0) return;
   IntRect px = Pixels(dst);
   const Bitmap& bmp = sprite.bitmap();
   bool asIs = px.w == bmp.width() && px.h == bmp.height() && !flipX && !flipY;
   ImageCache::Key key{sprite.serial(), px.w, px.h, uint64_t(flipX) | uint64_t(flipY) << 1};
-  bool resizing = ui && Resizing(sprite, px.w, px.h);
-  if (software_ && resizing && !images_.Find(key) && DrawResizing(sprite, key.variant, dst, color))
+  bool resizing = ui && Resizing(*ui, px.w, px.h);
+  if (software_ && resizing && !images_.Find(key) &&
+      DrawResizing(sprite, *ui, key.variant, dst, color))
     return;
   if (!software_ ||
       (!asIs && (!Cacheable(px.w, px.h) ||
@@ -232,7 +240,7 @@ void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color col
       Bitmap image(px.w, px.h);
       image.CopyScaled(bmp, {0, 0, bmp.width(), bmp.height()}, {0, 0, px.w, px.h}, flipX, flipY);
       tex = images_.Add(key, image);
-      if (tex && ui) Made(sprite, px.w, px.h, key.variant);
+      if (tex && ui) *ui = MadeAt(*ui, px.w, px.h, key.variant);
     }
   }
   if (tex) CopyWhole(tex, px.x, px.y, color);
@@ -419,7 +427,7 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
 }
 
 void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale,
-                          Color color) {
+                          Color color, DrawnSizes* ui) {
   IntRect px = Pixels(dst);
   if (px.w <= 0 || px.h <= 0) return;
   Slices slices(sprite, px.w, px.h, borderScale);
@@ -427,10 +435,10 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
   uint64_t variant =
       HashMix(HashMix(HashMix(HashMix(HashMix(7, b.left), b.bottom), b.right), b.top), borderScale);
   ImageCache::Key key{sprite.serial(), px.w, px.h, variant};
-  bool resizing = Resizing(sprite, px.w, px.h);
+  bool resizing = ui && Resizing(*ui, px.w, px.h);
   if (software_ && resizing && !images_.Find(key) &&
-      DrawResizing(sprite, variant, ScreenRect{float(px.x), float(px.y), float(px.w), float(px.h)},
-                   color))
+      DrawResizing(sprite, *ui, variant,
+                   ScreenRect{float(px.x), float(px.y), float(px.w), float(px.h)}, color))
     return;
   if (!software_ || !Cacheable(px.w, px.h) ||
       (!images_.Find(key) && (resizing || !MayMake(long(px.w) * long(px.h))))) {
@@ -451,7 +459,7 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
       image.CopyScaled(sprite.bitmap(), from, {d.x, d.y, d.w, d.h});
     });
     tex = images_.Add(key, image);
-    if (tex) Made(sprite, px.w, px.h, variant);
+    if (tex && ui) *ui = MadeAt(*ui, px.w, px.h, variant);
   }
   if (tex) CopyWhole(tex, px.x, px.y, color);
 }
@@ -461,31 +469,23 @@ namespace {
 constexpr long kBudget = 512 * 1024;
 }  // namespace
 
-bool Graphics::Resizing(const Sprite& s, int w, int h) {
-  Sprite& sprite = const_cast<Sprite&>(s);
-  if (sprite.drawnFrame_ == framesDrawn_ - 1 && (sprite.drawnW_ != w || sprite.drawnH_ != h))
-    sprite.resizedFrame_ = framesDrawn_;
-  sprite.drawnW_ = w;
-  sprite.drawnH_ = h;
-  sprite.drawnFrame_ = framesDrawn_;
+bool Graphics::Resizing(DrawnSizes& sizes, int w, int h) {
+  if (sizes.frame == framesDrawn_ - 1 && (sizes.w != w || sizes.h != h))
+    sizes.resized = framesDrawn_;
+  sizes.w = w;
+  sizes.h = h;
+  sizes.frame = framesDrawn_;
   if (preparing_) return false;
   // A big image may keep its size for a frame or two at the turn of a bounce.
   constexpr long kBig = 128 * 1024;
   long within = long(w) * long(h) > kBig ? 2 : 0;
-  return framesDrawn_ - sprite.resizedFrame_ <= within;
+  return framesDrawn_ - sizes.resized <= within;
 }
 
-void Graphics::Made(const Sprite& s, int w, int h, uint64_t variant) {
-  Sprite& sprite = const_cast<Sprite&>(s);
-  sprite.madeW_ = w;
-  sprite.madeH_ = h;
-  sprite.madeVariant_ = variant;
-}
-
-bool Graphics::DrawResizing(const Sprite& sprite, uint64_t variant, const ScreenRect& dst,
-                            Color color) {
-  if (sprite.madeW_ <= 0 || sprite.madeVariant_ != variant) return false;
-  SDL_Texture* tex = images_.Find({sprite.serial(), sprite.madeW_, sprite.madeH_, variant});
+bool Graphics::DrawResizing(const Sprite& sprite, const DrawnSizes& sizes, uint64_t variant,
+                            const ScreenRect& dst, Color color) {
+  if (sizes.madeW <= 0 || sizes.madeVariant != variant) return false;
+  SDL_Texture* tex = images_.Find({sprite.serial(), sizes.madeW, sizes.madeH, variant});
   if (!tex) return false;
   // Sampled, not filtered: SDL filters a scaled copy through temporary images, twice the work
   // and allocations in each frame of the change, which lasts a few frames.

@@ -44,6 +44,17 @@ class Screen {
   static inline bool letterbox_ = true;
 };
 
+// What an interface image remembers of the sizes it is drawn at: the last one, the last frame
+// its size changed from one frame to the next, and the image last made of it at a size it
+// kept. Each image keeps its own, since one sprite may be drawn at several sizes in a frame
+// (the buttons of a popup share a panel).
+struct DrawnSizes {
+  int w = 0, h = 0;
+  long frame = -2, resized = -100;
+  int madeW = 0, madeH = 0;
+  uint64_t madeVariant = 0;
+};
+
 // Drawing operations over the SDL renderer, used by the world renderers and the interface.
 // On SDL's software renderer, sprites and sliced panels are drawn from images made at the
 // size they are drawn at, and the part of the world that stands still is composed once into
@@ -73,17 +84,19 @@ class Graphics {
   // Axis-aligned copy of a part of a texture (texture pixels) into a screen rectangle.
   void DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRect& dst, Color color,
                 bool flipX = false, bool flipY = false);
-  // A whole sprite into a screen rectangle, upright. The interface's images say so (ui): one
-  // that grows or shrinks from frame to frame (a popup appearing) is drawn scaled as it is
-  // until it keeps a size, rather than made anew at each size it passes.
+  // A whole sprite into a screen rectangle, upright. The interface's images give their sizes
+  // (ui): one that grows or shrinks from frame to frame (a popup appearing) is drawn scaled as
+  // it is until it keeps a size, rather than made anew at each size it passes.
   void DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color color, bool flipX = false,
-                  bool flipY = false, bool ui = false);
+                  bool flipY = false, DrawnSizes* ui = nullptr);
   // A whole sprite into a screen parallelogram (corners as DrawQuad's), turned or sheared.
   void DrawSpriteQuad(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX = false,
                       bool flipY = false);
   // A sprite sliced in nine by its border: corners keep their shape, edges and middle
-  // stretch. borderScale is screen pixels per sprite pixel of the border.
-  void DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale, Color color);
+  // stretch. borderScale is screen pixels per sprite pixel of the border. The interface's
+  // images give their sizes, as for DrawSprite.
+  void DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale, Color color,
+                  DrawnSizes* ui = nullptr);
   void FillRect(const ScreenRect& r, Color color);
   // Untextured triangles take their vertex colours.
   void DrawTriangles(SDL_Texture* tex, std::span<const SDL_Vertex> vertices,
@@ -126,10 +139,10 @@ class Graphics {
   // Whether an interface image is changing size from frame to frame (drawn at another size in
   // the frame before; for a big one, in any of the three before), so
   // that no image is made at the size it passes; notes this size.
-  bool Resizing(const Sprite& sprite, int w, int h);
+  bool Resizing(DrawnSizes& sizes, int w, int h);
   // While it changes size, the image made of the sprite at the size it had is drawn scaled.
-  bool DrawResizing(const Sprite& sprite, uint64_t variant, const ScreenRect& dst, Color color);
-  void Made(const Sprite& sprite, int w, int h, uint64_t variant);
+  bool DrawResizing(const Sprite& sprite, const DrawnSizes& sizes, uint64_t variant,
+                    const ScreenRect& dst, Color color);
   // The software renderer turns a texture through a temporary image each time; this maps the
   // sprite's pixels into a kept scratch texture and copies them one to one. False: not done.
   bool DrawMapped(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX, bool flipY);

@@ -76,13 +76,6 @@ class Sprite {
   Border border_;
   SDL_Texture* texture_ = nullptr;
   int generation_ = 0;
-  // The size the interface drew it at last, in which frame, and the last frame its size
-  // changed from one frame to the next (Graphics::Resizing); the image last made of it for
-  // the interface.
-  int drawnW_ = 0, drawnH_ = 0;
-  long drawnFrame_ = -2, resizedFrame_ = -100;
-  int madeW_ = 0, madeH_ = 0;
-  uint64_t madeVariant_ = 0;
 };
 
 // The registry of sprites by name. A few plain shapes are always there: "white", "circle",

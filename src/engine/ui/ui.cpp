@@ -227,11 +227,11 @@ void Image::DrawUi(Graphics& g, const ScreenRect& r0, Color tint) {
     const Canvas* canvas = gameObject().GetComponentInParent<Canvas>();
     float k = (canvas ? canvas->scaleFactor() : 1.0f);
     k = std::min(k, sf * k);
-    g.DrawSliced(*sprite, r, k, c);
+    g.DrawSliced(*sprite, r, k, c, &sizes_);
     return;
   }
   if (whole) {
-    g.DrawSprite(*sprite, r, c, false, false, true);
+    g.DrawSprite(*sprite, r, c, false, false, &sizes_);
     return;
   }
   SDL_Texture* tex = g.TextureOf(*sprite);

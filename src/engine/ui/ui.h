@@ -144,6 +144,7 @@ class Image : public Graphic {
   int fillOrigin_ = 0;
   bool fillClockwise_ = true;
   bool preserveAspect_ = false;
+  DrawnSizes sizes_;
 };
 
 class Text : public Graphic {

@@ -2,6 +2,7 @@
 // renderer draws from images made at the drawn size and from a composed still background, and
 // the picture stays what the scene shows.
 #include <cmath>
+#include <vector>
 
 #include "engine/platform_fixture.h"
 #include "engine/render/text.h"
@@ -298,6 +299,37 @@ TEST_F(DrawingTest, AnInterfaceImageThatGrowsFrameByFrameIsNotMadeAtEachSize) {
   // Once it keeps its size (a big one for a few frames), it is made at it.
   DrawnFrames(4);
   EXPECT_EQ(g().images().made(), made + 1);
+}
+
+// The buttons of a popup share one panel sprite at several sizes: each keeps its size, so each
+// is made once at it, the plain image and the sliced panel alike, also when the popup's first
+// frame has more to make than a frame makes (its full-screen shade first).
+TEST_F(DrawingTest, ImagesOfOneSpriteAtSeveralSizesAreEachMadeOnce) {
+  ASSERT_TRUE(g().software());
+  MakeCamera();
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  Sprite* halves = HalvesSprite("test/icon");
+  for (Sprite* sprite : {Sprites::Find("rounded"), halves}) {
+    SCOPED_TRACE(sprite->name());
+    std::vector<Image*> images;
+    Image* shade =
+        ui::MakeImage("Shade", &canvas->transform(), SolidSprite("test/shade", {0, 0, 0, 0.5f}));
+    shade->GetComponent<RectTransform>()->Stretch();
+    images.push_back(shade);
+    for (int i = 0; i < 3; ++i) {
+      Image* image = ui::MakeImage("Button", &canvas->transform(), sprite);
+      image->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {-500.0f + 500.0f * float(i), 0},
+                                                  {300.0f + 60.0f * float(i), 150});
+      images.push_back(image);
+    }
+    long made = g().images().made();
+    Bitmap f = DrawnFrames(5);
+    EXPECT_EQ(g().images().made(), made + 4);
+    DrawnFrames(5);
+    EXPECT_EQ(g().images().made(), made + 4);
+    EXPECT_NE(Rgb(f, 640, 360), 0x000000u);
+    for (Image* image : images) world().Destroy(&image->gameObject());
+  }
 }
 
 TEST_F(DrawingTest, TurnedSpritesShowTheirImageTurnedFlippedAndTinted) {
