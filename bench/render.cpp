@@ -1,7 +1,8 @@
 // Drawing costs. A steady Sandbox frame headless (logic only, nothing to draw) and drawn by the
 // software renderer at 1920 x 1080, with the heap allocations of each frame; a heavy battle frame
 // (the sandbox's scenery and interface, 10 fighters of several parts, 40 turning arrows with
-// trails and world text) drawn by the software renderer at 1280 x 720 and 1920 x 1080; and, when
+// trails and world text) drawn by the software renderer at 1280 x 720 and 1920 x 1080, each
+// frame timed (the median and the worst are printed after the table); and, when
 // a display is there (DISPLAY, for example under Xvfb), a Sandbox frame in a real 1920 x 1080
 // window drawn and presented by SDL's software renderer, which must stay under 16.7 ms, and by
 // its accelerated one.
@@ -11,7 +12,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "alloc_count.h"
@@ -132,6 +136,12 @@ void BuildHeavyFrame() {
   }
 }
 
+// Every timed frame of a kind, over all its runs, in milliseconds: printed after the table.
+std::map<std::string, std::vector<double>>& FrameTimes() {
+  static std::map<std::string, std::vector<double>> times;
+  return times;
+}
+
 void HeavyFrame(benchmark::State& state, int w, int h) {
   Platform* platform = OpenHeadless(state, w, h);
   if (!platform) return;
@@ -139,8 +149,16 @@ void HeavyFrame(benchmark::State& state, int w, int h) {
   Graphics& g = platform->graphics();
   // Textures and text images are made on the first frame; then the still background settles.
   for (int i = 0; i < 90; ++i) g.DrawFrame();
+  std::vector<double>& times = FrameTimes()[std::to_string(w) + "x" + std::to_string(h)];
+  times.reserve(times.size() + 100000);
   long before = alloc_count::allocations();
-  for (auto _ : state) g.DrawFrame();
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    g.DrawFrame();
+    times.push_back(
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            .count());
+  }
   ReportAllocations(state, alloc_count::allocations() - before);
   state.counters["renderers"] = double(Renderer::all().size());
   World::Get().Clear();
@@ -235,6 +253,13 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  // Each drawn heavy frame on lines of their own after the table, over every run.
+  for (auto& [size, ms] : FrameTimes()) {
+    if (ms.empty()) continue;
+    std::sort(ms.begin(), ms.end());
+    std::printf("heavy frame drawn at %s: median %.2f ms, worst %.2f ms (%zu frames)\n",
+                size.c_str(), ms[ms.size() / 2], ms.back(), ms.size());
+  }
   World::Get().Clear();
   Platform::Close();
   std::filesystem::remove_all(dir);
