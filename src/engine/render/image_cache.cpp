@@ -43,18 +43,37 @@ SDL_Texture* ImageCache::Add(const Key& key, const Bitmap& image) {
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, image.data(), image.width() * 4);
   SDL_SetTextureBlendMode(tex, image.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-  Entry& e = map_[key];
-  if (e.texture) {
-    SDL_DestroyTexture(e.texture);
-    pixels_ -= e.pixels;
-  }
-  e.texture = tex;
-  e.pixels = size_t(image.width()) * size_t(image.height());
-  e.lastUsed = frame_;
-  pixels_ += e.pixels;
-  ++made_;
+  Put(key, size_t(image.width()) * size_t(image.height())).texture = tex;
   MakeRoom();
   return tex;
+}
+
+const Bitmap* ImageCache::FindPixels(const Key& key) {
+  auto it = map_.find(key);
+  if (it == map_.end() || it->second.texture) return nullptr;
+  it->second.lastUsed = frame_;
+  return &it->second.image;
+}
+
+const Bitmap* ImageCache::AddPixels(const Key& key, Bitmap image) {
+  if (image.width() <= 0 || image.height() <= 0) return nullptr;
+  Entry& e = Put(key, size_t(image.width()) * size_t(image.height()));
+  e.image = std::move(image);
+  const Bitmap* kept = &e.image;  // the map's nodes stay where they are
+  MakeRoom();
+  return kept;
+}
+
+ImageCache::Entry& ImageCache::Put(const Key& key, size_t pixels) {
+  Entry& e = map_[key];
+  if (e.texture) SDL_DestroyTexture(e.texture);
+  pixels_ -= e.pixels;
+  e = Entry{};
+  e.pixels = pixels;
+  e.lastUsed = frame_;
+  pixels_ += pixels;
+  ++made_;
+  return e;
 }
 
 void ImageCache::MakeRoom() {
@@ -65,7 +84,7 @@ void ImageCache::MakeRoom() {
           (oldest == map_.end() || it->second.lastUsed < oldest->second.lastUsed))
         oldest = it;
     if (oldest == map_.end()) return;  // everything is drawn in this frame: keep it
-    SDL_DestroyTexture(oldest->second.texture);
+    if (oldest->second.texture) SDL_DestroyTexture(oldest->second.texture);
     pixels_ -= oldest->second.pixels;
     map_.erase(oldest);
     ++dropped_;

@@ -1,19 +1,20 @@
 #pragma once
 // Images made ready at the exact size they are drawn at (sprites scaled, nine-slice panels
-// composed), kept as textures. SDL's software renderer copies pixels one to one several times
-// faster than it scales them, and scales only through a temporary image it allocates each
-// time; with this cache a steady frame only copies. Bounded by a number of images and of
-// pixels; the images least recently drawn go first.
+// composed), kept as textures, or as pixels for the sprites the renderer turns itself. SDL's
+// software renderer copies pixels one to one several times faster than it scales them, and
+// scales only through a temporary image it allocates each time; with this cache a steady frame
+// only copies. Bounded by a number of images and of pixels; the images least recently drawn go
+// first.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+
+#include "engine/render/texture.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
 
 namespace engine {
-
-class Bitmap;
 
 class ImageCache {
  public:
@@ -36,6 +37,9 @@ class ImageCache {
   // Uploads an image for the key (replacing any), then makes room by dropping the least
   // recently drawn ones. None when the renderer cannot take it.
   SDL_Texture* Add(const Key& key, const Bitmap& image);
+  // The same for images kept as pixels (use keys of their own).
+  const Bitmap* FindPixels(const Key& key);
+  const Bitmap* AddPixels(const Key& key, Bitmap image);
   // Frames count the age of images; an image drawn in this frame is never dropped for room.
   void NextFrame() { ++frame_; }
   void Clear();
@@ -55,9 +59,11 @@ class ImageCache {
   };
   struct Entry {
     SDL_Texture* texture = nullptr;
+    Bitmap image;  // for the images kept as pixels
     size_t pixels = 0;
     long lastUsed = 0;
   };
+  Entry& Put(const Key& key, size_t pixels);
   void MakeRoom();
 
   SDL_Renderer* renderer_;

@@ -313,6 +313,32 @@ uint32_t Straight(const Premul& p, int samples) {
   };
   return a << 24 | c(p.r) << 16 | c(p.g) << 8 | c(p.b);
 }
+
+// One bilinear sample, straight: Straight of AddBilinear, with the two common cases inside the
+// image (four clear texels, four opaque ones) taken without a division. The same bytes.
+uint32_t SampleBilinear(const uint32_t* px, int w, int h, int fx, int fy) {
+  int x0 = fx >> 16, y0 = fy >> 16;
+  if (unsigned(x0) < unsigned(w - 1) && unsigned(y0) < unsigned(h - 1)) {
+    const uint32_t* t = px + size_t(y0) * size_t(w) + x0;
+    const uint32_t p0 = t[0], p1 = t[1], p2 = t[w], p3 = t[w + 1];
+    if ((p0 | p1 | p2 | p3) >> 24 == 0) return 0;
+    if ((p0 & p1 & p2 & p3) >> 24 == 0xff) {
+      // The weights sum to 1 << 16: each channel is its weighted sum, rounded.
+      uint32_t tx = uint32_t(fx >> 8) & 0xff, ty = uint32_t(fy >> 8) & 0xff;
+      uint32_t k0 = (256 - tx) * (256 - ty), k1 = tx * (256 - ty), k2 = (256 - tx) * ty,
+               k3 = tx * ty;
+      auto ch = [&](int shift) {
+        return (k0 * ((p0 >> shift) & 0xff) + k1 * ((p1 >> shift) & 0xff) +
+                k2 * ((p2 >> shift) & 0xff) + k3 * ((p3 >> shift) & 0xff) + 32768) >>
+               16;
+      };
+      return 0xff000000u | ch(16) << 16 | ch(8) << 8 | ch(0);
+    }
+  }
+  Premul acc;
+  AddBilinear(px, w, h, fx, fy, acc);
+  return Straight(acc, 1);
+}
 }  // namespace
 
 bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bool flipX,
@@ -355,18 +381,29 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
 
   // Texel coordinates (x right, y down from the image's top) of a screen point p:
   // p - c[0] = u ex + v ey, u along the bottom edge and v up the left one.
-  float bw = float(bmp.width()), bh = float(bmp.height());
+  const float lenX = std::hypot(ex.x, ex.y), lenY = std::hypot(ey.x, ey.y);
+  // A sprite drawn smaller than its image takes a few samples a pixel, not one; or, much
+  // cheaper, one sample a pixel of its image made at the size it is drawn at.
+  auto samples = [&](const Bitmap& b) {
+    float shrink = std::max(float(b.width()) / std::max(1e-3f, lenX),
+                            float(b.height()) / std::max(1e-3f, lenY));
+    return std::clamp(int(std::ceil(shrink - 0.5f)), 1, 4);
+  };
+  const Bitmap* from = &bmp;
+  int n = samples(bmp);
+  if (n > 1)
+    if (const Bitmap* small = ImageToTurn(sprite, lenX, lenY)) {
+      from = small;
+      n = samples(*small);
+    }
+  float bw = float(from->width()), bh = float(from->height());
   float ux = ey.y / det, uy = -ey.x / det, vx = -ex.y / det, vy = ex.x / det;
   float sx = flipX ? -bw : bw, sy = flipY ? bh : -bh;
   float tx0 = flipX ? bw : 0.0f, ty0 = flipY ? 0.0f : bh;
-  // A sprite drawn smaller than its image takes a few samples a pixel, not one.
-  float shrink = std::max(bw / std::max(1e-3f, std::hypot(ex.x, ex.y)),
-                          bh / std::max(1e-3f, std::hypot(ey.x, ey.y)));
-  int n = std::clamp(int(std::ceil(shrink - 0.5f)), 1, 4);
-  float marginU = 1.5f / std::max(1.0f, std::hypot(ex.x, ex.y));
-  float marginV = 1.5f / std::max(1.0f, std::hypot(ey.x, ey.y));
-  const uint32_t* src = bmp.data();
-  int iw = bmp.width(), ih = bmp.height();
+  float marginU = 1.5f / std::max(1.0f, lenX);
+  float marginV = 1.5f / std::max(1.0f, lenY);
+  const uint32_t* src = from->data();
+  int iw = from->width(), ih = from->height();
   constexpr float kFixed = 65536.0f;
   for (int j = 0; j < h; ++j) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) + j * pitch);
@@ -395,11 +432,8 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
       int fx = int(std::floor((tx0 + u * sx - 0.5f) * kFixed));
       int fy = int(std::floor((ty0 + v * sy - 0.5f) * kFixed));
       int dx = int(std::lround(ux * sx * kFixed)), dy = int(std::lround(vx * sy * kFixed));
-      for (int i = i0; i < i1; ++i, fx += dx, fy += dy) {
-        Premul acc;
-        AddBilinear(src, iw, ih, fx, fy, acc);
-        row[i] = Straight(acc, 1);
-      }
+      for (int i = i0; i < i1; ++i, fx += dx, fy += dy)
+        row[i] = SampleBilinear(src, iw, ih, fx, fy);
       continue;
     }
     for (int i = i0; i < i1; ++i) {
@@ -424,6 +458,17 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
   SDL_Rect d{x0, y0, w, h};
   SDL_RenderCopy(renderer_, scratch_, &area, &d);
   return true;
+}
+
+const Bitmap* Graphics::ImageToTurn(const Sprite& sprite, float lenX, float lenY) {
+  int w = std::max(1, int(std::lround(lenX))), h = std::max(1, int(std::lround(lenY)));
+  ImageCache::Key key{sprite.serial(), w, h, kToTurn};
+  if (const Bitmap* kept = images_.FindPixels(key)) return kept;
+  if (!Cacheable(w, h) || !MayMake(long(w) * long(h))) return nullptr;
+  const Bitmap& bmp = sprite.bitmap();
+  Bitmap image(w, h);
+  image.CopyScaled(bmp, {0, 0, bmp.width(), bmp.height()}, {0, 0, w, h});
+  return images_.AddPixels(key, std::move(image));
 }
 
 void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float borderScale,

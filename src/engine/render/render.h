@@ -146,6 +146,10 @@ class Graphics {
   // The software renderer turns a texture through a temporary image each time; this maps the
   // sprite's pixels into a kept scratch texture and copies them one to one. False: not done.
   bool DrawMapped(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX, bool flipY);
+  // The sprite's pixels scaled to the lengths of its drawn edges (kept), or none this frame.
+  const Bitmap* ImageToTurn(const Sprite& sprite, float lenX, float lenY);
+  // The variant of the images kept as pixels to turn.
+  static constexpr uint64_t kToTurn = uint64_t(1) << 63;
 
   static inline Graphics* current_ = nullptr;
   static inline int nextGeneration_ = 1;

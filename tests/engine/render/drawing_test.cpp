@@ -373,6 +373,32 @@ TEST_F(DrawingTest, TurnedSpritesShowTheirImageTurnedFlippedAndTinted) {
     EXPECT_EQ(at(across * 1.2f), 0u);
     EXPECT_EQ(at(axis * -2.2f), 0u);
   }
+  // Drawn at under half its image's size (a fighter's parts in a small window), it is turned
+  // from its image made once at the size it is drawn at, whichever way it turns.
+  Sprite* big = HalvesSprite("test/turned-small", 128);
+  r->sprite(big);
+  r->color(Color{1, 1, 1, 1});
+  r->flipX(false);
+  r->transform().localScale({2, 1});  // 107 x 53 pixels of a 128 x 128 image
+  long made = g().images().made();
+  for (float degrees : {10.0f, 35.0f, 80.0f, 145.0f}) {
+    SCOPED_TRACE(degrees);
+    r->transform().localRotation(degrees);
+    Bitmap f = DrawnFrames(1);
+    float a = degrees * kDeg2Rad;
+    Vec2 axis{std::cos(a), std::sin(a)}, across{-axis.y, axis.x};
+    auto at = [&](Vec2 world) {
+      Vec2 p = cam->WorldToScreenPoint(world);
+      return Rgb(f, int(p.x), int(p.y));
+    };
+    EXPECT_EQ(at(axis * -0.5f + across * 0.3f), 0xff0000u);
+    EXPECT_EQ(at(axis * 0.5f - across * 0.3f), 0x0000ffu);
+    EXPECT_EQ(at(axis * 1.1f), 0u);
+    EXPECT_EQ(at(across * 0.6f), 0u);
+  }
+  EXPECT_EQ(g().images().made(), made + 1);
+  r->sprite(s);
+  r->transform().localScale({4, 2});
   // Half off the screen it still draws what shows.
   r->transform().position({-12, 0});
   r->transform().localRotation(45);
