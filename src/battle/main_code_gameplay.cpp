@@ -8,6 +8,7 @@
 #include "battle/the_level.h"
 #include "combat/fighters/character.h"
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/trace.h"
@@ -162,7 +163,7 @@ void MainCode_Gameplay::LoadLevel(int _indexLevel) {
 void MainCode_Gameplay::SetScore(TheEnumManager::SCORE _score) {
   TheLevel* level = TheLevel::Instance();
   if (!level) return;
-  level->iPlayerScore += TheEnumManager::Points(_score);
+  level->iPlayerScore = engine::SaturatingAdd(level->iPlayerScore, TheEnumManager::Points(_score));
   if (txtScore) {
     txtScore->text("得分: " + std::to_string(level->iPlayerScore));
     Replay(&txtScore->gameObject());

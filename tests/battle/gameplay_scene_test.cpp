@@ -2,6 +2,8 @@
 // floating damage numbers.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "battle/text_score.h"
 #include "battle_fixture.h"
 #include "combat/fighters/character.h"
@@ -114,6 +116,11 @@ TEST_F(GameplaySceneTest, ScoreAddsThePointsAndRewritesTheLabel) {
   EXPECT_EQ(Label("ScoreLabel"), "得分: 1250");
   Game().SetScore(TheEnumManager::SCORE::hit_body);
   EXPECT_EQ(Label("ScoreLabel"), "得分: 1450");
+  // At the top of its number the score stays there rather than turning negative.
+  TheLevel::Instance()->iPlayerScore = std::numeric_limits<int>::max() - 100;
+  Game().SetScore(TheEnumManager::SCORE::headshot);
+  EXPECT_EQ(TheLevel::Instance()->iPlayerScore, std::numeric_limits<int>::max());
+  EXPECT_EQ(Label("ScoreLabel"), "得分: 2147483647");
 }
 
 TEST_F(GameplaySceneTest, ADamageNumberFloatsNearThePointAndGoesBackToItsPool) {
