@@ -131,8 +131,13 @@ Stop StartGame(const app::Options& options) {
   // drawn, a sound made when first played (its length keeps the sources' timeline), if ever.
   engine::Sprites::paintWhenDrawn(options.headless);
   engine::AudioLibrary::makeWhenHeard(options.headless);
-  content::RegisterAll();
-  if (!progression::StartPersistentManagers()) return 1;
+  // A content file that is refused stops the start, like a bad option.
+  std::string refused;
+  if (!content::RegisterAll(&refused)) {
+    app::PrintError("bad content file: " + refused);
+    return 2;
+  }
+  if (!progression::StartPersistentManagers()) return 2;
   if (TheDataManager* data = TheDataManager::Instance()) {
     std::optional<TheEnumManager::GAME_MODE> mode;
     if (options.mode) mode = TheEnumManager::FromString<TheEnumManager::GAME_MODE>(*options.mode);

@@ -14,13 +14,13 @@
 
 namespace content {
 
-void RegisterAll() {
+bool RegisterAll(std::string* refused) {
   art::RegisterArt();
   RegisterEffects();
   RegisterBackgrounds();
   RegisterProjectiles();
   fighters::RegisterFighters();
-  RegisterLevels();
+  bool levelsRead = RegisterLevels(refused);
   RegisterSandbox();
   RegisterGameplay();
   RegisterSounds();
@@ -28,6 +28,7 @@ void RegisterAll() {
   // The trace's bus lines name the combatants and projectiles of the posts.
   battle::TraceBusInDetail();
   // Each subsystem's scenes and templates are registered here as they arrive.
+  return levelsRead;
 }
 
 }  // namespace content

@@ -1,16 +1,28 @@
 #include "progression/catalogue.h"
 
-#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/core/content.h"
+#include "engine/core/json_number.h"
 #include "engine/platform/storage.h"
 
 using json = nlohmann::json;
 using namespace TheEnumManager;
 
 namespace {
+
+// The bounds of the catalogue's numbers: far above any item of the game, and low enough that
+// the sums made with them stay inside an int (a price is damage x 12, defence x 150 or health
+// x 3; a hat's percent is taken of health grown by armour and shield).
+constexpr int kMostDamage = 100000;
+constexpr int kMostDefense = 10000;
+constexpr int kMostHealth = 100000;
+constexpr int kMostPercent = 1000;
+constexpr int kMostStock = 1000000;
+constexpr int kMostCoins = 100000000;
+constexpr float kLongestEffect = 3600.0f;  // seconds
+constexpr float kMostDollars = 100000.0f;
 
 // Reads the fields of one entry; the first problem is kept, with the file and the entry.
 class Entry {
@@ -20,24 +32,25 @@ class Entry {
 
   bool ok() const { return error_.empty(); }
 
-  void Int(const char* name, int& out, bool isPrice = false) {
+  // A number within its field's bounds (engine::ReadNumber's rule, as every file the game
+  // reads): the bounds keep the sums made with it (prices, health, damage) inside an int.
+  void Int(const char* name, int& out, int least, int most) {
     const json* v = Field(name);
     if (!v) return;
-    if (!v->is_number_integer() || (v->is_number_unsigned() && v->get<uint64_t>() > INT32_MAX) ||
-        (!v->is_number_unsigned() &&
-         (v->get<int64_t>() < INT32_MIN || v->get<int64_t>() > INT32_MAX)))
-      return Fail(std::string("\"") + name + "\" must be a 32-bit whole number");
-    out = static_cast<int>(v->get<int64_t>());
-    if (isPrice && out < 0)
-      Fail(std::string("\"") + name + "\" is a price and must not be negative");
+    std::string why;
+    if (std::optional<int> n = engine::ReadWholeNumber(*v, least, most, why))
+      out = *n;
+    else
+      Fail(std::string("\"") + name + "\" " + why);
   }
-  void Float(const char* name, float& out, bool isPrice = false) {
+  void Float(const char* name, float& out, float least, float most) {
     const json* v = Field(name);
     if (!v) return;
-    if (!v->is_number()) return Fail(std::string("\"") + name + "\" must be a number");
-    out = v->get<float>();
-    if (isPrice && out < 0)
-      Fail(std::string("\"") + name + "\" is a price and must not be negative");
+    std::string why;
+    if (std::optional<double> x = engine::ReadNumber(*v, least, most, why))
+      out = static_cast<float>(*x);
+    else
+      Fail(std::string("\"") + name + "\" " + why);
   }
   void String(const char* name, std::string& out) {
     const json* v = Field(name);
@@ -189,7 +202,7 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
                      e.Enum("eStrong", r.eStrong);
                      e.String("sprWeapon", r.sprWeapon);
                      e.String("objPrefab", r.objPrefab);
-                     e.Int("iBaseDamage", r.iBaseDamage, true);
+                     e.Int("iBaseDamage", r.iBaseDamage, 0, kMostDamage);
                    }))
     return fail();
   if (!ReadRecords(folder, "shields.json", "eShield", &ShieldData::eShield, true, c.shields, error,
@@ -197,8 +210,8 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
                      e.String("strName", r.strName);
                      e.Enum("eStrong", r.eStrong);
                      e.String("sprIcon", r.sprIcon);
-                     e.Int("iConfig_BaseDefense", r.iConfig_BaseDefense, true);
-                     e.Int("iConfig_HpArmorExtral", r.iConfig_HpArmorExtral);
+                     e.Int("iConfig_BaseDefense", r.iConfig_BaseDefense, 0, kMostDefense);
+                     e.Int("iConfig_HpArmorExtral", r.iConfig_HpArmorExtral, 0, kMostPercent);
                    }))
     return fail();
   if (!ReadRecords(folder, "hats.json", "eHat", &HatData::eHat, true, c.hats, error,
@@ -206,8 +219,8 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
                      e.String("strName", r.strName);
                      e.Enum("eStrong", r.eStrong);
                      e.String("sprIcon", r.sprIcon);
-                     e.Int("iConfig_Headshot", r.iConfig_Headshot, true);
-                     e.Int("iConfig_HpExtral", r.iConfig_HpExtral);
+                     e.Int("iConfig_Headshot", r.iConfig_Headshot, 0, kMostDefense);
+                     e.Int("iConfig_HpExtral", r.iConfig_HpExtral, 0, kMostPercent);
                    }))
     return fail();
   if (!ReadRecords(folder, "armors.json", "eArmor", &ArmorData::eArmor, true, c.armors, error,
@@ -217,8 +230,8 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
                      e.String("sprIcon", r.sprIcon);
                      e.String("sprArmor", r.sprArmor);
                      e.String("sprCloak", r.sprCloak);
-                     e.Int("iConfig_HP", r.iConfig_HP, true);
-                     e.Int("iConfig_DamageExtral", r.iConfig_DamageExtral);
+                     e.Int("iConfig_HP", r.iConfig_HP, 0, kMostHealth);
+                     e.Int("iConfig_DamageExtral", r.iConfig_DamageExtral, 0, kMostPercent);
                    }))
     return fail();
   if (!ReadRecords(folder, "supports.json", "eSupport", &SupportData::eSupport, true, c.supports,
@@ -226,9 +239,9 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
                      e.String("sprIcon", r.sprIcon);
                      e.String("strName", r.strName);
                      e.String("strContent", r.strContent);
-                     e.Int("iDefaultValue", r.iDefaultValue);
-                     e.Float("fProccessTime", r.fProccessTime);
-                     e.Int("iPrice", r.iPrice, true);
+                     e.Int("iDefaultValue", r.iDefaultValue, 0, kMostStock);
+                     e.Float("fProccessTime", r.fProccessTime, 0, kLongestEffect);
+                     e.Int("iPrice", r.iPrice, 0, kMostCoins);
                    }))
     return fail();
 
@@ -240,7 +253,7 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
             e.EnumList("LIST_CONFIG_SHIELD", r.LIST_CONFIG_SHIELD);
             e.EnumList("LIST_CONFIG_ARMOR", r.LIST_CONFIG_ARMOR);
             e.StringList("LIST_PREFAB", r.LIST_PREFAB);
-            e.Int("iBaseHp", r.iBaseHp);
+            e.Int("iBaseHp", r.iBaseHp, 1, kMostHealth);
             if (!e.ok()) return;
             bool enemy = r.eKindOfCharacter != KIND_OF_CHARACTER::character;
             // An enemy's equipment search needs something to search.
@@ -250,7 +263,6 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
             if (r.LIST_PREFAB.empty() || (r.eKindOfCharacter != KIND_OF_CHARACTER::enemy_archer &&
                                           r.LIST_PREFAB.size() != 1))
               return e.Fail("\"LIST_PREFAB\" needs one body template (archers: one or more)");
-            if (r.iBaseHp <= 0) return e.Fail("\"iBaseHp\" must be above 0");
             if (!NamesKnown(r._LIST_CONFIG_WEAPON, c.weapons, &WeaponData::eWeapon) ||
                 !NamesKnown(r.LIST_CONFIG_HAT, c.hats, &HatData::eHat) ||
                 !NamesKnown(r.LIST_CONFIG_SHIELD, c.shields, &ShieldData::eShield) ||
@@ -264,9 +276,9 @@ CatalogueLoad LoadCatalogue(const std::filesystem::path& folder) {
                      e.String("strName", r.strName);
                      e.String("strContent", r.strContent);
                      e.String("strIdKeyStore", r.strIdKeyStore);
-                     e.Float("fDollarPrice", r.fDollarPrice, true);
-                     e.Int("iSellOff", r.iSellOff);
-                     e.Int("iCoinToAdd", r.iCoinToAdd);
+                     e.Float("fDollarPrice", r.fDollarPrice, 0, kMostDollars);
+                     e.Int("iSellOff", r.iSellOff, 0, 100);
+                     e.Int("iCoinToAdd", r.iCoinToAdd, 0, kMostCoins);
                    }))
     return fail();
 

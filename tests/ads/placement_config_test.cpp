@@ -167,7 +167,8 @@ TEST_F(AdsTest, BadAssetsAreReportedWithTheirFileAndSkipped) {
   const Bad bad[] = {
       {"b1", R"({"adType":"initBanner",)", "not valid JSON"},
       {"b2", R"({"adType":"initBannner","showKey":"x"})", "no member 'initBannner'"},
-      {"b3", R"({"adType":"initBanner","CDTime":-5,"showKey":"x"})", "must not be negative"},
+      {"b3", R"({"adType":"initBanner","CDTime":-5,"showKey":"x"})",
+       "'CDTime' must be a whole number from 0 to 86400, not -5"},
       {"b4", R"({"adType":"initBanner","isCD":"yes","showKey":"x"})", "true or false"},
       {"b5", R"({"adType":"initBanner","interval":1.5,"showKey":"x"})", "whole number"},
       {"b6", R"([1,2])", "not a JSON object"},
@@ -187,6 +188,36 @@ TEST_F(AdsTest, BadAssetsAreReportedWithTheirFileAndSkipped) {
   }
   EXPECT_EQ(manager().adParam.size(), 1u);
   EXPECT_NE(manager().SearchAdParam("good"), nullptr);
+}
+
+// The numbers of an asset and of the settings asset stay within their field's bounds: a wait
+// of days, or 1e300 seconds (infinity once a float), is refused like any bad field.
+TEST_F(AdsTest, NumbersBeyondTheirBoundsRefuseTheAsset) {
+  struct Case {
+    const char* json;
+    const char* why;
+  };
+  for (const Case& c : {
+           Case{R"({"CDTime":1000000000000})", "'CDTime' must be a whole number from 0 to 86400"},
+           Case{R"({"delayTime":90000})", "'delayTime' must be a whole number from 0 to 86400"},
+           Case{R"({"refreshTime":-1})", "'refreshTime' must be a whole number from 0 to 86400"},
+           Case{R"({"interval":2000000000})",
+                "'interval' must be a whole number from 0 to 1000000"},
+           Case{R"({"param":-3})", "'param' must be a whole number from 0 to 2147483647"},
+       }) {
+    SCOPED_TRACE(c.json);
+    std::string error;
+    EXPECT_EQ(ParseAdData(Channel::VIVO, c.json, error), nullptr);
+    EXPECT_NE(error.find(c.why), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_NE(ParseAdData(Channel::VIVO, R"({"CDTime":86400,"limit":-1,"param":0})", error), nullptr)
+      << error;
+  EXPECT_FALSE(ParseAdEditor(R"({"setBannerIntervalTime":1e300})", error));
+  EXPECT_NE(error.find("'setBannerIntervalTime' must be a number from 0 to 86400, not 1e+300"),
+            std::string::npos)
+      << error;
+  EXPECT_TRUE(ParseAdEditor(R"({"setBannerIntervalTime":0.5})", error)) << error;
 }
 
 TEST_F(AdsTest, MissingAdIdIsLoggedAndStillProcessed) {

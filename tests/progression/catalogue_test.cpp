@@ -495,19 +495,33 @@ TEST_F(CatalogueFilesTest, BadFilesNameTheFileAndTheEntry) {
          j[5]["iBaseDamage"] = -4;
          return j.dump();
        },
-       "weapons.json: entry 6 (weapon_6): \"iBaseDamage\" is a price and must not be negative"},
+       "weapons.json: entry 6 (weapon_6): \"iBaseDamage\" must be a whole number from 0 to "
+       "100000, not -4"},
       {"negative support price", "supports.json",
        [](json j) {
          j[1]["iPrice"] = -1;
          return j.dump();
        },
-       "supports.json: entry 2 (freeze): \"iPrice\" is a price"},
+       "supports.json: entry 2 (freeze): \"iPrice\" must be a whole number from 0 to 100000000"},
       {"wrong type", "hats.json",
        [](json j) {
          j[1]["iConfig_Headshot"] = "three";
          return j.dump();
        },
-       "hats.json: entry 2 (hat_1): \"iConfig_Headshot\" must be a 32-bit whole number"},
+       "hats.json: entry 2 (hat_1): \"iConfig_Headshot\" must be a whole number from 0 to 10000, "
+       "not \"three\""},
+      {"a time beyond a float", "supports.json",
+       [](json j) {
+         j[3]["fProccessTime"] = 1e39;
+         return j.dump();
+       },
+       "supports.json: entry 4 (shield): \"fProccessTime\" must be a number from 0 to 3600"},
+      {"a fighter without health", "characters.json",
+       [](json j) {
+         j[0]["iBaseHp"] = 0;
+         return j.dump();
+       },
+       "characters.json: entry 1 (character): \"iBaseHp\" must be a whole number from 1 to 100000"},
       {"member without record", "hats.json",
        [](json j) {
          j.erase(j.size() - 1);
@@ -543,7 +557,8 @@ TEST_F(CatalogueFilesTest, BadFilesNameTheFileAndTheEntry) {
          j[2]["fDollarPrice"] = -1.99;
          return j.dump();
        },
-       "coin_packs.json: entry 3 (pack_2): \"fDollarPrice\" is a price"},
+       "coin_packs.json: entry 3 (pack_2): \"fDollarPrice\" must be a number from 0 to 100000, "
+       "not -1.99"},
       {"bad build mode", "game.json",
        [](json j) {
          j["eMode"] = "Beta";

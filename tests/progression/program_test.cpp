@@ -8,9 +8,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "progression/player_data_xml.h"
 #include "progression/the_encryption_manager.h"
@@ -153,11 +157,74 @@ TEST_F(ProgramTest, ABadContentFileStopsStartUpWithOneMessage) {
       RunCommand("ARROWDUEL_CONTENT=" + content.string() + " " + std::string(ARROWDUEL_BINARY) +
                      " --headless --frames 2 --data-dir " + data_.string(),
                  root_ / "stderr.txt");
-  EXPECT_EQ(r.code, 1);
+  EXPECT_EQ(r.code, 2);
   EXPECT_NE(r.err.find((content / "catalogue" / "hats.json").string()), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("entry 5 (hat_44)"), std::string::npos) << r.err;
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_FALSE(fs::exists(data_ / "PlayerData.xml")) << "nothing started";
+}
+
+// Content that would crash the battle or overflow its sums is refused at the start: an enemy
+// that is a level (which would hold itself without end) and numbers beyond their field's
+// bounds (1e300 becomes infinity in a float).
+TEST_F(ProgramTest, HostileContentIsRefusedAtTheStartWithOneLine) {
+  const fs::path source = fs::path(ARROWDUEL_SOURCE_DIR) / "content";
+  struct Case {
+    const char* what;
+    const char* file;
+    std::function<void(nlohmann::json&)> change;
+    std::string says;  // after the file's path
+  };
+  auto enemy = [](nlohmann::json& j, int level) -> nlohmann::json& {
+    for (auto& l : j["levels"])
+      if (l["level"] == level) return l["enemies"][0];
+    throw std::runtime_error("no such level");
+  };
+  const std::vector<Case> cases = {
+      {"an enemy that is its own level", "levels/levels.json",
+       [&](nlohmann::json& j) { enemy(j, 2)["template"] = "Levels/Level_2"; },
+       ": level 2, enemy 1 (Levels/Level_2): \"template\" names a level"},
+      {"two levels that hold each other", "levels/levels.json",
+       [&](nlohmann::json& j) {
+         enemy(j, 2)["template"] = "Levels/Level_3";
+         enemy(j, 3)["template"] = "Levels/Level_2";
+       },
+       ": level 2, enemy 1 (Levels/Level_3): \"template\" names a level"},
+      {"a place far beyond the field", "levels/levels.json",
+       [&](nlohmann::json& j) { enemy(j, 2)["x"] = 1e300; },
+       ": level 2, enemy 1 (Characters/enemy_archer_2/no_move): \"x\" must be a number from "
+       "-100 to 100, not 1e+300"},
+      {"a support lasting beyond a float", "catalogue/supports.json",
+       [](nlohmann::json& j) { j[1]["fProccessTime"] = 1e300; },
+       ": entry 2 (freeze): \"fProccessTime\" must be a number from 0 to 3600, not 1e+300"},
+      {"a percent that overflows the health", "catalogue/hats.json",
+       [](nlohmann::json& j) { j[2]["iConfig_HpExtral"] = 2000000000; },
+       ": entry 3 (hat_2): \"iConfig_HpExtral\" must be a whole number from 0 to 1000"},
+      {"a coin pack past the coins", "catalogue/coin_packs.json",
+       [](nlohmann::json& j) { j[0]["iCoinToAdd"] = 2147483647; },
+       ": entry 1 (pack_FreeCoin): \"iCoinToAdd\" must be a whole number from 0 to 100000000"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::path content = root_ / "content";
+    fs::remove_all(content);
+    fs::remove_all(data_);
+    fs::copy(source, content, fs::copy_options::recursive);
+    nlohmann::json j = nlohmann::json::parse(ReadAll(content / c.file));
+    c.change(j);
+    Write(content / c.file, j.dump(1));
+    // Level 2 is played, so that without the refusal the battle meets the content.
+    Outcome r = RunCommand(
+        "ARROWDUEL_CONTENT=" + content.string() + " " + std::string(ARROWDUEL_BINARY) +
+            " --headless --scene Gameplay --level 2 --frames 300 --data-dir " + data_.string(),
+        root_ / "stderr.txt");
+    EXPECT_EQ(r.code, 2) << r.err;
+    EXPECT_NE(r.err.find("bad content file: " + (content / c.file).string() + c.says),
+              std::string::npos)
+        << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_FALSE(fs::exists(data_ / "PlayerData.xml")) << "nothing started";
+  }
 }
 
 // What a player finds after a run that met damaged files: nothing of theirs is lost.

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.h"
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 
 namespace ZEQAdManager {
@@ -36,23 +37,23 @@ class Reader {
         Fail(name, "should be true or false");
     }
   }
-  void Int(const char* name, int& out, bool nonNegative = false) {
+  // Numbers follow the rule of every file the game reads: within their field's bounds.
+  void Int(const char* name, int& out, int least, int most) {
     if (auto* v = Member(name)) {
-      if (!v->is_number_integer()) return Fail(name, "should be a whole number");
-      long long n = v->is_number_unsigned() ? static_cast<long long>(std::min<unsigned long long>(
-                                                  v->get<unsigned long long>(), LLONG_MAX))
-                                            : v->get<long long>();
-      if (n < INT_MIN || n > INT_MAX) return Fail(name, "is out of range");
-      if (nonNegative && n < 0) return Fail(name, "must not be negative");
-      out = static_cast<int>(n);
+      std::string why;
+      if (std::optional<int> n = engine::ReadWholeNumber(*v, least, most, why))
+        out = *n;
+      else
+        Fail(name, why);
     }
   }
-  void Float(const char* name, float& out) {
+  void Float(const char* name, float& out, float least, float most) {
     if (auto* v = Member(name)) {
-      if (!v->is_number()) return Fail(name, "should be a number");
-      double d = v->get<double>();
-      if (d < 0) return Fail(name, "must not be negative");
-      out = static_cast<float>(d);
+      std::string why;
+      if (std::optional<double> x = engine::ReadNumber(*v, least, most, why))
+        out = static_cast<float>(*x);
+      else
+        Fail(name, why);
     }
   }
   template <class E, class ParseFn>
@@ -91,21 +92,25 @@ std::optional<json> ParseObject(std::string_view text, std::string& error) {
   return doc;
 }
 
+// A day is longer than any wait of an ad (seconds); a million requests are more than any skip.
+constexpr int kLongest = 86400;
+constexpr int kMostSkipped = 1000000;
+
 // The rules, by the names of their fields; counts and times are never negative.
 void ReadRules(Reader& r, ZEQPlacementRules& rules) {
-  r.Int("param", rules.param, true);
+  r.Int("param", rules.param, 0, INT_MAX);
   r.Bool("isFirst", rules.isFirst);
   r.Bool("isInterval", rules.isInterval);
-  r.Int("interval", rules.interval, true);
+  r.Int("interval", rules.interval, 0, kMostSkipped);
   r.Bool("stopInterval", rules.stopInterval);
   r.Bool("isPause", rules.isPause);
   r.Bool("isCD", rules.isCD);
-  r.Int("CDTime", rules.CDTime, true);
+  r.Int("CDTime", rules.CDTime, 0, kLongest);
   r.Bool("stopCDTime", rules.stopCDTime);
   r.Bool("isDealyTime", rules.isDealyTime);
-  r.Int("delayTime", rules.delayTime, true);
+  r.Int("delayTime", rules.delayTime, 0, kLongest);
   r.Bool("isRefresh", rules.isRefresh);
-  r.Int("refreshTime", rules.refreshTime, true);
+  r.Int("refreshTime", rules.refreshTime, 0, kLongest);
   r.Bool("isRemoveKey", rules.isRemoveKey);
   r.Text("removeKey", rules.removeKey);
   r.Bool("isBannerRefreshForScene", rules.isBannerRefreshForScene);
@@ -155,7 +160,7 @@ std::unique_ptr<AdData> ParseAdData(Channel folder, std::string_view text, std::
   r.Text("showKey", a->showKey);
   r.Text("closeKey", a->closeKey);
   r.Text("openId", a->openId);
-  r.Int("limit", a->limit);
+  r.Int("limit", a->limit, INT_MIN, INT_MAX);  // the channel's own, passed on as it is
   r.Text("style", a->style);
   r.Text("adId", a->adId);
   r.Text("testAdId", a->testAdId);
@@ -206,7 +211,7 @@ std::optional<ZEQOrbelAdEditor> ParseAdEditor(std::string_view text, std::string
   r.Enum("channel", e.channel, ZEQType::Parse<Channel>);
   r.Bool("isTest", e.isTest);
   r.Bool("isRefresh", e.isRefresh);
-  r.Float("setBannerIntervalTime", e.setBannerIntervalTime);
+  r.Float("setBannerIntervalTime", e.setBannerIntervalTime, 0, kLongest);
   r.Bool("testAds", e.testAds);
   r.Bool("isLog", e.isLog);
   if (!r.ok()) return std::nullopt;

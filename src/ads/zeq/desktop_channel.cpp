@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "ads/zeq/zeq_art.h"
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
@@ -99,11 +100,10 @@ std::optional<DesktopChannelSettings> ParseDesktopChannelSettings(std::string_vi
     for (const Number& n : numbers) {
       if (key != n.name) continue;
       known = true;
-      double d = value.is_number() ? value.get<double>() : -1.0;
-      if (!(d >= 0 && d <= n.most))
-        return error = engine::Str("'", key, "' should be a number from 0 to ", n.most),
-               std::nullopt;
-      *n.out = static_cast<float>(d);
+      std::string why;
+      std::optional<double> d = engine::ReadNumber(value, 0, n.most, why);
+      if (!d) return error = "'" + key + "' " + why, std::nullopt;
+      *n.out = static_cast<float>(*d);
     }
     for (auto& [name, out] : flags) {
       if (key != name) continue;

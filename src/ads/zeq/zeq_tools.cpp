@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cfloat>
 #include <climits>
 #include <mutex>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 
 #include "ads/zeq/zeq_panels.h"
 #include "engine/core/content.h"
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -50,7 +52,7 @@ SwitchSettings LoadSwitchSettings() {
   auto text = engine::Content::ReadText(file);
   if (!text) return s;
   json doc = json::parse(*text, nullptr, false);
-  auto bad = [&](const char* why) {
+  auto bad = [&](const std::string& why) {
     engine::Log::Error(engine::Str("Ad settings ", file, ": ", why, "; using defaults"));
     return SwitchSettings{};
   };
@@ -60,8 +62,11 @@ SwitchSettings LoadSwitchSettings() {
     s.server = it->get<std::string>();
   }
   if (auto it = doc.find("switchTimeout"); it != doc.end()) {
-    if (!it->is_number() || it->get<double>() <= 0) return bad("'switchTimeout' is not a time");
-    s.timeoutSeconds = it->get<float>();
+    // Seconds, from a millisecond to an hour.
+    std::string why;
+    std::optional<double> t = engine::ReadNumber(*it, 0.001, 3600, why);
+    if (!t) return bad("'switchTimeout' " + why);
+    s.timeoutSeconds = static_cast<float>(*t);
   }
   if (auto it = doc.find("switchCaFile"); it != doc.end()) {
     if (!it->is_string()) return bad("'switchCaFile' is not text");
@@ -102,8 +107,10 @@ std::optional<HttpRes> ParseSwitchAnswer(std::string_view body, std::string& err
         !text("time_switch", h.time_switch))
       return std::nullopt;
     if (auto r = d.find("rate"); r != d.end()) {
-      if (!r->is_number()) return error = "'rate' is not a number", std::nullopt;
-      h.rate = r->get<float>();
+      // Nothing reads it; a float all the same.
+      std::optional<double> rate = engine::ReadNumber(*r, -FLT_MAX, FLT_MAX, error);
+      if (!rate) return error = "'rate' " + error, std::nullopt;
+      h.rate = static_cast<float>(*rate);
     }
     if (!text("show_rate", h.show_rate) || !text("show_limit", h.show_limit)) return std::nullopt;
     if (auto f = d.find("is_free"); f != d.end()) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/content.h"
+#include "engine/core/json_number.h"
 #include "engine/core/log.h"
 
 namespace content::levels {
@@ -26,7 +27,9 @@ bool ReadMember(const json& j, const char* key, std::optional<E>& out, std::stri
   return true;
 }
 
-std::optional<EnemyDesign> ReadEnemy(const json& j, std::string& why) {
+// One enemy; a mistake leaves it out (why), what would crash the battle refuses the file
+// (refused, without the level and enemy that the caller names).
+std::optional<EnemyDesign> ReadEnemy(const json& j, std::string& why, std::string& refused) {
   if (!j.is_object()) {
     why = "an enemy is not an object";
     return std::nullopt;
@@ -38,12 +41,28 @@ std::optional<EnemyDesign> ReadEnemy(const json& j, std::string& why) {
     return std::nullopt;
   }
   e.strTemplate = t->get<std::string>();
+  if (NamesALevel(e.strTemplate)) {
+    refused = "\"template\" names a level; an enemy must be a fighter's body";
+    return std::nullopt;
+  }
   bool hasX = j.contains("x"), hasY = j.contains("y");
   if (hasX != hasY || (hasX && (!j.at("x").is_number() || !j.at("y").is_number()))) {
     why = "\"x\" and \"y\" of " + e.strTemplate + " are not a pair of numbers";
     return std::nullopt;
   }
-  if (hasX) e.vStartingPos = engine::Vec2{j.at("x").get<float>(), j.at("y").get<float>()};
+  if (hasX) {
+    float place[2];
+    const char* names[2] = {"x", "y"};
+    for (int i = 0; i < 2; ++i) {
+      std::optional<double> v = engine::ReadNumber(j.at(names[i]), -kMostPlace, kMostPlace, why);
+      if (!v) {
+        refused = std::string("\"") + names[i] + "\" " + why;
+        return std::nullopt;
+      }
+      place[i] = static_cast<float>(*v);
+    }
+    e.vStartingPos = engine::Vec2{place[0], place[1]};
+  }
   if (!ReadMember(j, "weapon", e.eWeapon, why) || !ReadMember(j, "hat", e.eHat, why) ||
       !ReadMember(j, "shield", e.eShield, why))
     return std::nullopt;
@@ -64,8 +83,11 @@ void Problem(std::vector<std::string>* problems, std::string text) {
 
 }  // namespace
 
+bool NamesALevel(std::string_view templatePath) { return templatePath.starts_with("Levels/"); }
+
 std::vector<LevelDesign> ParseLevelDesigns(std::string_view text,
-                                           std::vector<std::string>* problems) {
+                                           std::vector<std::string>* problems,
+                                           std::string* refused) {
   std::vector<LevelDesign> out;
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false, /*ignore_comments=*/true);
   if (doc.is_discarded() || !doc.is_object() || !doc.contains("levels") ||
@@ -95,12 +117,22 @@ std::vector<LevelDesign> ParseLevelDesigns(std::string_view text,
       Problem(problems, "level " + std::to_string(d.iLevel) + " has no \"enemies\" list");
       continue;
     }
-    for (const json& e : *enemies) {
-      std::string why;
-      if (auto enemy = ReadEnemy(e, why))
+    for (size_t i = 0; i < enemies->size(); ++i) {
+      std::string why, refusal;
+      if (auto enemy = ReadEnemy((*enemies)[i], why, refusal)) {
         d.enemies.push_back(std::move(*enemy));
-      else
+      } else if (!refusal.empty()) {
+        const json& t = (*enemies)[i]["template"];
+        refusal = engine::Str("level ", d.iLevel, ", enemy ", i + 1, " (", t.get<std::string>(),
+                              "): ", refusal);
+        if (refused)
+          *refused = std::move(refusal);
+        else
+          engine::Log::Error("levels: refused: " + refusal);
+        return {};
+      } else {
         Problem(problems, "level " + std::to_string(d.iLevel) + ": " + why);
+      }
     }
     if (d.enemies.empty()) {
       Problem(problems, "level " + std::to_string(d.iLevel) + " has no enemy");
@@ -113,13 +145,23 @@ std::vector<LevelDesign> ParseLevelDesigns(std::string_view text,
   return out;
 }
 
-std::vector<LevelDesign> LoadLevelDesigns(std::vector<std::string>* problems) {
+std::vector<LevelDesign> LoadLevelDesigns(std::vector<std::string>* problems,
+                                          std::string* refused) {
   std::optional<std::string> text = engine::Content::ReadText(kLevelsFile);
   if (!text) {
     Problem(problems, std::string("no ") + kLevelsFile + " in the content folder");
     return {};
   }
-  return ParseLevelDesigns(*text, problems);
+  std::string refusal;
+  std::vector<LevelDesign> levels = ParseLevelDesigns(*text, problems, &refusal);
+  if (!refusal.empty()) {
+    refusal = engine::Content::PathOf(kLevelsFile).string() + ": " + refusal;
+    if (refused)
+      *refused = std::move(refusal);
+    else
+      engine::Log::Error("Refused " + refusal);
+  }
+  return levels;
 }
 
 }  // namespace content::levels

@@ -19,6 +19,11 @@ void BuildGeneratedLevel(GameObject& root) {
 
 // One enemy of a designed level: its body as an inactive child, with the designer's choices.
 CharacterBase* AddEnemy(GameObject& level, const EnemyDesign& e, int levelNumber) {
+  if (levels::NamesALevel(e.strTemplate)) {
+    Log::Warning("Level_" + std::to_string(levelNumber) + ": " + e.strTemplate +
+                 " is a level, not an enemy");
+    return nullptr;
+  }
   const Template* body = World::Get().LoadTemplate(e.strTemplate);
   if (!body) {
     Log::Warning("Level_" + std::to_string(levelNumber) + ": no template " + e.strTemplate);
@@ -68,6 +73,12 @@ void RegisterLevels(const std::vector<LevelDesign>& designs) {
                                   [d](GameObject& root) { BuildDesignedLevel(root, d); });
 }
 
-void RegisterLevels() { RegisterLevels(levels::LoadLevelDesigns()); }
+bool RegisterLevels(std::string* refused) {
+  std::string refusal;
+  RegisterLevels(levels::LoadLevelDesigns(nullptr, &refusal));
+  if (refusal.empty()) return true;
+  if (refused) *refused = std::move(refusal);
+  return false;
+}
 
 }  // namespace content

@@ -17,7 +17,9 @@ inline constexpr const char* kDefaultLevel = "Levels/Level_Defaul";
 // "Levels/Level_" followed by the number.
 std::string LevelPath(int level);
 // Registers the generated level and the designed levels of the content folder's levels file.
-void RegisterLevels();
+// A refused file (see ParseLevelDesigns) answers false with the reason in refused; then only
+// the generated level is registered.
+bool RegisterLevels(std::string* refused = nullptr);
 // Registers the generated level and the given designed levels.
 void RegisterLevels(const std::vector<levels::LevelDesign>& designs);
 

@@ -109,4 +109,45 @@ TEST(LevelDesignTest, MistakesAreLeftOutAndNamedTheRestStays) {
   }
 }
 
+// What would crash the battle refuses the whole file, which stops the start: an enemy that is
+// a level builds that level inside itself without end, and a place beyond the field's bounds
+// (1e300 becomes infinity in a float) breaks the physics.
+TEST(LevelDesignTest, AnEnemyThatIsALevelOrAPlaceBeyondTheBoundsRefusesTheFile) {
+  struct Case {
+    const char* json;
+    const char* says;
+  } cases[] = {
+      {R"({"levels": [{"level": 1, "enemies": [{"template": "Levels/Level_1"}]}]})",
+       "level 1, enemy 1 (Levels/Level_1): \"template\" names a level"},
+      {R"({"levels": [{"level": 3, "enemies": [{"template": "a"}, {"template": "Levels/Level_4"}]},
+                      {"level": 4, "enemies": [{"template": "Levels/Level_3"}]}]})",
+       "level 3, enemy 2 (Levels/Level_4): \"template\" names a level"},
+      {R"({"levels": [{"level": 2, "enemies": [{"template": "Levels/Level_Defaul"}]}]})",
+       "level 2, enemy 1 (Levels/Level_Defaul): \"template\" names a level"},
+      {R"({"levels": [{"level": 5, "enemies": [{"template": "a", "x": 1e300, "y": 0}]}]})",
+       "level 5, enemy 1 (a): \"x\" must be a number from -100 to 100, not 1e+300"},
+      {R"({"levels": [{"level": 5, "enemies": [{"template": "a", "x": 0, "y": -1e39}]}]})",
+       "level 5, enemy 1 (a): \"y\" must be a number from -100 to 100, not -1e+39"},
+      {R"({"levels": [{"level": 5, "enemies": [{"template": "a", "x": 100.5, "y": 1}]}]})",
+       "\"x\" must be a number from -100 to 100, not 100.5"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    std::vector<std::string> problems;
+    std::string refused;
+    EXPECT_TRUE(ParseLevelDesigns(c.json, &problems, &refused).empty());
+    EXPECT_NE(refused.find(c.says), std::string::npos) << refused;
+    EXPECT_EQ(refused.find('\n'), std::string::npos);
+  }
+  // The edges of the bounds are fine, and so is a body whose name only mentions levels.
+  std::string refused;
+  std::vector<LevelDesign> fine = ParseLevelDesigns(
+      R"({"levels": [{"level": 1, "enemies": [{"template": "a", "x": -100, "y": 100},
+                                             {"template": "Characters/Levels/archer"}]}]})",
+      nullptr, &refused);
+  EXPECT_EQ(refused, "");
+  ASSERT_EQ(fine.size(), 1u);
+  EXPECT_EQ(fine[0].enemies.size(), 2u);
+}
+
 }  // namespace

@@ -135,6 +135,24 @@ TEST_F(LevelTemplatesTest, AnEnemyWithoutABodyIsLeftOutAndTheRestStillCome) {
   EXPECT_EQ(world().FindIncludingInactive("scarecrow"), nullptr);
 }
 
+TEST_F(LevelTemplatesTest, AnEnemyThatIsALevelIsLeftOutRatherThanBuiltWithoutEnd) {
+  LevelDesign self, other;
+  self.iLevel = 42;
+  self.enemies = {{"Levels/Level_42", Vec2{1, 1}, {}, {}, {}, {}},
+                  {"Levels/Level_43", Vec2{1, 1}, {}, {}, {}, {}},
+                  {"Characters/enemy_archer_2", Vec2{2, 2}, {}, {}, {}, {}}};
+  other.iLevel = 43;
+  other.enemies = {{"Levels/Level_42", Vec2{1, 1}, {}, {}, {}, {}}};
+  content::RegisterLevels({self, other});
+  Log::Capture log;
+  TheLevel* level = Load(content::LevelPath(42));
+  ASSERT_NE(level, nullptr);
+  ASSERT_EQ(level->LIST_ENEMY.size(), 1u);
+  EXPECT_EQ(level->LIST_ENEMY[0]->gameObject().name(), "enemy_archer_2");
+  EXPECT_TRUE(log.ContainsSubstring("Levels/Level_42"));
+  EXPECT_TRUE(log.ContainsSubstring("Levels/Level_43"));
+}
+
 TEST_F(LevelTemplatesTest, ADesignedLevelNoneOfWhoseEnemiesCanComeIsGenerated) {
   // Never won with no enemy to kill: the generated level takes its place.
   LevelDesign d;
