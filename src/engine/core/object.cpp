@@ -62,8 +62,7 @@ Vec2 Transform::position() const {
 }
 
 void Transform::position(Vec2 world) {
-  localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
-  Changed();
+  localPosition(parent_ ? parent_->InverseTransformPoint(world) : world);
 }
 
 float Transform::rotation() const {
@@ -78,11 +77,8 @@ float Transform::rotation() const {
 }
 
 void Transform::rotation(float worldDeg) {
-  if (parent_)
-    localRotation_ = InverseLinearChain(parent_, Vec2::FromAngleDeg(worldDeg)).AngleDeg();
-  else
-    localRotation_ = worldDeg;
-  Changed();
+  localRotation(parent_ ? InverseLinearChain(parent_, Vec2::FromAngleDeg(worldDeg)).AngleDeg()
+                        : worldDeg);
 }
 
 Vec2 Transform::lossyScale() const {

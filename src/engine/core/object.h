@@ -1,6 +1,7 @@
 #pragma once
 // Scene objects, their transforms and their components.
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -57,17 +58,21 @@ class Transform {
   GameObject& gameObject() const { return owner_; }
 
   Vec2 localPosition() const { return localPosition_; }
+  // Writing what is there already changes nothing: kept world values stay good.
   void localPosition(Vec2 p) {
+    if (Same(localPosition_, p)) return;
     localPosition_ = p;
     Changed();
   }
   float localRotation() const { return localRotation_; }  // degrees, counter-clockwise
   void localRotation(float deg) {
+    if (Same(localRotation_, deg)) return;
     localRotation_ = deg;
     Changed();
   }
   Vec2 localScale() const { return localScale_; }
   void localScale(Vec2 s) {
+    if (Same(localScale_, s)) return;
     localScale_ = s;
     Changed();
   }
@@ -121,6 +126,10 @@ class Transform {
   // The world position and rotation as last worked out, and the count then (0: none yet);
   // the frame asks them of every body and collider, most of which stand still.
   void Changed() { changed_ = ++clock_; }
+  template <class T>
+  static bool Same(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;  // bit for bit: -0 and NaN count as written
+  }
   uint64_t changed_ = 0;
   mutable uint64_t positionAt_ = 0, rotationAt_ = 0;
   mutable Vec2 position_;
