@@ -34,7 +34,8 @@ Affine Compose(const Affine& m, const Affine& n) {  // m after n
 
 Affine WorldAffine(const Transform& t) {
   float r = t.localRotation() * kDeg2Rad;
-  float cs = std::cos(r), sn = std::sin(r);
+  // Most of a fighter's chain is not turned: cos and sin of (plus or minus) zero are known.
+  float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
   Vec2 s = t.localScale(), p = t.localPosition();
   Affine local{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
   return t.parent() ? Compose(WorldAffine(*t.parent()), local) : local;
