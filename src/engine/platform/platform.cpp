@@ -526,11 +526,13 @@ void Platform::BeginFrame() {
 
 void Platform::PointerToColliders() {
   // Only presses the interface did not take reach the battlefield.
+  // Components are never taken off an object, so those there at the start are reached by
+  // index (no copy, no allocation); any a callback adds wait for the next press.
   auto send = [](GameObject& obj, bool down) {
-    std::vector<Component*> list;
-    for (auto& c : obj.components()) list.push_back(c.get());
-    for (Component* c : list)
-      if (c->isActiveAndEnabled()) down ? c->OnMouseDown() : c->OnMouseUp();
+    const auto& list = obj.components();
+    for (size_t i = 0, n = list.size(); i < n; ++i)
+      if (Component* c = list[i].get(); c->isActiveAndEnabled())
+        down ? c->OnMouseDown() : c->OnMouseUp();
   };
   if (Input::GetMouseButtonDown(0) && !Input::pointerConsumed()) {
     pointer_.pressed = nullptr;

@@ -3,8 +3,8 @@
 #include <array>
 #include <charconv>
 #include <cmath>
-#include <deque>
 #include <sstream>
+#include <vector>
 
 #include "engine/core/program_state.h"
 
@@ -36,7 +36,9 @@ struct State {
   Vec2 pointer;
   bool consumed = false;
   bool padConnected = false;
-  std::deque<Event> queue;
+  // Events not yet applied, oldest first. A vector rather than a deque: taking events from
+  // its front keeps its room, so a steady stream of input allocates nothing.
+  std::vector<Event> queue;
 };
 State& S() {
   static State s;
@@ -131,9 +133,10 @@ void Input::BeginFrame() {
   // After a press or release, the pointer's later events wait for the next frame, so the
   // frame of a press sees where it pressed even when a burst of events arrives at once.
   bool pointerChanged = false;
-  while (!s.queue.empty()) {
-    const Event& e = s.queue.front();
-    bool taken = true;
+  size_t taken = 0;
+  for (; taken < s.queue.size(); ++taken) {
+    const Event& e = s.queue[taken];
+    bool applied = true;
     bool pointerEvent =
         e.kind == Event::Kind::Move || e.kind == Event::Kind::Down || e.kind == Event::Kind::Up;
     if (pointerEvent && pointerChanged) break;
@@ -145,8 +148,8 @@ void Input::BeginFrame() {
       case Event::Kind::Up: {
         Flags& f = s.buttons[e.code];
         bool down = e.kind == Event::Kind::Down;
-        taken = apply(f, down);
-        if (taken) {
+        applied = apply(f, down);
+        if (applied) {
           pointerChanged = true;
           s.pointer = e.pos;
           if (down && f.down) {
@@ -158,18 +161,18 @@ void Input::BeginFrame() {
         break;
       }
       case Event::Kind::Key:
-        taken = apply(s.keys[e.code], e.down);
+        applied = apply(s.keys[e.code], e.down);
         break;
       case Event::Kind::PadButton:
-        taken = apply(s.pad[e.code], e.down);
+        applied = apply(s.pad[e.code], e.down);
         break;
       case Event::Kind::PadAxis:
         s.axes[e.code] = std::clamp(e.value, -1.0f, 1.0f);
         break;
     }
-    if (!taken) break;
-    s.queue.pop_front();
+    if (!applied) break;
   }
+  s.queue.erase(s.queue.begin(), s.queue.begin() + static_cast<long>(taken));
 }
 
 void Input::ConsumePointer() { S().consumed = true; }
