@@ -286,10 +286,10 @@ TEST_F(SoundTest, WakingWithTheStoredChoicesWritesNothingAndAChangeIsWritten) {
   EXPECT_EQ(engine::Settings::GetString("Music"), "off");
 }
 
-// Where nothing can be heard (a headless run: no mixer), the effects are made when first
-// played and the music is never composed: the track waits as it would while composed, so the
-// player's music plays, stops and plays again as ever.
-TEST_F(SoundTest, WhereNothingCanBeHeardTheMusicIsNeverComposedYetPlays) {
+// Where nothing can be heard (a headless run: no mixer), the effects are never made and the
+// music is never composed, yet both play: an effect sounds for its length, and the track waits
+// as it would while composed, so the player's music plays, stops and plays again as ever.
+TEST_F(SoundTest, WhereNothingCanBeHeardTheSoundsAreNeverMadeYetPlay) {
   engine::AudioLibrary::Clear();
   engine::AudioLibrary::makeWhenHeard(true);
   content::RegisterSounds();
@@ -320,7 +320,7 @@ TEST_F(SoundTest, WhereNothingCanBeHeardTheMusicIsNeverComposedYetPlays) {
   EXPECT_FALSE(hit->made());
   PlaySound(SOUND::sfx_hit_body);
   EXPECT_TRUE(TheSoundManager::Instance()->m_audioSource->isPlaying());
-  EXPECT_TRUE(hit->made());
+  EXPECT_FALSE(hit->made());
   engine::AudioLibrary::makeWhenHeard(false);
   engine::AudioLibrary::Clear();
 }

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <future>
 #include <map>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/audio/pcm.h"
@@ -25,6 +26,7 @@ struct AudioClip::Data {
   Mix_Chunk* chunk = nullptr;
   int generation = -1;                               // the mixer opening the chunk was made for
   std::function<std::shared_ptr<AudioClip>()> make;  // until the samples are first asked for
+  std::optional<size_t> count;                       // the samples it will hold, if known
   ~Data() {
     if (chunk) Mix_FreeChunk(chunk);
   }
@@ -96,6 +98,15 @@ std::shared_ptr<AudioClip> AudioClip::CreateWhenUsed(
   return clip;
 }
 
+std::shared_ptr<AudioClip> AudioClip::CreateWhenUsed(
+    std::string name, size_t sampleCount, int sampleRate,
+    std::function<std::shared_ptr<AudioClip>()> make) {
+  auto clip = Create(std::move(name), {}, sampleRate);
+  clip->data_->make = std::move(make);
+  clip->data_->count = sampleCount;
+  return clip;
+}
+
 AudioClip::Data& AudioClip::Made() const {
   if (data_->make) {
     auto make = std::move(data_->make);
@@ -111,8 +122,12 @@ AudioClip::Data& AudioClip::Made() const {
 }
 
 bool AudioClip::made() const { return !data_->make; }
-int AudioClip::sampleRate() const { return Made().rate; }
-size_t AudioClip::sampleCount() const { return Made().samples.size(); }
+int AudioClip::sampleRate() const {
+  return data_->make && data_->count ? data_->rate : Made().rate;
+}
+size_t AudioClip::sampleCount() const {
+  return data_->make && data_->count ? *data_->count : Made().samples.size();
+}
 float AudioClip::length() const { return static_cast<float>(sampleCount()) / sampleRate(); }
 const std::vector<float>& AudioClip::samples() const { return Made().samples; }
 
@@ -188,7 +203,7 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
     d.chunk = nullptr;
     d.generation = g_generation;
     if (d.pcm.empty() || !(d.pcmFormat == g_format)) {
-      d.pcm = ToPcm(d.samples, d.rate, g_format);
+      d.pcm = ToPcm(clip.samples(), clip.sampleRate(), g_format);  // made now, if not yet
       d.pcmFormat = g_format;
     }
     if (!d.pcm.empty())

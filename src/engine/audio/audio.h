@@ -22,6 +22,12 @@ class AudioClip {
   // its samples, a play): a sound never played costs nothing. Not for a worker thread.
   static std::shared_ptr<AudioClip> CreateWhenUsed(
       std::string name, std::function<std::shared_ptr<AudioClip>()> make);
+  // The same for a clip whose length is known before it is made: asking for its length or
+  // playing it where nothing is heard (no mixer) makes nothing; its samples are made when
+  // asked for or heard. `make` must build that many samples at that rate.
+  static std::shared_ptr<AudioClip> CreateWhenUsed(
+      std::string name, size_t sampleCount, int sampleRate,
+      std::function<std::shared_ptr<AudioClip>()> make);
   // The samples are there (a clip made when used has been asked for them).
   bool made() const;
   const std::string& name() const { return name_; }

@@ -98,7 +98,11 @@ float Envelope::Level(float t, float hold) const {
 
 SoundBuffer::SoundBuffer(float seconds, int sampleRate)
     : rate_(sampleRate > 0 ? sampleRate : kSampleRate),
-      samples_(ToIndex(std::max(seconds, 0.0f), rate_), 0.0f) {}
+      samples_(SampleCount(seconds, rate_), 0.0f) {}
+
+size_t SoundBuffer::SampleCount(float seconds, int sampleRate) {
+  return ToIndex(std::max(seconds, 0.0f), sampleRate > 0 ? sampleRate : kSampleRate);
+}
 
 SoundBuffer& SoundBuffer::Add(const Tone& tone, float at) {
   size_t start = ToIndex(at, rate_);

@@ -46,6 +46,8 @@ enum class FilterKind { LowPass, HighPass, BandPass };
 class SoundBuffer {
  public:
   explicit SoundBuffer(float seconds, int sampleRate = kSampleRate);
+  // The samples a buffer of that length holds.
+  static size_t SampleCount(float seconds, int sampleRate = kSampleRate);
 
   int sampleRate() const { return rate_; }
   float duration() const { return static_cast<float>(samples_.size()) / rate_; }

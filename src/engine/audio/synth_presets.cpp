@@ -86,50 +86,43 @@ std::shared_ptr<AudioClip> FinishMusic(std::string_view name, SoundBuffer& b) {
 
 // --- interface ---------------------------------------------------------------------------
 
-SoundBuffer Click() {
-  SoundBuffer b(0.09f);
+void Click(SoundBuffer& b) {
   Ping(b, 0.0f, 1900.0f, 0.035f, 0.6f, 1300.0f);
   b.Add(Note(W::Square, 2600.0f, 0.005f, 0.12f, {0.0005f, 0.01f, 0.0f, 0.01f}));
   Burst(b, 0.0f, 0.004f, 0.3f, FilterKind::BandPass, 4000.0f);
-  return b.FadeOut(0.01f);
+  b.FadeOut(0.01f);
 }
 
-SoundBuffer ClickBack() {
-  SoundBuffer b(0.12f);
+void ClickBack(SoundBuffer& b) {
   Ping(b, 0.0f, 1250.0f, 0.05f, 0.6f, 650.0f);
   Burst(b, 0.0f, 0.004f, 0.25f, FilterKind::BandPass, 2500.0f);
-  return b.FadeOut(0.01f);
+  b.FadeOut(0.01f);
 }
 
-SoundBuffer Popup() {
-  SoundBuffer b(0.45f);
+void Popup(SoundBuffer& b) {
   b.Add(Note(W::Triangle, NoteHz(76), 0.06f, 0.5f, Envelope::Pluck(0.15f)), 0.0f);
   b.Add(Note(W::Triangle, NoteHz(83), 0.1f, 0.5f, Envelope::Pluck(0.25f)), 0.07f);
   Ping(b, 0.07f, NoteHz(95), 0.2f, 0.12f);
   Burst(b, 0.0f, 0.12f, 0.12f, FilterKind::BandPass, 900.0f, 4000.0f, 1.2f);
-  return b.Echo(0.09f, 0.3f, 0.25f).FadeOut(0.05f);
+  b.Echo(0.09f, 0.3f, 0.25f).FadeOut(0.05f);
 }
 
-SoundBuffer EquipWeapon() {  // a blade drawn: scrape, then ring
-  SoundBuffer b(0.7f);
+void EquipWeapon(SoundBuffer& b) {  // a blade drawn: scrape, then ring
   Burst(b, 0.0f, 0.18f, 0.4f, FilterKind::BandPass, 2500.0f, 7000.0f, 3.0f,
         {0.02f, 0.1f, 0.6f, 0.05f});
   Metal(b, 0.15f, 1450.0f, 0.5f, 0.35f);
-  return b.FadeOut(0.05f);
+  b.FadeOut(0.05f);
 }
 
-SoundBuffer EquipCloth() {  // hat or armour put on: fabric and leather
-  SoundBuffer b(0.35f);
+void EquipCloth(SoundBuffer& b) {  // hat or armour put on: fabric and leather
   Burst(b, 0.0f, 0.07f, 0.5f, FilterKind::BandPass, 1400.0f, 2200.0f, 0.8f,
         {0.01f, 0.05f, 0.4f, 0.04f});
   Burst(b, 0.11f, 0.09f, 0.45f, FilterKind::BandPass, 1800.0f, 1100.0f, 0.8f,
         {0.01f, 0.05f, 0.4f, 0.05f});
   Thump(b, 0.2f, 160.0f, 0.35f, 0.08f);
-  return b;
 }
 
-SoundBuffer EquipArmor() {  // chain mail: many small rings
-  SoundBuffer b(0.5f);
+void EquipArmor(SoundBuffer& b) {  // chain mail: many small rings
   Burst(b, 0.0f, 0.12f, 0.35f, FilterKind::BandPass, 1600.0f, 2400.0f, 0.8f);
   SynthNoise r(77);
   for (int i = 0; i < 9; ++i) {
@@ -137,36 +130,32 @@ SoundBuffer EquipArmor() {  // chain mail: many small rings
     Ping(b, at, 3200.0f + 900.0f * r.Next(), 0.05f, 0.12f);
   }
   Thump(b, 0.3f, 140.0f, 0.4f, 0.1f);
-  return b.FadeOut(0.04f);
+  b.FadeOut(0.04f);
 }
 
-SoundBuffer EquipShield() {  // wood and iron boss
-  SoundBuffer b(0.55f);
+void EquipShield(SoundBuffer& b) {  // wood and iron boss
   Thump(b, 0.0f, 210.0f, 0.6f, 0.15f);
   Ping(b, 0.0f, 330.0f, 0.18f, 0.3f);
   Metal(b, 0.005f, 820.0f, 0.35f, 0.2f);
-  return b.FadeOut(0.05f);
+  b.FadeOut(0.05f);
 }
 
-SoundBuffer CoinSound() {
-  SoundBuffer b(0.5f);
+void CoinSound(SoundBuffer& b) {
   b.Add(Note(W::Square, NoteHz(83), 0.05f, 0.25f, {0.001f, 0.02f, 0.8f, 0.01f}), 0.0f);
   b.Add(Note(W::Square, NoteHz(88), 0.05f, 0.25f, {0.001f, 0.3f, 0.2f, 0.3f}), 0.06f);
   Ping(b, 0.06f, NoteHz(100), 0.25f, 0.1f);
-  return b.Filter(FilterKind::LowPass, 7000.0f).FadeOut(0.03f);
+  b.Filter(FilterKind::LowPass, 7000.0f).FadeOut(0.03f);
 }
 
-SoundBuffer CoinStep() {  // the counter ticking up
-  SoundBuffer b(0.08f);
+void CoinStep(SoundBuffer& b) {  // the counter ticking up
   b.Add(Note(W::Triangle, NoteHz(93), 0.01f, 0.5f, Envelope::Pluck(0.04f, 0.02f)));
   Ping(b, 0.0f, NoteHz(105), 0.03f, 0.15f);
-  return b.FadeOut(0.01f);
+  b.FadeOut(0.01f);
 }
 
 // A handful of coins poured out: clinks of small discs, each two bright inharmonic partials,
 // over the classic two-note chime.
-SoundBuffer CoinJingle() {
-  SoundBuffer b(0.75f);
+void CoinJingle(SoundBuffer& b) {
   SynthNoise r(2024);
   for (int i = 0; i < 7; ++i) {
     float at = 0.035f * i + 0.012f * r.Next() + 0.012f;
@@ -179,7 +168,7 @@ SoundBuffer CoinJingle() {
   }
   b.Add(Note(W::Square, NoteHz(88), 0.05f, 0.08f, {0.001f, 0.2f, 0.3f, 0.25f}), 0.0f);
   b.Add(Note(W::Square, NoteHz(95), 0.05f, 0.08f, {0.001f, 0.25f, 0.2f, 0.3f}), 0.07f);
-  return b.Filter(FilterKind::LowPass, 11000.0f).FadeOut(0.05f);
+  b.Filter(FilterKind::LowPass, 11000.0f).FadeOut(0.05f);
 }
 
 // A bright two-layer lead note: square with a triangle an octave below.
@@ -190,8 +179,7 @@ void Lead(SoundBuffer& b, float at, float midi, float dur, float vol) {
   b.Add(Note(W::Triangle, NoteHz(midi - 12), dur, vol * 0.6f, {0.005f, 0.1f, 0.7f, 0.2f}), at);
 }
 
-SoundBuffer Victory() {
-  SoundBuffer b(2.3f);
+void Victory(SoundBuffer& b) {
   const std::array<std::pair<float, float>, 6> notes{
       {{0.0f, 72}, {0.12f, 76}, {0.24f, 79}, {0.36f, 84}, {0.6f, 79}, {0.72f, 84}}};
   for (auto [at, midi] : notes) Lead(b, at, midi, 0.1f, 0.5f);
@@ -201,11 +189,10 @@ SoundBuffer Victory() {
         {0.001f, 0.3f, 0.0f, 0.4f});  // cymbal
   Thump(b, 0.9f, 110.0f, 0.6f, 0.25f);
   b.Filter(FilterKind::LowPass, 9000.0f);
-  return b.Echo(0.16f, 0.3f, 0.2f).FadeOut(0.2f);
+  b.Echo(0.16f, 0.3f, 0.2f).FadeOut(0.2f);
 }
 
-SoundBuffer GameOver() {
-  SoundBuffer b(2.4f);
+void GameOver(SoundBuffer& b) {
   const std::array<std::pair<float, float>, 4> notes{
       {{0.0f, 67}, {0.3f, 66}, {0.6f, 65}, {0.9f, 64}}};
   for (size_t i = 0; i < notes.size(); ++i) {
@@ -219,11 +206,10 @@ SoundBuffer GameOver() {
   b.Add(Note(W::Triangle, NoteHz(40), 1.3f, 0.45f, {0.01f, 0.5f, 0.5f, 0.4f}), 0.9f);
   Thump(b, 0.9f, 90.0f, 0.5f, 0.4f);
   b.Filter(FilterKind::LowPass, 2600.0f, 0.9f, 900.0f);
-  return b.Echo(0.2f, 0.25f, 0.2f).FadeOut(0.3f);
+  b.Echo(0.2f, 0.25f, 0.2f).FadeOut(0.3f);
 }
 
-SoundBuffer Highscore() {
-  SoundBuffer b(1.6f);
+void Highscore(SoundBuffer& b) {
   for (int i = 0; i < 8; ++i) {
     float midi = 79.0f + std::array<float, 8>{0, 4, 7, 12, 16, 19, 24, 28}[i];
     b.Add(Note(W::Triangle, NoteHz(midi), 0.04f, 0.4f, Envelope::Pluck(0.3f, 0.2f)), 0.06f * i);
@@ -231,11 +217,10 @@ SoundBuffer Highscore() {
   }
   Burst(b, 0.0f, 0.6f, 0.15f, FilterKind::HighPass, 6000.0f, 0.0f, 0.7f,
         {0.2f, 0.2f, 0.5f, 0.4f});  // shimmer
-  return b.Echo(0.12f, 0.4f, 0.3f).FadeOut(0.2f);
+  b.Echo(0.12f, 0.4f, 0.3f).FadeOut(0.2f);
 }
 
-SoundBuffer StartBattle() {  // war horn over a drum
-  SoundBuffer b(1.4f);
+void StartBattle(SoundBuffer& b) {  // war horn over a drum
   for (float m : {50.0f, 57.0f, 62.0f}) {
     Tone t = Note(W::Saw, NoteHz(m - 2), 0.7f, 0.3f, {0.08f, 0.2f, 0.8f, 0.3f}, NoteHz(m));
     t.vibratoRate = 5.5f;
@@ -246,13 +231,12 @@ SoundBuffer StartBattle() {  // war horn over a drum
   b.Filter(FilterKind::LowPass, 2400.0f, 1.0f, 900.0f, 0.6f);
   Thump(b, 0.0f, 95.0f, 0.9f, 0.35f);
   Thump(b, 0.35f, 95.0f, 0.6f, 0.3f);
-  return b.Echo(0.18f, 0.25f, 0.2f).FadeOut(0.2f);
+  b.Echo(0.18f, 0.25f, 0.2f).FadeOut(0.2f);
 }
 
 // --- battle supports ---------------------------------------------------------------------
 
-SoundBuffer Heal() {
-  SoundBuffer b(1.0f);
+void Heal(SoundBuffer& b) {
   Tone t = Note(W::Sine, 400.0f, 0.5f, 0.45f, {0.02f, 0.2f, 0.8f, 0.3f}, 1200.0f);
   t.vibratoRate = 9.0f;
   t.vibratoDepth = 0.2f;
@@ -263,22 +247,20 @@ SoundBuffer Heal() {
   h.volume = 0.2f;
   b.Add(h, 0.03f);
   for (int i = 0; i < 5; ++i) Ping(b, 0.3f + 0.08f * i, NoteHz(88 + 3 * i), 0.25f, 0.12f);
-  return b.Echo(0.1f, 0.35f, 0.25f).FadeOut(0.1f);
+  b.Echo(0.1f, 0.35f, 0.25f).FadeOut(0.1f);
 }
 
-SoundBuffer Freeze() {
-  SoundBuffer b(1.2f);
+void Freeze(SoundBuffer& b) {
   Burst(b, 0.0f, 0.7f, 0.35f, FilterKind::HighPass, 9000.0f, 2500.0f, 1.5f,
         {0.05f, 0.3f, 0.5f, 0.3f});
   SynthNoise r(31);
   for (int i = 0; i < 10; ++i)
     Ping(b, 0.05f * i + 0.01f * r.Next(), 2400.0f + 1600.0f * r.Next(), 0.35f, 0.15f);
   Ping(b, 0.0f, 620.0f, 0.6f, 0.3f, 540.0f);
-  return b.Echo(0.07f, 0.4f, 0.3f).FadeOut(0.15f);
+  b.Echo(0.07f, 0.4f, 0.3f).FadeOut(0.15f);
 }
 
-SoundBuffer ShieldUp() {
-  SoundBuffer b(1.0f);
+void ShieldUp(SoundBuffer& b) {
   Tone t = Note(W::Saw, 110.0f, 0.5f, 0.4f, {0.05f, 0.2f, 0.7f, 0.35f});
   t.vibratoRate = 4.0f;
   t.vibratoDepth = 0.3f;
@@ -289,11 +271,10 @@ SoundBuffer ShieldUp() {
   b.Filter(FilterKind::LowPass, 300.0f, 3.0f, 3500.0f, 0.0f, 0.5f);
   b.Filter(FilterKind::LowPass, 3500.0f, 1.0f, 600.0f, 0.5f);
   Metal(b, 0.35f, 900.0f, 0.5f, 0.15f);
-  return b.FadeOut(0.1f);
+  b.FadeOut(0.1f);
 }
 
-SoundBuffer PowerUp() {  // super arrows charged
-  SoundBuffer b(0.8f);
+void PowerUp(SoundBuffer& b) {  // super arrows charged
   Tone t = Note(W::Square, 220.0f, 0.45f, 0.3f, {0.01f, 0.1f, 0.8f, 0.2f}, 1760.0f);
   t.vibratoRate = 14.0f;
   t.vibratoDepth = 0.5f;
@@ -302,13 +283,12 @@ SoundBuffer PowerUp() {  // super arrows charged
   b.Add(Note(W::Saw, 110.0f, 0.45f, 0.2f, t.envelope, 880.0f));
   b.Filter(FilterKind::LowPass, 5000.0f);
   Burst(b, 0.4f, 0.1f, 0.25f, FilterKind::HighPass, 4000.0f);
-  return b.Echo(0.08f, 0.3f, 0.2f).FadeOut(0.08f);
+  b.Echo(0.08f, 0.3f, 0.2f).FadeOut(0.08f);
 }
 
 // --- combat ------------------------------------------------------------------------------
 
-SoundBuffer BowRelease() {  // the string thrums, the limbs knock, the arrow leaves
-  SoundBuffer b(0.5f);
+void BowRelease(SoundBuffer& b) {  // the string thrums, the limbs knock, the arrow leaves
   b.Pluck(0.0f, 104.0f, 0.42f, 0.8f, 0.42f, 7);
   b.Pluck(0.0f, 208.5f, 0.14f, 0.25f, 0.7f, 8);  // the string's other half, a shade sharp
   Thump(b, 0.0f, 170.0f, 0.45f, 0.05f);
@@ -316,14 +296,13 @@ SoundBuffer BowRelease() {  // the string thrums, the limbs knock, the arrow lea
         {0.0005f, 0.004f, 0.0f, 0.008f});  // the string's slap on the guard
   Burst(b, 0.012f, 0.13f, 0.22f, FilterKind::BandPass, 900.0f, 3200.0f, 2.2f,
         {0.02f, 0.06f, 0.5f, 0.08f});  // the fletching past the bow
-  return b.Filter(FilterKind::LowPass, 9000.0f).FadeOut(0.04f);
+  b.Filter(FilterKind::LowPass, 9000.0f).FadeOut(0.04f);
 }
 
-SoundBuffer ArrowWhoosh() {
-  SoundBuffer b(0.45f);
+void ArrowWhoosh(SoundBuffer& b) {
   Burst(b, 0.0f, 0.3f, 0.6f, FilterKind::BandPass, 700.0f, 2600.0f, 2.5f,
         {0.15f, 0.1f, 0.7f, 0.12f});
-  return b.FadeOut(0.05f);
+  b.FadeOut(0.05f);
 }
 
 // The shaft of an arrow that has stuck, quivering.
@@ -331,92 +310,83 @@ void Quiver(SoundBuffer& b, float at, float hz, float ring, float vol, uint32_t 
   b.Pluck(at, hz, ring, vol, 0.3f, seed);
 }
 
-SoundBuffer ThudWood() {  // arrow into wood: the point bites, the board knocks, the shaft hums
-  SoundBuffer b(0.4f);
+void ThudWood(
+    SoundBuffer& b) {  // arrow into wood: the point bites, the board knocks, the shaft hums
   Burst(b, 0.0f, 0.006f, 0.8f, FilterKind::BandPass, 2200.0f, 0.0f, 1.0f,
         {0.0005f, 0.006f, 0.0f, 0.01f});
   Ping(b, 0.0f, 420.0f, 0.12f, 0.8f, 330.0f);
   Ping(b, 0.0f, 180.0f, 0.2f, 0.8f, 150.0f);
   Ping(b, 0.0f, 860.0f, 0.04f, 0.2f);
   Quiver(b, 0.004f, 290.0f, 0.24f, 0.3f, 11);
-  return b.FadeOut(0.03f);
+  b.FadeOut(0.03f);
 }
 
-SoundBuffer HitFlesh() {  // a wet, heavy thud; the body damps the shaft at once
-  SoundBuffer b(0.3f);
+void HitFlesh(SoundBuffer& b) {  // a wet, heavy thud; the body damps the shaft at once
   Thump(b, 0.0f, 150.0f, 0.7f, 0.12f);
   Burst(b, 0.0f, 0.05f, 0.5f, FilterKind::LowPass, 1500.0f, 500.0f, 1.5f,
         {0.001f, 0.04f, 0.2f, 0.06f});
   Burst(b, 0.0f, 0.012f, 0.35f, FilterKind::BandPass, 1100.0f, 700.0f, 1.2f,
         {0.0005f, 0.012f, 0.0f, 0.02f});  // the slap of the point going in
   Quiver(b, 0.006f, 240.0f, 0.09f, 0.15f, 12);
-  return b.Drive(1.5f).FadeOut(0.03f);
+  b.Drive(1.5f).FadeOut(0.03f);
 }
 
-SoundBuffer Headshot() {
-  SoundBuffer b(0.6f);
+void Headshot(SoundBuffer& b) {
   Burst(b, 0.0f, 0.008f, 0.9f, FilterKind::HighPass, 2500.0f, 0.0f, 0.8f,
         {0.0005f, 0.008f, 0.0f, 0.015f});
   Thump(b, 0.0f, 180.0f, 0.7f, 0.1f);
   Ping(b, 0.01f, 1320.0f, 0.35f, 0.25f);  // the satisfying ding
   Ping(b, 0.01f, 1980.0f, 0.25f, 0.12f);
-  return b.Drive(1.2f).FadeOut(0.05f);
+  b.Drive(1.2f).FadeOut(0.05f);
 }
 
-SoundBuffer Axe() {  // a heavy swing, then the chop
-  SoundBuffer b(0.55f);
+void Axe(SoundBuffer& b) {  // a heavy swing, then the chop
   Burst(b, 0.0f, 0.2f, 0.5f, FilterKind::BandPass, 400.0f, 1500.0f, 2.0f,
         {0.1f, 0.08f, 0.6f, 0.05f});
   Thump(b, 0.24f, 120.0f, 0.8f, 0.15f);
   Metal(b, 0.24f, 700.0f, 0.2f, 0.15f);
-  return b.Drive(1.3f).FadeOut(0.05f);
+  b.Drive(1.3f).FadeOut(0.05f);
 }
 
-SoundBuffer Fireball() {
-  SoundBuffer b(0.9f);
+void Fireball(SoundBuffer& b) {
   Burst(b, 0.0f, 0.6f, 0.8f, FilterKind::LowPass, 300.0f, 1400.0f, 1.5f,
         {0.05f, 0.2f, 0.7f, 0.25f});
   b.Add(Note(W::Noise, 60.0f, 0.6f, 0.5f, {0.05f, 0.2f, 0.7f, 0.25f}));  // rumble
   Burst(b, 0.0f, 0.5f, 0.12f, FilterKind::HighPass, 3000.0f, 0.0f, 0.7f,
         {0.02f, 0.3f, 0.3f, 0.2f});  // crackle
-  return b.Drive(2.0f).FadeOut(0.1f);
+  b.Drive(2.0f).FadeOut(0.1f);
 }
 
-SoundBuffer Clash() {  // weapon against weapon
-  SoundBuffer b(0.6f);
+void Clash(SoundBuffer& b) {  // weapon against weapon
   Metal(b, 0.0f, 980.0f, 0.45f, 0.5f);
   Burst(b, 0.0f, 0.02f, 0.5f, FilterKind::BandPass, 5000.0f);
-  return b.FadeOut(0.05f);
+  b.FadeOut(0.05f);
 }
 
-SoundBuffer HitGround() {  // into the earth: a dull thump, grit, a short hum of the shaft
-  SoundBuffer b(0.3f);
+void HitGround(SoundBuffer& b) {  // into the earth: a dull thump, grit, a short hum of the shaft
   Thump(b, 0.0f, 95.0f, 0.7f, 0.14f);
   Quiver(b, 0.005f, 260.0f, 0.12f, 0.18f, 13);
   Burst(b, 0.0f, 0.06f, 0.5f, FilterKind::LowPass, 400.0f, 150.0f, 0.7f,
         {0.001f, 0.05f, 0.2f, 0.08f});
   Burst(b, 0.01f, 0.1f, 0.12f, FilterKind::BandPass, 3000.0f, 0.0f, 0.8f,
         {0.001f, 0.05f, 0.2f, 0.05f});  // grit
-  return b.FadeOut(0.03f);
+  b.FadeOut(0.03f);
 }
 
-SoundBuffer SoldierDie() {
-  SoundBuffer b(0.9f);
+void SoldierDie(SoundBuffer& b) {
   Cry(b, 0.0f, 150.0f, 85.0f, 0.45f, 0.5f, 650.0f, 1100.0f);
   Thump(b, 0.45f, 90.0f, 0.5f, 0.2f);
   Metal(b, 0.47f, 600.0f, 0.2f, 0.1f);
-  return b.FadeOut(0.08f);
+  b.FadeOut(0.08f);
 }
 
-SoundBuffer HumanDie() {
-  SoundBuffer b(1.0f);
+void HumanDie(SoundBuffer& b) {
   Cry(b, 0.0f, 230.0f, 120.0f, 0.6f, 0.5f, 850.0f, 1300.0f);
   Thump(b, 0.6f, 85.0f, 0.45f, 0.25f);
-  return b.FadeOut(0.1f);
+  b.FadeOut(0.1f);
 }
 
-SoundBuffer IceBreak() {
-  SoundBuffer b(0.7f);
+void IceBreak(SoundBuffer& b) {
   Burst(b, 0.0f, 0.1f, 0.6f, FilterKind::HighPass, 2500.0f, 0.0f, 0.8f,
         {0.001f, 0.08f, 0.2f, 0.15f});
   SynthNoise r(5);
@@ -424,20 +394,18 @@ SoundBuffer IceBreak() {
     Ping(b, 0.025f * i + 0.01f * r.Next() + 0.01f, 3500.0f + 2000.0f * r.Next(),
          0.06f + 0.03f * r.Next(), 0.18f);
   Ping(b, 0.0f, 900.0f, 0.1f, 0.2f, 500.0f);
-  return b.FadeOut(0.05f);
+  b.FadeOut(0.05f);
 }
 
-SoundBuffer BodyFall() {  // an enemy hits the ground
-  SoundBuffer b(0.45f);
+void BodyFall(SoundBuffer& b) {  // an enemy hits the ground
   Thump(b, 0.0f, 75.0f, 0.8f, 0.22f);
   Burst(b, 0.0f, 0.12f, 0.4f, FilterKind::LowPass, 300.0f, 120.0f, 0.7f,
         {0.002f, 0.08f, 0.3f, 0.1f});
   Thump(b, 0.14f, 70.0f, 0.35f, 0.15f);
-  return b.FadeOut(0.04f);
+  b.FadeOut(0.04f);
 }
 
-SoundBuffer Explosion() {  // a crack, a roar that darkens as it spreads, debris falling
-  SoundBuffer b(1.8f);
+void Explosion(SoundBuffer& b) {  // a crack, a roar that darkens as it spreads, debris falling
   Burst(b, 0.0f, 0.02f, 1.0f, FilterKind::HighPass, 1200.0f, 0.0f, 0.7f,
         {0.0005f, 0.02f, 0.3f, 0.03f});  // the crack
   Burst(b, 0.0f, 0.5f, 1.0f, FilterKind::LowPass, 3500.0f, 140.0f, 0.8f,
@@ -450,22 +418,20 @@ SoundBuffer Explosion() {  // a crack, a roar that darkens as it spreads, debris
     Burst(b, at, 0.006f, 0.18f - 0.012f * i, FilterKind::BandPass, 1800.0f + 900.0f * r.Next(),
           0.0f, 1.5f, {0.0005f, 0.01f, 0.0f, 0.03f});
   }
-  return b.Drive(2.2f).FadeOut(0.3f);
+  b.Drive(2.2f).FadeOut(0.3f);
 }
 
-SoundBuffer EnemyAppear() {  // a puff of smoke, with a little magic
-  SoundBuffer b(0.7f);
+void EnemyAppear(SoundBuffer& b) {  // a puff of smoke, with a little magic
   Burst(b, 0.0f, 0.3f, 0.5f, FilterKind::BandPass, 300.0f, 2500.0f, 1.2f,
         {0.03f, 0.15f, 0.5f, 0.2f});
   b.Add(Note(W::Sine, 300.0f, 0.25f, 0.25f, {0.02f, 0.1f, 0.7f, 0.2f}, 900.0f));
   Ping(b, 0.2f, NoteHz(86), 0.3f, 0.08f);
-  return b.Echo(0.08f, 0.3f, 0.2f).FadeOut(0.08f);
+  b.Echo(0.08f, 0.3f, 0.2f).FadeOut(0.08f);
 }
 
 // Eight wet hits, each a little different so repeated hits do not sound mechanical: a soft
 // body thump under a squelch whose resonance falls, and sometimes a drip after it.
-SoundBuffer Blood(int n) {
-  SoundBuffer b(0.4f);
+void Blood(SoundBuffer& b, int n) {
   float k = static_cast<float>(n);
   Thump(b, 0.0f, 110.0f + 12.0f * k, 0.35f, 0.07f + 0.006f * k);
   Burst(b, 0.0f, 0.05f + 0.006f * k, 0.7f, FilterKind::BandPass, 1300.0f + 90.0f * k,
@@ -478,45 +444,41 @@ SoundBuffer Blood(int n) {
                1500.0f + 60.0f * k),
           at);
   }
-  return b.Drive(1.3f).FadeOut(0.03f);
+  b.Drive(1.3f).FadeOut(0.03f);
 }
 
-SoundBuffer HitHat() {  // an iron helmet: a bright clang whose two shells beat as it rings
-  SoundBuffer b(0.6f);
+void HitHat(SoundBuffer& b) {  // an iron helmet: a bright clang whose two shells beat as it rings
   Metal(b, 0.0f, 1180.0f, 0.42f, 0.4f);
   Metal(b, 0.0f, 1193.0f, 0.36f, 0.2f);
   Thump(b, 0.0f, 200.0f, 0.4f, 0.06f);
-  return b.FadeOut(0.05f);
+  b.FadeOut(0.05f);
 }
 
-SoundBuffer HitShield() {  // planks over an iron boss: a wooden bonk and the rim ringing
-  SoundBuffer b(0.5f);
+void HitShield(SoundBuffer& b) {  // planks over an iron boss: a wooden bonk and the rim ringing
   Thump(b, 0.0f, 240.0f, 0.7f, 0.12f);
   Ping(b, 0.0f, 470.0f, 0.12f, 0.35f);
   Ping(b, 0.0f, 690.0f, 0.08f, 0.2f);
   Burst(b, 0.0f, 0.01f, 0.6f, FilterKind::BandPass, 1500.0f);
   Metal(b, 0.002f, 760.0f, 0.34f, 0.16f);
-  return b.FadeOut(0.04f);
+  b.FadeOut(0.04f);
 }
 
-SoundBuffer DropItem(float base, float weight) {  // falls, bounces twice
-  SoundBuffer b(0.6f);
+void DropItem(SoundBuffer& b, float base, float weight) {  // falls, bounces twice
   const std::array<std::pair<float, float>, 3> bounces{
       {{0.0f, 1.0f}, {0.16f, 0.5f}, {0.26f, 0.25f}}};
   for (auto [at, level] : bounces) {
     Thump(b, at, base, 0.6f * level * weight, 0.08f);
     Metal(b, at, base * 6.0f, 0.12f, 0.12f * level);
   }
-  return b.FadeOut(0.05f);
+  b.FadeOut(0.05f);
 }
 
-SoundBuffer Footstep() {
-  SoundBuffer b(0.15f);
+void Footstep(SoundBuffer& b) {
   Burst(b, 0.0f, 0.03f, 0.6f, FilterKind::LowPass, 600.0f, 250.0f, 0.8f,
         {0.002f, 0.03f, 0.2f, 0.05f});
   Ping(b, 0.0f, 85.0f, 0.06f, 0.4f, 60.0f);
   Burst(b, 0.005f, 0.03f, 0.12f, FilterKind::BandPass, 2500.0f);  // grit
-  return b.FadeOut(0.02f);
+  b.FadeOut(0.02f);
 }
 
 // --- music -------------------------------------------------------------------------------
@@ -754,63 +716,73 @@ SoundBuffer MarchMusic() {
   return music.Wrap(loop);
 }
 
+// An effect: the length of its buffer, what is drawn into it and its place in the mix (dBFS of
+// its loudest 50 ms). Its length is known before it is made.
 struct Preset {
   const char* name;
-  std::function<SoundBuffer()> build;
-  float loudness = -13.0f;  // dBFS of its loudest 50 ms; music is peak-normalized instead
+  float seconds;
+  std::function<void(SoundBuffer&)> build;
+  float loudness;
+};
+
+// A looping track: built whole, then peak-normalized.
+struct Track {
+  const char* name;
+  SoundBuffer (*build)();
 };
 
 const std::vector<Preset>& Presets() {
   static const std::vector<Preset> presets = [] {
     // The mix: clicks and ticks sit under the battle, hits and kills on top, blasts loudest.
     std::vector<Preset> p = {
-        {"click", Click, -18.0f},
-        {"click_back", ClickBack, -18.0f},
-        {"popup", Popup, -16.0f},
-        {"equip_weapon", EquipWeapon, -15.0f},
-        {"equip_hat", EquipCloth, -15.0f},
-        {"equip_shield", EquipShield, -15.0f},
-        {"equip_armor", EquipArmor, -15.0f},
-        {"coin", CoinSound, -15.0f},
-        {"coins", CoinJingle, -14.0f},
-        {"coin_step", CoinStep, -20.0f},
-        {"victory", Victory, -13.0f},
-        {"gameover", GameOver, -13.0f},
-        {"highscore", Highscore, -14.0f},
-        {"start_battle", StartBattle, -13.0f},
-        {"heal", Heal, -14.0f},
-        {"freeze", Freeze, -14.0f},
-        {"shield_up", ShieldUp, -14.0f},
-        {"power_up", PowerUp, -14.0f},
-        {"bow_release", BowRelease, -14.0f},
-        {"arrow_whoosh", ArrowWhoosh, -17.0f},
-        {"thud_wood", ThudWood, -13.0f},
-        {"hit_flesh", HitFlesh, -12.0f},
-        {"headshot", Headshot, -11.0f},
-        {"axe", Axe, -12.0f},
-        {"fireball", Fireball, -13.0f},
-        {"clash", Clash, -12.0f},
-        {"hit_ground", HitGround, -14.0f},
-        {"soldier_die", SoldierDie, -13.0f},
-        {"human_die", HumanDie, -13.0f},
-        {"ice_break", IceBreak, -12.0f},
-        {"body_fall", BodyFall, -14.0f},
-        {"explosion", Explosion, -10.0f},
-        {"enemy_appear", EnemyAppear, -15.0f},
-        {"hit_hat", HitHat, -12.0f},
-        {"hit_shield", HitShield, -12.0f},
-        {"drop_hat", [] { return DropItem(260.0f, 0.7f); }, -15.0f},
-        {"drop_shield", [] { return DropItem(150.0f, 1.0f); }, -14.0f},
-        {"footstep", Footstep, -19.0f},
+        {"click", 0.09f, Click, -18.0f},
+        {"click_back", 0.12f, ClickBack, -18.0f},
+        {"popup", 0.45f, Popup, -16.0f},
+        {"equip_weapon", 0.7f, EquipWeapon, -15.0f},
+        {"equip_hat", 0.35f, EquipCloth, -15.0f},
+        {"equip_shield", 0.55f, EquipShield, -15.0f},
+        {"equip_armor", 0.5f, EquipArmor, -15.0f},
+        {"coin", 0.5f, CoinSound, -15.0f},
+        {"coins", 0.75f, CoinJingle, -14.0f},
+        {"coin_step", 0.08f, CoinStep, -20.0f},
+        {"victory", 2.3f, Victory, -13.0f},
+        {"gameover", 2.4f, GameOver, -13.0f},
+        {"highscore", 1.6f, Highscore, -14.0f},
+        {"start_battle", 1.4f, StartBattle, -13.0f},
+        {"heal", 1.0f, Heal, -14.0f},
+        {"freeze", 1.2f, Freeze, -14.0f},
+        {"shield_up", 1.0f, ShieldUp, -14.0f},
+        {"power_up", 0.8f, PowerUp, -14.0f},
+        {"bow_release", 0.5f, BowRelease, -14.0f},
+        {"arrow_whoosh", 0.45f, ArrowWhoosh, -17.0f},
+        {"thud_wood", 0.4f, ThudWood, -13.0f},
+        {"hit_flesh", 0.3f, HitFlesh, -12.0f},
+        {"headshot", 0.6f, Headshot, -11.0f},
+        {"axe", 0.55f, Axe, -12.0f},
+        {"fireball", 0.9f, Fireball, -13.0f},
+        {"clash", 0.6f, Clash, -12.0f},
+        {"hit_ground", 0.3f, HitGround, -14.0f},
+        {"soldier_die", 0.9f, SoldierDie, -13.0f},
+        {"human_die", 1.0f, HumanDie, -13.0f},
+        {"ice_break", 0.7f, IceBreak, -12.0f},
+        {"body_fall", 0.45f, BodyFall, -14.0f},
+        {"explosion", 1.8f, Explosion, -10.0f},
+        {"enemy_appear", 0.7f, EnemyAppear, -15.0f},
+        {"hit_hat", 0.6f, HitHat, -12.0f},
+        {"hit_shield", 0.5f, HitShield, -12.0f},
+        {"drop_hat", 0.6f, [](SoundBuffer& b) { DropItem(b, 260.0f, 0.7f); }, -15.0f},
+        {"drop_shield", 0.6f, [](SoundBuffer& b) { DropItem(b, 150.0f, 1.0f); }, -14.0f},
+        {"footstep", 0.15f, Footstep, -19.0f},
     };
-    for (int n = 1; n <= 8; ++n) p.push_back({nullptr, [n] { return Blood(n); }, -14.0f});
-    p.push_back({"music_menu", MenuMusic});
-    p.push_back({"music_battle", BattleMusic});
-    p.push_back({"music_march", MarchMusic});
+    for (int n = 1; n <= 8; ++n)
+      p.push_back({nullptr, 0.4f, [n](SoundBuffer& b) { Blood(b, n); }, -14.0f});
     return p;
   }();
   return presets;
 }
+
+constexpr Track kTracks[] = {
+    {"music_menu", MenuMusic}, {"music_battle", BattleMusic}, {"music_march", MarchMusic}};
 
 }  // namespace
 
@@ -820,32 +792,45 @@ const std::vector<std::string>& SynthPresets::names() {
     int blood = 0;
     for (const Preset& p : Presets())
       out.push_back(p.name ? std::string(p.name) : "blood_" + std::to_string(++blood));
+    for (const Track& t : kTracks) out.push_back(t.name);
     return out;
   }();
   return names;
 }
 
 std::shared_ptr<AudioClip> SynthPresets::Make(std::string_view name) {
-  const auto& all = Presets();
+  const auto& effects = Presets();
   const auto& n = names();
-  for (size_t i = 0; i < all.size(); ++i) {
+  for (size_t i = 0; i < effects.size(); ++i) {
     if (n[i] != name) continue;
-    SoundBuffer b = all[i].build();
-    return name.starts_with("music_") ? FinishMusic(name, b) : Finish(name, b, all[i].loudness);
+    SoundBuffer b(effects[i].seconds);
+    effects[i].build(b);
+    return Finish(name, b, effects[i].loudness);
+  }
+  for (const Track& t : kTracks) {
+    if (t.name != name) continue;
+    SoundBuffer b = t.build();
+    return FinishMusic(name, b);
   }
   return nullptr;
 }
 
 void SynthPresets::RegisterAll() {
-  for (const std::string& name : names()) {
+  const auto& effects = Presets();
+  const auto& n = names();
+  for (size_t i = 0; i < effects.size(); ++i) {
+    const std::string& name = n[i];
     if (AudioLibrary::Has(name)) continue;
-    if (name.starts_with("music_"))
-      AudioLibrary::AddLazy(name, [name] { return Make(name); });
-    else if (AudioLibrary::makeWhenHeard())
-      AudioLibrary::Add(AudioClip::CreateWhenUsed(name, [name] { return Make(name); }));
+    if (AudioLibrary::makeWhenHeard())
+      AudioLibrary::Add(AudioClip::CreateWhenUsed(name,
+                                                  SoundBuffer::SampleCount(effects[i].seconds),
+                                                  kSampleRate, [name] { return Make(name); }));
     else
       AudioLibrary::Add(Make(name));
   }
+  for (const Track& t : kTracks)
+    if (!AudioLibrary::Has(t.name))
+      AudioLibrary::AddLazy(t.name, [name = std::string(t.name)] { return Make(name); });
 }
 
 }  // namespace engine

@@ -149,10 +149,10 @@ TEST_P(AudioSourceTest, EveryPresetPlaysThroughTheOutput) {
   EXPECT_FALSE(source_->isPlaying());
 }
 
-// The synthesizer's sounds made when first played (headless runs): registered with nothing
-// made, each made once when a source plays it, and played for the same time as the sound
-// made at start, through the mixer too.
-TEST_P(AudioSourceTest, ASoundMadeWhenFirstPlayedKeepsTheTimelineOfOneMadeAtStart) {
+// The synthesizer's sounds made when first heard (headless runs): registered with nothing
+// made, each played for the same time as the sound made at start; made once when the mixer
+// plays it, and never without a mixer, where nothing is heard (its length is known).
+TEST_P(AudioSourceTest, ASoundMadeWhenFirstHeardKeepsTheTimelineOfOneMadeAtStart) {
   engine::AudioLibrary::Clear();
   engine::AudioLibrary::makeWhenHeard(true);
   engine::SynthPresets::RegisterAll();
@@ -171,14 +171,17 @@ TEST_P(AudioSourceTest, ASoundMadeWhenFirstPlayedKeepsTheTimelineOfOneMadeAtStar
     auto atStart = engine::SynthPresets::Make(names[i]);
     source_->PlayOneShot(i == 0 ? renamed : waiting[i]);
     EXPECT_TRUE(source_->isPlaying());
-    EXPECT_TRUE(waiting[i]->made());
-    EXPECT_EQ(waiting[i]->samples(), atStart->samples());
-    EXPECT_EQ(waiting[i]->sampleRate(), atStart->sampleRate());
+    EXPECT_EQ(waiting[i]->made(), GetParam() != AudioOutput::None);
+    EXPECT_EQ(waiting[i]->length(), atStart->length());
+    EXPECT_EQ(waiting[i]->made(), GetParam() != AudioOutput::None) << "its length made nothing";
     const int frames = int(std::ceil(atStart->length() * 60.0f));
     Frames(frames - 1);
     EXPECT_TRUE(source_->isPlaying());
     Frames(2);
     EXPECT_FALSE(source_->isPlaying());
+    EXPECT_EQ(waiting[i]->samples(), atStart->samples());
+    EXPECT_EQ(waiting[i]->sampleRate(), atStart->sampleRate());
+    EXPECT_TRUE(waiting[i]->made());
   }
   EXPECT_TRUE(renamed->made()) << "a renamed copy shares what is made";
   EXPECT_EQ(&renamed->samples(), &waiting[0]->samples());

@@ -132,6 +132,27 @@ TEST(AudioPresets, EveryPresetIsAudibleUnclippedAndOfAGameLikeLength) {
   EXPECT_EQ(engine::SynthPresets::Make("no_such_sound"), nullptr);
 }
 
+// Headless runs register the effects unmade: each tells its length (what the sources' timeline
+// needs) before it is made, and it is the length of the sound made.
+TEST(AudioPresets, AnEffectMadeWhenHeardKnowsItsLengthBeforeItIsMade) {
+  engine::AudioLibrary::Clear();
+  engine::AudioLibrary::makeWhenHeard(true);
+  engine::SynthPresets::RegisterAll();
+  engine::AudioLibrary::makeWhenHeard(false);
+  for (const std::string& name : engine::SynthPresets::names()) {
+    if (name.starts_with("music_")) continue;
+    auto clip = engine::AudioLibrary::Get(name);
+    ASSERT_TRUE(clip) << name;
+    const size_t count = clip->sampleCount();
+    const int rate = clip->sampleRate();
+    EXPECT_FALSE(clip->made()) << name;
+    EXPECT_EQ(clip->samples().size(), count) << name;
+    EXPECT_EQ(clip->sampleRate(), rate) << name;
+    EXPECT_TRUE(clip->made()) << name;
+  }
+  engine::AudioLibrary::Clear();
+}
+
 TEST(AudioPresets, VariantsDifferSoRepeatsDoNotSoundMechanical) {
   auto a = engine::SynthPresets::Make("blood_1"), b = engine::SynthPresets::Make("blood_2");
   ASSERT_TRUE(a && b);
