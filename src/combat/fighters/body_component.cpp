@@ -5,8 +5,15 @@
 #include "engine/physics/physics.h"
 #include "flow/the_event_manager.h"
 
+namespace {
+// The arrows and blood stuck in one part at a time, and those parked there since: their pools
+// hand them out again from wherever they were left.
+constexpr size_t kStuckRoom = 16;
+}  // namespace
+
 void BodyComponent::Awake() {
   _thisTran = &transform();
+  _thisTran->ReserveChildren(kStuckRoom);
   _thisCollier2D = GetComponent<engine::Collider2D>();
   _thisRigi2D = GetComponent<engine::Rigidbody2D>();
   if (!m_CharacterOwer) m_CharacterOwer = gameObject().GetComponentInParent<CharacterBase>();

@@ -448,6 +448,17 @@ float RoomAt(engine::Vec2 p, const std::vector<CharacterBase*>& others) {
   }
   return room;
 }
+
+// The enemies standing, gathered for a newcomer's place: kept from one arrival to the next, so
+// that an arrival allocates nothing for it.
+std::vector<CharacterBase*>& Standing() {
+  static std::vector<CharacterBase*> list = [] {
+    std::vector<CharacterBase*> room;
+    room.reserve(64);
+    return room;
+  }();
+  return list;
+}
 }  // namespace
 
 engine::Vec2 CharacterBase::StartingPlace() {
@@ -455,11 +466,12 @@ engine::Vec2 CharacterBase::StartingPlace() {
   if (design && design->vStartingPos) return *design->vStartingPos;
   // A drawn place clear of the enemies already there, the clearest of a few draws: two on one
   // spot, their grounds inside each other, read as one. (A soldier's place is not drawn.)
-  std::vector<CharacterBase*> others;
-  for (CharacterBase* c : engine::World::Get().FindObjectsOfType<CharacterBase>())
-    if (c != this && !c->isDie() && c->DATA && !c->DATA->IsPlayer() &&
-        c->gameObject().activeInHierarchy())
-      others.push_back(c);
+  std::vector<CharacterBase*>& others = Standing();
+  engine::World::Get().FindObjectsOfType(others);
+  std::erase_if(others, [this](CharacterBase* c) {
+    return c == this || c->isDie() || !c->DATA || c->DATA->IsPlayer() ||
+           !c->gameObject().activeInHierarchy();
+  });
   engine::Vec2 best = GetStartingPos();
   float bestRoom = RoomAt(best, others);
   for (int draw = 1; draw < 24 && bestRoom < 1.0f; ++draw) {

@@ -13,6 +13,12 @@ using engine::Vec2;
 
 EnemyArcher::EnemyArcher() : CharacterBase(TheEnumManager::KIND_OF_CHARACTER::enemy_archer) {}
 
+void EnemyArcher::Awake() {
+  CharacterBase::Awake();
+  // Room for the path made with the archer, not when it comes onto the field.
+  if (MOVE_PATH_GROUP) LIST_PATH.reserve(MOVE_PATH_GROUP->childCount());
+}
+
 void EnemyArcher::Start() {
   CharacterBase::Start();
   if (m_TranHP) m_TranHP->localScale({1, 1});

@@ -37,6 +37,7 @@ class EnemyArcher : public CharacterBase {
   bool bMovingToRight = true;
   float _waittoshot = 0.3f;
 
+  void Awake() override;
   void Start() override;
   void Init() override;
   engine::Vec2 GetStartingPos() override;

@@ -58,7 +58,7 @@ void RegisterBackgrounds() {
 void EnemyGround::OnEnable() {
   auto* renderer = GetComponent<SpriteRenderer>();
   if (!renderer) return;
-  std::string platform;
+  std::string_view platform;  // the name the background or the art holds: no copy
   if (auto* bg = World::Get().FindObjectOfType<Background>()) platform = bg->strPlatform;
   if (platform.empty())
     if (const art::BackgroundArt* look = art::EnsureBackground(0)) platform = look->platform;

@@ -113,6 +113,21 @@ void Animator::controller(std::shared_ptr<const AnimatorController> c) {
   for (auto& b : bindings_) Write(b, b.rest);
   bindings_.clear();
   controller_ = std::move(c);
+  // Room for every binding and a place for every parameter the rules read, made with the
+  // animator: its first bind (when its object first starts, an enemy coming onto the field)
+  // and its parameters' first settings allocate nothing.
+  if (controller_) {
+    size_t channels = 0;
+    for (const AnimationClip& clip : controller_->clips()) channels += clip.channels().size();
+    bindings_.reserve(channels);
+    bindingChannel_.reserve(channels);
+    for (const auto& rule : controller_->triggers_) triggers_.try_emplace(rule.trigger, false);
+    for (const auto& rule : controller_->loops_)
+      if (rule.isBool)
+        bools_.try_emplace(rule.param, false);
+      else
+        floats_.try_emplace(rule.param, 0.0f);
+  }
   current_ = selected_ = nullptr;
   playing_ = false;
   bound_ = false;

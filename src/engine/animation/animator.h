@@ -144,7 +144,7 @@ class Animator : public Component {
 
  private:
   struct Binding {
-    std::string path;
+    std::string_view path;  // the channel's own, in the controller held here
     AnimProperty property;
     Ref<GameObject> target;
     Vec2 rest{};

@@ -104,6 +104,9 @@ class Transform {
   // Re-parents; with worldPositionStays the object keeps its world placement.
   void SetParent(Transform* parent, bool worldPositionStays = true);
   size_t childCount() const { return children_.size(); }
+  // Room for that many children, so that objects put under this one later (an arrow stuck in
+  // a body part) allocate nothing.
+  void ReserveChildren(size_t n) { children_.reserve(n); }
   Transform* GetChild(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
   const std::vector<Transform*>& children() const { return children_; }
   // Direct child by name, or a path "a/b/c"; none when there is no such child.

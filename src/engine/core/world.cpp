@@ -10,6 +10,14 @@
 
 namespace engine {
 
+World::World() {
+  // Room made at the start for the walks of deep trees with many children and for a big
+  // object's destruction, so that switching fighters on and off and their deaths allocate
+  // nothing later.
+  for (int depth = 0; depth < 16; ++depth) childLists_.emplace_back().reserve(32);
+  doomed_.reserve(256);
+}
+
 World& World::Get() {
   static World world;
   return world;
@@ -179,11 +187,15 @@ void World::CollectSubtree(GameObject& obj, std::vector<GameObject*>& out) {
 }
 
 void World::RemoveDestroyed() {
+  // The lists keep their room from one frame to the next: a death allocates nothing here.
+  std::vector<GameObject*>& roots = removalRoots_;
+  std::vector<GameObject*>& doomed = doomed_;
   while (!removals_.empty()) {
-    auto roots = std::move(removals_);
+    roots.swap(removals_);  // callbacks below may destroy more: they wait for the next round
     removals_.clear();
-    std::vector<GameObject*> doomed;
+    doomed.clear();
     for (GameObject* r : roots) CollectSubtree(*r, doomed);
+    roots.clear();
     size_t done = 0;
     do {
       for (; done < doomed.size(); ++done) {
@@ -226,6 +238,7 @@ void World::RemoveDestroyed() {
       Relive(*behaviours_[i]);
     }
     std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return o->removing_; });
+    doomed.clear();
   }
 }
 
@@ -447,6 +460,7 @@ void World::AddInvoke(Component* owner, std::string_view name, std::function<voi
     spareInvokes_.pop_back();
   } else {
     inv = std::make_unique<Invocation>();
+    inv->name.reserve(kInvokeNameRoom);
   }
   inv->owner = owner;
   inv->token = owner->owner_->lifeToken();

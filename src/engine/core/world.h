@@ -51,11 +51,17 @@ class World {
   template <class T>
   std::vector<T*> FindObjectsOfType() const {
     std::vector<T*> out;
+    FindObjectsOfType(out);
+    return out;
+  }
+  // The same into a list the caller keeps, so that a search made often allocates nothing.
+  template <class T>
+  void FindObjectsOfType(std::vector<T*>& out) const {
+    out.clear();
     for (auto& o : objects_)
       if (o->activeInHierarchy())
         for (auto& c : o->components())
           if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
   }
   void DontDestroyOnLoad(GameObject* obj);
   size_t objectCount() const { return objects_.size(); }
@@ -120,7 +126,7 @@ class World {
   // own.
   void Relive(Component& c);
 
-  World() = default;
+  World();
   struct RoutineEntry {
     int id;
     Component* owner;
@@ -128,6 +134,9 @@ class World {
     RoutineRunner runner;
     bool stopped = false;
   };
+  // Room for a delayed call's name in every entry, so that a longer name given to a reused
+  // entry fits without allocating (the game's names are shorter).
+  static constexpr size_t kInvokeNameRoom = 32;
   struct Invocation {
     Component* owner;
     std::weak_ptr<LifeToken> token;
@@ -168,6 +177,7 @@ class World {
   // of every component and its object, most of them parked in pools or without steps.
   std::vector<uint8_t> live_;
   std::vector<GameObject*> removals_;
+  std::vector<GameObject*> removalRoots_, doomed_;  // RemoveDestroyed's working lists
   std::vector<PendingDestroy> delayedDestroys_, dueDestroys_;
   std::vector<std::unique_ptr<RoutineEntry>> routines_;  // stable while routines run
   std::vector<std::unique_ptr<Invocation>> invokes_;

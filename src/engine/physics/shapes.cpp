@@ -75,7 +75,11 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
 }  // namespace
 
 bool DecomposePolygon(const std::vector<Vec2>& points, std::vector<ShapePiece>& out) {
-  std::vector<Vec2> p;
+  // Working lists kept from one call to the next: a polygon collider switched on again (an
+  // enemy coming onto the field) allocates nothing here.
+  static std::vector<Vec2> p;
+  static std::vector<size_t> idx;
+  p.clear();
   for (Vec2 v : points)
     if (p.empty() || (v - p.back()).SqrLength() > kSame * kSame) p.push_back(v);
   while (p.size() > 1 && (p.front() - p.back()).SqrLength() <= kSame * kSame) p.pop_back();
@@ -105,7 +109,7 @@ bool DecomposePolygon(const std::vector<Vec2>& points, std::vector<ShapePiece>& 
   }
 
   // Ear clipping into triangles.
-  std::vector<size_t> idx(p.size());
+  idx.resize(p.size());
   for (size_t i = 0; i < idx.size(); ++i) idx[i] = i;
   size_t first = out.size();
   while (idx.size() > 3) {
