@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/world.h"
+#include "flow/bus_room.h"
 #include "flow/game_math.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_weapon_manager.h"
@@ -24,6 +25,7 @@ void TheLevel::Awake() {
   }
   m_tran = &transform();
   LIST_ARROW_IN_GAMEPLAY.clear();
+  BusRoom::NewBattle();
   if (isDefaul)
     CreateLevel();
   else
@@ -67,6 +69,7 @@ void TheLevel::CreateLevel() {
     Log::Error("The catalogue lists no enemy to build a level of");
     return;
   }
+  BusRoom room;
   const int n = GameMath::GetNumberEnemyEachLevel();
   for (int i = 0; i < n; ++i) {
     CharacterData* picked = nullptr;
@@ -81,8 +84,10 @@ void TheLevel::CreateLevel() {
     }
     _objEnemy = engine::World::Get().Instantiate(*prefab, HIDE_POS, 0.0f);
     if (auto* enemy = _objEnemy->GetComponent<CharacterBase>()) LIST_ENEMY.emplace_back(enemy);
+    room.Note();
     _objEnemy->SetActive(false);
   }
+  room.Make(kMostOnField + 1);  // the fullest field, and the archer, a fighter alike
 }
 
 void TheLevel::Play() {
@@ -104,7 +109,7 @@ engine::Routine TheLevel::IePlay(float _wait) {
   iTOTAL_ENEMY = static_cast<int>(LIST_ENEMY.size());
   iCountTotalEnemyOnGameplay = iTOTAL_ENEMY;
   for (int i = 0; i < iTOTAL_ENEMY; ++i) {
-    while (CountEnemyOnGameplay() > 7) co_await engine::WaitForSeconds(_wait1s);
+    while (CountEnemyOnGameplay() >= kMostOnField) co_await engine::WaitForSeconds(_wait1s);
     CharacterBase* enemy = LIST_ENEMY[static_cast<size_t>(i)].get();
     if (enemy) {
       enemy->gameObject().SetActive(true);

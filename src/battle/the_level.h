@@ -17,6 +17,9 @@ class TheLevel : public engine::Component,
                  public engine::SingleInstance<TheLevel>,
                  public LevelResult {
  public:
+  // Enemies on the field at once, the fallen ones still there included: the next waits.
+  static constexpr int kMostOnField = 8;
+
   bool isDefaul = false;  // the generated level
   engine::Transform* m_tran = nullptr;
   std::vector<engine::Ref<CharacterBase>> LIST_ENEMY;

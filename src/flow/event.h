@@ -180,6 +180,18 @@ class Event<Delegate<Args...>> {
       if (h.alive()) h(args...);
   }
 
+  // Room for n handlers, so that subscribing up to that many allocates nothing.
+  void Reserve(size_t n) {
+    if (list_ ? list_->capacity() >= n : n == 0) return;
+    if (List* own = Unshared()) {
+      own->reserve(n);
+      return;
+    }
+    auto next = LiveCopy();
+    next->reserve(n);
+    list_ = std::move(next);
+  }
+
   // Entries in the list; those of destroyed components go at the next change.
   size_t size() const { return list_ ? list_->size() : 0; }
   bool empty() const { return size() == 0; }

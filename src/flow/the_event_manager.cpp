@@ -145,30 +145,5 @@ void TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT 
 }
 
 void TheEventManager::ClearAllForTests() {
-  OnPlayerShot.Clear();
-  OnStartLevel.Clear();
-  OnGameWin.Clear();
-  OnGameOver.Clear();
-  OnShowPopup.Clear();
-  OnHidePopup.Clear();
-  OnSoundOnOff.Clear();
-  OnMusicOnOff.Clear();
-  OnUpdateInfo.Clear();
-  OnHighScore.Clear();
-  OnChangeOutfit.Clear();
-  OnHeadshot.Clear();
-  OnUpdatePlayerHealth.Clear();
-  OnX2Coin.Clear();
-  OnLoadLevelDone.Clear();
-  OnGetWeaponFromAds.Clear();
-  OnCharacterDie.Clear();
-  OnCharacterBorn.Clear();
-  OnWeaponHitHat.Clear();
-  OnWeaponHitShield.Clear();
-  OnWeaponHitHeadshot.Clear();
-  OnWeaponHitBody.Clear();
-  OnNewArrow.Clear();
-  OnDestroyArrow.Clear();
-  OnFireballExplosion.Clear();
-  OnActivedSupport.Clear();
+  ForEachEvent([](auto& event) { event.Clear(); });
 }

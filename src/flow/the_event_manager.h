@@ -76,4 +76,35 @@ class TheEventManager {
 
   // Empties every list (tests only: in the game, subscribers remove themselves).
   static void ClearAllForTests();
+
+  // Calls f with each event of the bus in turn, always in the same order.
+  template <class F>
+  static void ForEachEvent(F&& f) {
+    f(OnPlayerShot);
+    f(OnStartLevel);
+    f(OnGameWin);
+    f(OnGameOver);
+    f(OnShowPopup);
+    f(OnHidePopup);
+    f(OnSoundOnOff);
+    f(OnMusicOnOff);
+    f(OnUpdateInfo);
+    f(OnHighScore);
+    f(OnChangeOutfit);
+    f(OnHeadshot);
+    f(OnUpdatePlayerHealth);
+    f(OnX2Coin);
+    f(OnLoadLevelDone);
+    f(OnGetWeaponFromAds);
+    f(OnCharacterDie);
+    f(OnCharacterBorn);
+    f(OnWeaponHitHat);
+    f(OnWeaponHitShield);
+    f(OnWeaponHitHeadshot);
+    f(OnWeaponHitBody);
+    f(OnNewArrow);
+    f(OnDestroyArrow);
+    f(OnFireballExplosion);
+    f(OnActivedSupport);
+  }
 };

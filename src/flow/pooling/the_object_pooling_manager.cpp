@@ -1,11 +1,14 @@
 #include "flow/pooling/the_object_pooling_manager.h"
 
 #include "engine/core/world.h"
+#include "flow/bus_room.h"
 #include "flow/game_math.h"
 
 namespace {
-engine::GameObject* MakeParked(const engine::Template& prefab) {
+// A new instance: it goes live as it is made, then is parked, noted by the room on the bus.
+engine::GameObject* MakeParked(const engine::Template& prefab, BusRoom* room = nullptr) {
   engine::GameObject* obj = engine::World::Get().Instantiate(prefab, GameMath::HIDING_POS, 0.0f);
+  if (room) room->Note();
   obj->SetActive(false);
   return obj;
 }
@@ -22,7 +25,9 @@ void PoolingObject::Init() {
   LIST_POOL.clear();
   if (!objPrefab) return;
   LIST_POOL.reserve(static_cast<size_t>(iTotalObject > 0 ? iTotalObject : 0));
-  for (int i = 0; i < iTotalObject; ++i) LIST_POOL.emplace_back(MakeParked(*objPrefab));
+  BusRoom room;
+  for (int i = 0; i < iTotalObject; ++i) LIST_POOL.emplace_back(MakeParked(*objPrefab, &room));
+  room.Make(LIST_POOL.size());  // the whole pool out at once
 }
 
 engine::GameObject* PoolingObject::GetObject() {
