@@ -59,8 +59,7 @@ void ZEQGlobal::CancelSchedule(const std::string& key) {
 }
 
 engine::Signal<>& ZEQGlobal::BackKeyWithoutNative() {
-  static engine::Signal<> signal;
-  return signal;
+  return ZEQOrbelAdManager::BackKeyWithoutNative();
 }
 
 std::optional<HttpRes> ZEQGlobal::GetServeData(const std::string& openId, std::string* error) {

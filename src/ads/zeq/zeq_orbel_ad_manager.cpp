@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "ads/zeq/zeq_bridge.h"
-#include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_tools.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
@@ -378,7 +377,12 @@ void ZEQOrbelAdManager::OnBackKey() {
   if (b && engine::JavaBridge::activity())
     b->OnQuitGame();
   else
-    ZEQGlobal::BackKeyWithoutNative().Emit();
+    BackKeyWithoutNative().Emit();
+}
+
+engine::Signal<>& ZEQOrbelAdManager::BackKeyWithoutNative() {
+  static engine::Signal<> signal;
+  return signal;
 }
 
 // ---- banners -------------------------------------------------------------------

@@ -26,6 +26,9 @@ class ZEQOrbelAdManager : public engine::Component {
   static ZEQOrbelAdManager* Instance() { return instance_; }
   // Did the back key go down this frame? None: Backspace or Escape on the keyboard.
   static inline std::function<bool()> backKeyDown;
+  // The back key went down with no panel to close and no native side to ask about quitting
+  // (what ZEQGlobal::BackKeyWithoutNative hands out).
+  static engine::Signal<>& BackKeyWithoutNative();
 
   Channel channel = Channel::NONE;
   bool isLoad = false;
