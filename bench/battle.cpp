@@ -233,7 +233,7 @@ class Volleys {
  private:
   void Launch(Shot s) {
     Character* archer = Character::Instance();
-    GameObject* obj = fighters::FromPool(TheEnumManager::POOL::main_character_weapon);
+    GameObject* obj = TheObjectPoolingManager::Take(TheEnumManager::POOL::main_character_weapon);
     Arrow* arrow = obj ? obj->GetComponent<Arrow>() : nullptr;
     if (!arrow || !archer) return;
     arrow->Init(archer);

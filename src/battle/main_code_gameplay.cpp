@@ -53,7 +53,11 @@ void UiBar::SetText(const std::string& _content) {
 }
 
 void MainCode_Gameplay::Awake() {
-  if (!Instance()) ClaimInstance(this, false);
+  if (!Instance()) {
+    ClaimInstance(this, false);
+    fighters::Hud::AnsweredBy(*this, *this);
+    LevelHost::AnsweredBy(*this, *this);
+  }
   // The reward note's confirmed continue reaches the controller by its object's name.
   RegisterMessage("ContinueGame", [this](const std::string&) { ContinueGame(); });
   if (MusicManager* music = MusicManager::Instance()) music->Play();
@@ -73,7 +77,7 @@ void MainCode_Gameplay::OnEnable() {
   TheEventManager::OnUpdateInfo += GameEvent(this, &MainCode_Gameplay::HandleUpdateInfo);
   TheEventManager::OnUpdatePlayerHealth += GameEvent(this, &MainCode_Gameplay::HandlePlayerHealth);
   TheEventManager::OnLoadLevelDone += GameEvent(this, &MainCode_Gameplay::HandleLevelLoadDone);
-  m_PlayerInput.OnEnable(*this);
+  m_PlayerInput.OnEnable(*this, IsShotTouching);
 }
 
 void MainCode_Gameplay::OnDisable() {
@@ -126,7 +130,9 @@ void MainCode_Gameplay::CreatePlayer() {
     Log::Error("No template for the player archer");
     return;
   }
-  engine::Instantiate(*prefab);
+  // The archer reads its aim from the controller's input while the controller lives.
+  if (auto* archer = engine::Instantiate(*prefab)->GetComponent<Character>())
+    archer->m_PlayerInput = flow::Held<PlayerInput>(&m_PlayerInput, *this);
 }
 
 int MainCode_Gameplay::BackgroundIndex(int level) {
@@ -172,10 +178,7 @@ void MainCode_Gameplay::SetScore(TheEnumManager::SCORE _score) {
 }
 
 void MainCode_Gameplay::SetTextDamage(int _damage, engine::Vec2 _posOfEffect) {
-  TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
-  PoolingObject* pool =
-      pools ? pools->GetObjectPooling(TheEnumManager::POOL::effect_text_score) : nullptr;
-  engine::GameObject* obj = pool ? pool->GetObject() : nullptr;
+  engine::GameObject* obj = TheObjectPoolingManager::Take(TheEnumManager::POOL::effect_text_score);
   if (!obj) return;
   obj->transform().position(_posOfEffect + engine::Random::InsideUnitCircle());
   obj->SetActive(true);
@@ -183,6 +186,10 @@ void MainCode_Gameplay::SetTextDamage(int _damage, engine::Vec2 _posOfEffect) {
 }
 
 void MainCode_Gameplay::ShowHeadshotLable() { Replay(objHeadshot.get()); }
+
+void MainCode_Gameplay::LevelPlaying() { GAME_MANAGER.SetStatus(GAME_STATUS::playing); }
+
+void MainCode_Gameplay::EnemiesEntered(float share) { m_EnemyBar.SetFillmount(share); }
 
 void MainCode_Gameplay::ContinueGame() {
   // The fallen archer goes, handing back what was stuck in it, and a fresh one comes.

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "battle/game_manager.h"
+#include "battle/the_level.h"
 #include "combat/aiming/player_input.h"
+#include "combat/fighters/battle_links.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -28,7 +30,9 @@ struct UiBar {
 };
 
 class MainCode_Gameplay : public engine::Component,
-                          public engine::SingleInstance<MainCode_Gameplay> {
+                          public engine::SingleInstance<MainCode_Gameplay>,
+                          public fighters::Hud,
+                          public LevelHost {
  public:
   GameManager GAME_MANAGER;
   engine::Ref<engine::Button> buPause;
@@ -44,9 +48,12 @@ class MainCode_Gameplay : public engine::Component,
   int _indexOfBg = 0;
 
   // Called by combatants and projectiles.
-  void SetScore(TheEnumManager::SCORE _score);
-  void SetTextDamage(int _damage, engine::Vec2 _posOfEffect);
-  void ShowHeadshotLable();
+  void SetScore(TheEnumManager::SCORE _score) override;
+  void SetTextDamage(int _damage, engine::Vec2 _posOfEffect) override;
+  void ShowHeadshotLable() override;
+  // Told by the level: the battle runs; the enemy bar fills as enemies come in.
+  void LevelPlaying() override;
+  void EnemiesEntered(float share) override;
   // The reward notice calls it once the continue video has paid out.
   void ContinueGame();
 

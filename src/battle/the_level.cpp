@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "battle/main_code_gameplay.h"
 #include "combat/fighters/character_base.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/projectiles/the_collider.h"
@@ -21,7 +20,7 @@ using engine::Str;
 void TheLevel::Awake() {
   if (!Instance()) {
     ClaimInstance(this, false);
-    LevelResult::Current(*this, *this);
+    LevelResult::AnsweredBy(*this, *this);
   }
   m_tran = &transform();
   LIST_ARROW_IN_GAMEPLAY.clear();
@@ -100,8 +99,7 @@ void TheLevel::Play() {
       break;
   }
   StartCoroutine(IePlay(_waitToApearEnemy));
-  if (MainCode_Gameplay* game = MainCode_Gameplay::Instance())
-    game->GAME_MANAGER.SetStatus(GameManager::GAME_STATUS::playing);
+  if (LevelHost* host = LevelHost::Current()) host->LevelPlaying();
 }
 
 engine::Routine TheLevel::IePlay(float _wait) {
@@ -116,8 +114,8 @@ engine::Routine TheLevel::IePlay(float _wait) {
       if (i == iTOTAL_ENEMY - 1 && GameMath::IsBossLevel()) enemy->IsBoss = true;
       enemy->Init();
     }
-    if (MainCode_Gameplay* game = MainCode_Gameplay::Instance())
-      game->m_EnemyBar.SetFillmount(static_cast<float>(i + 1) / static_cast<float>(iTOTAL_ENEMY));
+    if (LevelHost* host = LevelHost::Current())
+      host->EnemiesEntered(static_cast<float>(i + 1) / static_cast<float>(iTOTAL_ENEMY));
     co_await engine::WaitForSeconds(_wait);
   }
 }

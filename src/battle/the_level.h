@@ -8,10 +8,23 @@
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
 #include "engine/core/single_instance.h"
+#include "flow/held.h"
 #include "screens/popups/level_result.h"
 
 class CharacterBase;
 class Arrow;
+
+// What the level tells the battle it is part of: the arrivals have begun (the battle runs),
+// and the share of its enemies that have come in. The battle controller answers while it
+// lives.
+class LevelHost : public flow::Answered<LevelHost> {
+ public:
+  virtual void LevelPlaying() = 0;
+  virtual void EnemiesEntered(float share) = 0;
+
+ protected:
+  ~LevelHost() = default;
+};
 
 class TheLevel : public engine::Component,
                  public engine::SingleInstance<TheLevel>,

@@ -684,11 +684,4 @@ void RegisterEffects() {
   w.RegisterTemplate(effect::kSplinters, BuildSplinters);
 }
 
-float EffectFacing(float tiltDeg, float turnDeg) {
-  float x = std::sin(turnDeg * kDeg2Rad) * std::cos(tiltDeg * kDeg2Rad);
-  float y = -std::sin(tiltDeg * kDeg2Rad);
-  if (std::fabs(x) < 1e-6f && std::fabs(y) < 1e-6f) return 0.0f;
-  return mathf::WrapAngle(std::atan2(y, x) * kRad2Deg);
-}
-
 }  // namespace content

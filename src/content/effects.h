@@ -27,10 +27,4 @@ inline constexpr const char* kAll[] = {
 
 void RegisterEffects();
 
-// Blood and splinters leave along their template's +x axis. A hit
-// gives their direction as a tilt and a turn of that axis out of the screen (degrees, the tilt
-// negative upwards): this answers the turn about the screen axis that sends them the same way.
-// (-33, 90) sprays up and to the right, (-33, -90) up and to the left.
-float EffectFacing(float tiltDeg, float turnDeg);
-
 }  // namespace content

@@ -358,7 +358,7 @@ void BuildArcher(SandboxArcher*& out) {
   if (character->DAMAGE == 0) character->DAMAGE = 20;
   auto* archer = World::Get().CreateObject("SandboxAim")->AddComponent<SandboxArcher>();
   archer->archer = character;
-  character->m_PlayerInput = &archer->input;
+  character->m_PlayerInput = flow::Held<PlayerInput>(&archer->input, *archer);
   for (int i = 0; i < kDots; ++i) {
     float k = 0.5f - 0.018f * i;
     GameObject* dot = MakeSprite("AimDot", "dot", {1000, 1000}, 30, nullptr, {k, k});

@@ -8,6 +8,7 @@
 #include "engine/render/particles.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
+#include "flow/game_math.h"
 
 namespace content {
 using namespace engine;
@@ -46,7 +47,8 @@ GameObject* SandboxEffects::Play(const char* path, Vec2 at, float facing, Transf
 void SandboxEffects::Hit(GameObject& target, Vec2 point, Vec2 dir, bool flesh) {
   if (flesh) {
     // Out of the far side of the wound, a little upwards, as the battle's fighters bleed.
-    Play(effect::kBlood, point, EffectFacing(-33, dir.x >= 0 ? 90 : -90), &target.transform());
+    Play(effect::kBlood, point, GameMath::EffectFacing(-33, dir.x >= 0 ? 90 : -90),
+         &target.transform());
   } else if (target.name() == "Target" || target.name() == "MovingTarget") {
     // Back off the face, towards the shooter.
     Play(effect::kSplinters, point, dir.AngleDeg() + 180.0f);
@@ -56,7 +58,7 @@ void SandboxEffects::Hit(GameObject& target, Vec2 point, Vec2 dir, bool flesh) {
 void SandboxEffects::Blood() {
   Transform* torso = DummyTorso();
   Vec2 at = torso ? torso->position() + Vec2{0.25f, 0.2f} : kDummyCentre;
-  Play(effect::kBlood, at, EffectFacing(-33, 90), torso);
+  Play(effect::kBlood, at, GameMath::EffectFacing(-33, 90), torso);
 }
 
 void SandboxEffects::Blast() {

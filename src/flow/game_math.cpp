@@ -1,5 +1,7 @@
 #include "flow/game_math.h"
 
+#include <cmath>
+
 #include "engine/core/random.h"
 
 using TheEnumManager::GAME_MODE;
@@ -87,4 +89,11 @@ int GameMath::CalcGiftcoin(int _score, int level) {
   int divisor = level < 11 ? 140 : level <= 20 ? 150 : level <= 50 ? 160 : 190;
   int coins = _score / divisor;
   return coins > 10 ? coins : 10;
+}
+
+float GameMath::EffectFacing(float tiltDeg, float turnDeg) {
+  float x = std::sin(turnDeg * engine::kDeg2Rad) * std::cos(tiltDeg * engine::kDeg2Rad);
+  float y = -std::sin(tiltDeg * engine::kDeg2Rad);
+  if (std::fabs(x) < 1e-6f && std::fabs(y) < 1e-6f) return 0.0f;
+  return engine::mathf::WrapAngle(std::atan2(y, x) * engine::kRad2Deg);
 }

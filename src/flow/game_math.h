@@ -17,6 +17,11 @@ class GameMath {
   // it, so past these whatever flies or falls has left the picture.
   static constexpr float FIELD_HALF_WIDTH = 13.0f;
   static constexpr float FIELD_BOTTOM = -7.3f;
+  // Blood and splinters leave along their template's +x axis. A hit gives their direction as
+  // a tilt and a turn of that axis out of the screen (degrees, the tilt negative upwards): this
+  // answers the turn about the screen axis that sends them the same way. (-33, 90) sprays up
+  // and to the right, (-33, -90) up and to the left.
+  static float EffectFacing(float tiltDeg, float turnDeg);
 
   static constexpr int UNIT_PRICE_WEAPON_DAMAGE = 12;
   static constexpr int UNIT_PRICE_HAT_DEFENSE = 130;

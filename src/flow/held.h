@@ -23,4 +23,22 @@ class Held {
   engine::Ref<const engine::Component> owner_;
 };
 
+// The base of an interface that a lower layer owns and one piece above answers at a time:
+// `class Hud : public flow::Answered<Hud>`. The piece that answers says so from its creation;
+// askers get none once its object has gone.
+template <class I>
+class Answered {
+ public:
+  static I* Current() { return current_.get(); }
+  static void AnsweredBy(I& answerer, const engine::Component& owner) {
+    current_ = Held<I>(&answerer, owner);
+  }
+
+ protected:
+  ~Answered() = default;
+
+ private:
+  static inline Held<I> current_;
+};
+
 }  // namespace flow

@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/platform_fixture.h"
 #include "engine/render/particles.h"
+#include "flow/game_math.h"
 
 using namespace engine;
 
@@ -57,15 +58,6 @@ class EffectsTest : public PlatformTest {
   }
 };
 }  // namespace
-
-TEST(EffectFacingTest, TiltAndTurnBecomeATurnAboutTheScreenAxis) {
-  const struct {
-    float tilt, turn, expected;
-  } cases[] = {{-33, 90, 33}, {-33, -90, 147}, {0, 90, 0}, {0, -90, 180}, {-90, 0, 90}, {0, 0, 0}};
-  for (auto c : cases)
-    EXPECT_NEAR(content::EffectFacing(c.tilt, c.turn), c.expected, 1e-3f)
-        << c.tilt << ", " << c.turn;
-}
 
 TEST_F(EffectsTest, EveryEffectShowsWhereItIsPlacedAndNowhereElse) {
   for (const char* path : content::effect::kAll) {
@@ -149,7 +141,7 @@ TEST_F(EffectsTest, LoopingEffectsPlayUntilStoppedOrSwitchedOffAndFollowTheirFig
 TEST_F(EffectsTest, BloodAndSplintersLeaveTheWayTheyFace) {
   for (const char* path : {content::effect::kBlood, content::effect::kSplinters}) {
     for (float turn : {90.0f, -90.0f}) {
-      GameObject* fx = Take(path, kAt, content::EffectFacing(-33, turn));
+      GameObject* fx = Take(path, kAt, GameMath::EffectFacing(-33, turn));
       ASSERT_NE(fx, nullptr);
       Frames(12);
       auto* spray = fx->GetComponent<ParticleSystem>();

@@ -67,3 +67,12 @@ TEST_F(BalanceTest, NamedFormsReadTheProgressTheyArePointedAt) {
   GameMath::ReadProgressFrom(nullptr);
   EXPECT_FALSE(GameMath::IsBossLevel());
 }
+
+TEST(EffectFacingTest, TiltAndTurnBecomeATurnAboutTheScreenAxis) {
+  const struct {
+    float tilt, turn, expected;
+  } cases[] = {{-33, 90, 33}, {-33, -90, 147}, {0, 90, 0}, {0, -90, 180}, {-90, 0, 90}, {0, 0, 0}};
+  for (auto c : cases)
+    EXPECT_NEAR(GameMath::EffectFacing(c.tilt, c.turn), c.expected, 1e-3f)
+        << c.tilt << ", " << c.turn;
+}

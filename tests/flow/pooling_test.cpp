@@ -216,6 +216,20 @@ TEST_F(PoolingTest, APoolWithoutATemplateGivesNothing) {
   EXPECT_EQ(pool->GetObject(), nullptr);
 }
 
+TEST_F(PoolingTest, TakeHandsOutAFreeObjectOfTheKindOrNone) {
+  EXPECT_EQ(TheObjectPoolingManager::Take(POOL::effect_blood), nullptr);  // no manager
+  TheObjectPoolingManager* m = MakeManager({{POOL::effect_blood, "Test/probe"}}, 1);
+  EXPECT_EQ(TheObjectPoolingManager::Take(POOL::effect_smock), nullptr);  // no such pool
+  GameObject* first = TheObjectPoolingManager::Take(POOL::effect_blood);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first, m->GetObjectPooling(POOL::effect_blood)->LIST_POOL[0].get());
+  EXPECT_FALSE(first->activeSelf());
+  first->SetActive(true);
+  GameObject* second = TheObjectPoolingManager::Take(POOL::effect_blood);
+  EXPECT_NE(second, first);  // the pool grew by one
+  EXPECT_EQ(m->GetObjectPooling(POOL::effect_blood)->iTotalObject, 2);
+}
+
 TEST_F(PoolingTest, ALaterManagerDoesNotTakeOverTheLiveOne) {
   TheObjectPoolingManager* first = MakeManager({}, 0);
   MakeManager({}, 0);

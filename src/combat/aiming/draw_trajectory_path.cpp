@@ -1,10 +1,9 @@
 #include "combat/aiming/draw_trajectory_path.h"
 
-#include "content/projectiles/projectile_templates.h"
 #include "engine/core/world.h"
 
 void DrawTrajectoryPath::Init() {
-  if (!objprefabBall) objprefabBall = engine::LoadTemplate(content::projectile::kDot);
+  if (!objprefabBall) objprefabBall = engine::LoadTemplate(kDotTemplate);
   if (iTotalPoint < 0) iTotalPoint = 0;
   LIST_BALL.assign(size_t(iTotalPoint), nullptr);
   for (auto& ball : LIST_BALL) {

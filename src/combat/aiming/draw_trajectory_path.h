@@ -12,6 +12,9 @@ struct Template;
 }
 
 struct DrawTrajectoryPath {
+  // The stored template of one dot, taken when the editor set none.
+  static constexpr const char* kDotTemplate = "Projectiles/trajectory_dot";
+
   const engine::Template* objprefabBall = nullptr;
   int iTotalPoint = 5;
   std::vector<engine::Ref<engine::GameObject>> LIST_BALL;

@@ -2,8 +2,6 @@
 
 #include <cmath>
 
-#include "battle/main_code_gameplay.h"
-#include "combat/fighters/character.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/ui/input.h"
@@ -23,27 +21,27 @@ void PlayerInput::Init() {
 
 void PlayerInput::Update() {
   if (!bAllowDraw) return;
-  Character* archer = Character::Instance();
-  if (!archer || archer->isDie()) return;
-  MainCode_Gameplay* screen = MainCode_Gameplay::Instance();
-  if (!screen) return;
+  AimingArcher* archer = AimingArcher::Current();
+  if (!archer || !archer->CanAim()) return;
+  if (!shotGate_) return;
+  bool& shotTouching = *shotGate_;
   if (!mMainCamera) mMainCamera = engine::Camera::main();
   if (!mMainCamera) return;
   engine::Vec2 pointer = mMainCamera->ScreenToWorldPoint(engine::Input::mousePosition());
 
   if (engine::Input::GetMouseButtonDown(0)) {
-    if (!screen->IsShotTouching) return;
+    if (!shotTouching) return;
     vInputDown = pointer;
     isTouching = true;
     fTouchingTime = 0.0f;
     return;
   }
   if (engine::Input::GetMouseButton(0)) {
-    if (!screen->IsShotTouching) return;
+    if (!shotTouching) return;
     vInputUp = pointer;
     fDistance = engine::Vec2::Distance(vInputDown, vInputUp);
     fTouchingTime += engine::Time::deltaTime();
-    engine::Vec2 at = archer->CURRENT_POS();
+    engine::Vec2 at = archer->AimFrom();
     // A finger level with or behind the archer neither turns the aim nor moves the dots.
     if (vInputUp.x <= at.x) return;
     engine::Vec2 dir = GetShottingDirection();
@@ -51,24 +49,23 @@ void PlayerInput::Update() {
         std::acos(std::fmax(-1.0f, std::fmin(1.0f, dir.x))) * engine::kRad2Deg;
     if (vInputUp.y < at.y) fCurrentAngleOfShotting = -fCurrentAngleOfShotting;
     float speed = GetShottingForece();
-    engine::Vec2 from = archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position() : at;
-    m_DrawTrajectoryPath.Draw(from, fCurrentAngleOfShotting, speed);
+    m_DrawTrajectoryPath.Draw(archer->LaunchFrom(), fCurrentAngleOfShotting, speed);
     return;
   }
   if (engine::Input::GetMouseButtonUp(0)) {
     isTouching = false;
     m_DrawTrajectoryPath.HidePoint();
-    if (screen->IsShotTouching) {
+    if (shotTouching) {
       TheEventManager::PostGameEvent_OnPLayerShot();
-      screen->IsShotTouching = false;
+      shotTouching = false;
       fTouchingTime = 0.0f;
     }
   }
 }
 
 engine::Vec2 PlayerInput::GetShottingDirection() const {
-  Character* archer = Character::Instance();
-  engine::Vec2 from = archer ? archer->CURRENT_POS() : engine::Vec2{};
+  const AimingArcher* archer = AimingArcher::Current();
+  engine::Vec2 from = archer ? archer->AimFrom() : engine::Vec2{};
   return (vInputUp - from).Normalized();
 }
 
@@ -90,12 +87,12 @@ engine::Routine PlayerInput::IeAllowDraw() {
 void PlayerInput::HandleShowPopup() { bAllowDraw = false; }
 
 void PlayerInput::HandleHidePopup() {
-  if (MainCode_Gameplay* screen = MainCode_Gameplay::Instance())
-    screen->StartCoroutine(IeAllowDraw());
+  if (owner_) owner_->StartCoroutine(IeAllowDraw());
 }
 
-void PlayerInput::OnEnable(const engine::Component& owner) {
+void PlayerInput::OnEnable(engine::Component& owner, bool& shotGate) {
   owner_ = &owner;
+  shotGate_ = &shotGate;
   TheEventManager::OnShowPopup += GameEvent(this, &PlayerInput::HandleShowPopup, owner);
   TheEventManager::OnHidePopup += GameEvent(this, &PlayerInput::HandleHidePopup, owner);
 }
@@ -104,4 +101,5 @@ void PlayerInput::OnDisable(const engine::Component& owner) {
   TheEventManager::OnShowPopup -= GameEvent(this, &PlayerInput::HandleShowPopup, owner);
   TheEventManager::OnHidePopup -= GameEvent(this, &PlayerInput::HandleHidePopup, owner);
   owner_ = nullptr;
+  shotGate_ = nullptr;
 }

@@ -2,15 +2,30 @@
 // Aiming by drag: a press on the battlefield's touch area starts a drag, holding moves the dots
 // and turns the archer, releasing posts OnPlayerShot. The drag length sets the launch speed and
 // the finger's place relative to the archer the direction. A plain record owned by the battle
-// controller, which runs its steps.
+// controller (or the practice range), which runs its steps and holds the gate that arms a shot.
 #include "combat/aiming/draw_trajectory_path.h"
 #include "engine/core/math.h"
+#include "engine/core/object.h"
 #include "engine/core/routine.h"
+#include "flow/held.h"
 
 namespace engine {
 class Camera;
-class Component;
 }  // namespace engine
+
+// The archer the input aims for, as the input sees it. The player's archer answers while it
+// lives (the first of them, as Character::Instance()).
+class AimingArcher : public flow::Answered<AimingArcher> {
+ public:
+  // Where it stands: the aim's direction starts here.
+  virtual engine::Vec2 AimFrom() const = 0;
+  // Where its arrows leave: the dots start here.
+  virtual engine::Vec2 LaunchFrom() const = 0;
+  virtual bool CanAim() const = 0;  // false once dead
+
+ protected:
+  ~AimingArcher() = default;
+};
 
 struct PlayerInput {
   DrawTrajectoryPath m_DrawTrajectoryPath;
@@ -39,10 +54,12 @@ struct PlayerInput {
   void HandleShowPopup();
   void HandleHidePopup();
   // Subscribed and unsubscribed from the owner's enable and disable steps; the owner's life
-  // bounds the handlers'.
-  void OnEnable(const engine::Component& owner);
+  // bounds the handlers', runs the wait after a popup, and holds the gate: a press on the
+  // owner's touch area sets it, a posted shot clears it (IsShotTouching of the controller).
+  void OnEnable(engine::Component& owner, bool& shotGate);
   void OnDisable(const engine::Component& owner);
 
  private:
-  const engine::Component* owner_ = nullptr;
+  engine::Component* owner_ = nullptr;
+  bool* shotGate_ = nullptr;
 };

@@ -1,26 +1,17 @@
 #include "combat/fighters/battle_links.h"
 
-#include "battle/main_code_gameplay.h"
-#include "flow/pooling/the_object_pooling_manager.h"
-
 namespace fighters {
 
-engine::GameObject* FromPool(TheEnumManager::POOL kind) {
-  TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
-  PoolingObject* pool = pools ? pools->GetObjectPooling(kind) : nullptr;
-  return pool ? pool->GetObject() : nullptr;
-}
-
 void Score(TheEnumManager::SCORE score) {
-  if (MainCode_Gameplay* game = MainCode_Gameplay::Instance()) game->SetScore(score);
+  if (Hud* hud = Hud::Current()) hud->SetScore(score);
 }
 
 void ShowDamage(int damage, engine::Vec2 at) {
-  if (MainCode_Gameplay* game = MainCode_Gameplay::Instance()) game->SetTextDamage(damage, at);
+  if (Hud* hud = Hud::Current()) hud->SetTextDamage(damage, at);
 }
 
 void ShowHeadshot() {
-  if (MainCode_Gameplay* game = MainCode_Gameplay::Instance()) game->ShowHeadshotLable();
+  if (Hud* hud = Hud::Current()) hud->ShowHeadshotLable();
 }
 
 void Play(TheSoundManager::SOUND sound) { PlaySound(sound); }

@@ -2,13 +2,10 @@
 
 #include <span>
 
-#include "battle/main_code_gameplay.h"
-#include "combat/aiming/player_input.h"
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/item_text.h"
 #include "combat/projectiles/arrow.h"
 #include "engine/animation/animator.h"
-#include "engine/core/program_state.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "flow/game_math.h"
@@ -22,9 +19,6 @@ using namespace TheEnumManager;
 using engine::Vec2;
 
 namespace {
-engine::Ref<Character> instance;
-[[maybe_unused]] const bool kReset = engine::ProgramState::OnReset([] { instance = nullptr; });
-
 constexpr float kWalkStep = 0.1f;  // units per frame of the walk-in
 constexpr float kShotCooldown = 0.3f;
 constexpr float kChargeTime = 1.0f;
@@ -39,18 +33,24 @@ float SupportTime(SUPPORT support) {
 
 Character::Character() : CharacterBase(KIND_OF_CHARACTER::character) {}
 
-Character* Character::Instance() { return instance.get(); }
+// Only the player's archer claims the place.
+Character* Character::Instance() { return static_cast<Character*>(PlayerArcher()); }
 
 Vec2 Character::HEAD_POS() const { return _tranHead ? _tranHead->position() : CURRENT_POS(); }
 
-void Character::Awake() {
-  CharacterBase::Awake();
-  if (!instance) instance = engine::Ref<Character>(this);
+Vec2 Character::LaunchFrom() const {
+  return m_tranAttackPoint ? m_tranAttackPoint->position() : CURRENT_POS();
 }
 
-void Character::OnDestroy() {
-  if (instance.lingering() == this) instance = nullptr;
+void Character::Awake() {
+  CharacterBase::Awake();
+  if (!PlayerArcher()) {
+    ClaimPlayerArcher(this);
+    AimingArcher::AnsweredBy(*this, *this);
+  }
 }
+
+void Character::OnDestroy() { ReleasePlayerArcher(this); }
 
 void Character::OnEnable() {
   CharacterBase::OnEnable();
@@ -68,7 +68,6 @@ void Character::Start() {
   if (GameObject* glow = objEffectSuperArrow.get()) glow->SetActive(false);
   engine::Physics2D::Teleport(transform(),
                               GameMath::MAIN_CHARACTER_POS - (bWalkIn ? Vec2{5, 0} : Vec2{0, 0}));
-  if (MainCode_Gameplay* game = MainCode_Gameplay::Instance()) m_PlayerInput = &game->m_PlayerInput;
   TheEventManager::PostGameEvent_OnUpdatePlayerHealth();
 }
 
@@ -201,7 +200,7 @@ void Character::Attack() {
 
 engine::Routine Character::IeShot(float _wait, Vec2 _force) {
   co_await engine::WaitForSeconds(_wait);
-  GameObject* obj = fighters::FromPool(POOL::main_character_weapon);
+  GameObject* obj = TheObjectPoolingManager::Take(POOL::main_character_weapon);
   Arrow* arrow = obj ? obj->GetComponent<Arrow>() : nullptr;
   if (!arrow) co_return;
   _arrow = engine::Ref<GameObject>(obj);

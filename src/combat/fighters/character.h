@@ -2,21 +2,22 @@
 // The player's archer: walks in, turns its upper body with the aim, shoots on OnPlayerShot
 // (one arrow, two after a long aim, five with the super-arrow support), takes its stats from
 // the worn gear and applies the supports to itself.
+#include "combat/aiming/player_input.h"
 #include "combat/fighters/character_base.h"
 #include "engine/core/named_enum.h"
 #include "engine/core/routine.h"
+#include "flow/held.h"
 
 namespace engine {
 struct Template;
 }
-struct PlayerInput;
 
 namespace character_names {
 #define ARROWDUEL_STATUS_SPECICAL_MEMBERS(X) X(_normal) X(_5arrows) X(_supper)
 NAMED_ENUM(STATUS_SPECICAL, ARROWDUEL_STATUS_SPECICAL_MEMBERS)
 }  // namespace character_names
 
-class Character : public CharacterBase {
+class Character : public CharacterBase, public AimingArcher {
  public:
   using STATUS_SPECICAL = character_names::STATUS_SPECICAL;
   using GameObject = engine::GameObject;
@@ -26,7 +27,9 @@ class Character : public CharacterBase {
   // The battle's one player archer; none when there is none.
   static Character* Instance();
 
-  PlayerInput* m_PlayerInput = nullptr;
+  // The aiming input, handed over by its owner (the battle controller, the practice range)
+  // and read only while that owner lives.
+  flow::Held<PlayerInput> m_PlayerInput;
   engine::Transform* m_tranAttackPoint = nullptr;
   engine::Transform* _tranHead = nullptr;
   engine::Transform* _tranCenter = nullptr;
@@ -52,6 +55,11 @@ class Character : public CharacterBase {
   engine::Vec2 vAimDirection{1, 0};
 
   engine::Vec2 HEAD_POS() const;
+
+  bool ShieldSupportOn() const override { return IsShieldSuppportActived; }
+  engine::Vec2 AimFrom() const override { return CURRENT_POS(); }
+  engine::Vec2 LaunchFrom() const override;
+  bool CanAim() const override { return !isDie(); }
 
   void Awake() override;
   void Start() override;

@@ -5,11 +5,9 @@
 #include <vector>
 
 #include "combat/fighters/battle_links.h"
-#include "combat/fighters/character.h"
 #include "combat/fighters/designed_enemy.h"
 #include "combat/fighters/item_text.h"
 #include "combat/projectiles/fireball.h"
-#include "content/effects.h"
 #include "engine/animation/animator.h"
 #include "engine/core/program_state.h"
 #include "engine/core/world.h"
@@ -28,7 +26,11 @@ using Sound = TheSoundManager::SOUND;
 
 namespace {
 int nextId = 0;
-[[maybe_unused]] const bool kReset = engine::ProgramState::OnReset([] { nextId = 0; });
+engine::Ref<CharacterBase> playerArcher;
+[[maybe_unused]] const bool kReset = engine::ProgramState::OnReset([] {
+  nextId = 0;
+  playerArcher = nullptr;
+});
 
 constexpr float kFireballReach = 3.0f;
 constexpr float kFireballFreezeTime = 3.0f;
@@ -60,6 +62,16 @@ KIND_OF_CHARACTER CharacterBase::Kind() const {
 }
 
 bool CharacterBase::IsPlayer() const { return Kind() == KIND_OF_CHARACTER::character; }
+
+CharacterBase* CharacterBase::PlayerArcher() { return playerArcher.get(); }
+
+void CharacterBase::ClaimPlayerArcher(CharacterBase* archer) {
+  if (!playerArcher) playerArcher = engine::Ref<CharacterBase>(archer);
+}
+
+void CharacterBase::ReleasePlayerArcher(const CharacterBase* archer) {
+  if (playerArcher.lingering() == archer) playerArcher = nullptr;
+}
 
 void CharacterBase::Awake() {
   m_tran = &transform();
@@ -168,8 +180,8 @@ void CharacterBase::SetAnimatorSpeed(float speed) {
 
 namespace {
 bool ShieldSupportProtects(const CharacterBase& c) {
-  const Character* player = Character::Instance();
-  return c.IsPlayer() && player && player->IsShieldSuppportActived;
+  const CharacterBase* player = CharacterBase::PlayerArcher();
+  return c.IsPlayer() && player && player->ShieldSupportOn();
 }
 }  // namespace
 
@@ -296,7 +308,7 @@ void CharacterBase::Freeze() {
   IsFreezeActived = true;
   SetAnimatorSpeed(0.0f);
   CancelInvoke("ResetFreezeSupport");
-  if (engine::GameObject* ice = fighters::FromPool(POOL::effect_freeze)) {
+  if (engine::GameObject* ice = TheObjectPoolingManager::Take(POOL::effect_freeze)) {
     objFreeze = engine::Ref<engine::GameObject>(ice);
     ice->transform().SetParent(nullptr, false);
     ice->transform().position(GetFreezePos());
@@ -317,7 +329,7 @@ void CharacterBase::ResetFreezeSupport() {
   }
   objFreeze = nullptr;
   // The shards burst from where the ice stood, not from the feet.
-  if (engine::GameObject* shards = fighters::FromPool(POOL::effect_freeze_break)) {
+  if (engine::GameObject* shards = TheObjectPoolingManager::Take(POOL::effect_freeze_break)) {
     shards->transform().SetParent(nullptr, false);
     shards->transform().position(GetFreezePos());
     shards->transform().localScale(transform().localScale());
@@ -329,12 +341,12 @@ void CharacterBase::ResetFreezeSupport() {
 // ---- effects ----------------------------------------------------------------------------
 
 void CharacterBase::ShowEffectBlood(engine::Vec3 rotation) {
-  engine::GameObject* blood = fighters::FromPool(POOL::effect_blood);
+  engine::GameObject* blood = TheObjectPoolingManager::Take(POOL::effect_blood);
   if (!blood) return;
   engine::Transform& t = blood->transform();
   t.SetParent(m_tranBody ? m_tranBody : &transform(), false);
   t.localPosition({0, 0});
-  t.rotation(content::EffectFacing(rotation.x, rotation.y));
+  t.rotation(GameMath::EffectFacing(rotation.x, rotation.y));
   float scale = IsBoss ? 1.5f : 1.0f;
   t.localScale({scale, scale});
   blood->SetActive(true);
@@ -343,7 +355,7 @@ void CharacterBase::ShowEffectBlood(engine::Vec3 rotation) {
 }
 
 void CharacterBase::SetEffectBoss() {
-  if (engine::GameObject* aura = fighters::FromPool(POOL::eff_boss)) {
+  if (engine::GameObject* aura = TheObjectPoolingManager::Take(POOL::eff_boss)) {
     aura->transform().SetParent(tranFreezePos ? tranFreezePos : &transform(), false);
     aura->transform().localPosition({0, 0});
     aura->transform().localRotation(0.0f);
@@ -493,7 +505,7 @@ const WeaponData* CharacterBase::DrawWeapon() {
 
 void CharacterBase::Appear() {
   fighters::Play(Sound::sfx_enemy_appear);
-  if (engine::GameObject* puff = fighters::FromPool(POOL::effect_smock)) {
+  if (engine::GameObject* puff = TheObjectPoolingManager::Take(POOL::effect_smock)) {
     puff->transform().SetParent(nullptr, false);
     puff->transform().position(GetFreezePos());
     puff->SetActive(true);

@@ -10,6 +10,7 @@
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "flow/the_enum_manager.h"
+#include "progression/outfit/character_outfit.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -30,7 +31,7 @@ struct HatData;
 struct ShieldData;
 struct ArmorData;
 
-class CharacterBase : public engine::Component {
+class CharacterBase : public engine::Component, public OutfitWearer {
  public:
   // The fighters say what kind they are; a combatant of no kind of its own (a stand-in) is
   // taken for an enemy and looks no record up.
@@ -81,6 +82,14 @@ class CharacterBase : public engine::Component {
   // for a combatant of no kind).
   TheEnumManager::KIND_OF_CHARACTER Kind() const;
   bool IsPlayer() const;
+  // The battle's player archer (Character::Instance()); none when there is none.
+  static CharacterBase* PlayerArcher();
+  // The player archer's shield support at work: hits on the player do nothing then.
+  virtual bool ShieldSupportOn() const { return false; }
+  const WeaponData* WornWeapon() const override { return WEAPON; }
+  const HatData* WornHat() const override { return HAT; }
+  const ShieldData* WornShield() const override { return SHIELD; }
+  const ArmorData* WornArmor() const override { return ARMOR; }
   // A number that tells this combatant apart in traces, fixed for its life.
   int iId = 0;
 
@@ -122,6 +131,10 @@ class CharacterBase : public engine::Component {
   void Remove();
 
  protected:
+  // The player archer claims its place from its creation, when none holds it, and gives it
+  // up when destroyed.
+  static void ClaimPlayerArcher(CharacterBase* archer);
+  static void ReleasePlayerArcher(const CharacterBase* archer);
   // Equipment and stats, shared by the fighters' Init: the catalogue, the profile played and
   // this fighter's record (none of them when the managers are not there).
   TheWeaponManager* Catalogue() const;

@@ -5,6 +5,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "progression/outfit/character_outfit.h"
 
 namespace engine {
 class Rigidbody2D;
@@ -12,7 +13,7 @@ class Sprite;
 class SpriteRenderer;
 }  // namespace engine
 
-class DropItem : public engine::Component {
+class DropItem : public engine::Component, public FallingItem {
  public:
   engine::SpriteRenderer* _thisSpriteRenderder = nullptr;
   engine::Rigidbody2D* _thisRigi = nullptr;
@@ -27,8 +28,8 @@ class DropItem : public engine::Component {
   void Awake() override;
   void OnEnable() override;
   void Update() override;
-  void AddForce();
-  void SetSprite(engine::Sprite* _spt);
+  void AddForce() override;
+  void SetSprite(engine::Sprite* _spt) override;
 
  private:
   int iOrderInAir_ = 0;

@@ -6,15 +6,12 @@
 #include <string>
 #include <string_view>
 
-#include "battle/main_code_gameplay.h"
+#include "combat/fighters/battle_links.h"
 #include "combat/fighters/body_component.h"
-#include "combat/fighters/character.h"
 #include "combat/fighters/character_base.h"
 #include "combat/projectiles/arrow_detail.h"
-#include "combat/projectiles/fireball.h"
 #include "combat/projectiles/physics_layers.h"
 #include "combat/projectiles/the_collider.h"
-#include "content/effects.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -46,20 +43,8 @@ constexpr int kInGround = -11;            // just behind the backgrounds' ground
 constexpr float kFieldHalfWidth = GameMath::FIELD_HALF_WIDTH;
 constexpr float kFieldBottom = GameMath::FIELD_BOTTOM;
 
-void Play(SOUND sound) {
-  if (TheSoundManager* sounds = TheSoundManager::Instance()) sounds->PlaySound(sound);
-}
-
-void Score(TheEnumManager::SCORE score) {
-  if (MainCode_Gameplay* screen = MainCode_Gameplay::Instance()) screen->SetScore(score);
-}
-
-// A free object of the pool, or none when the scene has no such pool.
-GameObject* Take(TheEnumManager::POOL kind) {
-  TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
-  PoolingObject* pool = pools ? pools->GetObjectPooling(kind) : nullptr;
-  return pool ? pool->GetObject() : nullptr;
-}
+using fighters::Play;
+using fighters::Score;
 }  // namespace
 
 engine::Vec2 Arrow::CURRENT_POS() const { return transform().position(); }
@@ -335,8 +320,8 @@ void Arrow::ProcessPhysic(engine::GameObject& _hit) {
       break;
     case COLLIDER::is_player_shield:
       // The player's own arrows leave through it; those that come back later glance off.
-      if (IsOwnedByPlayer() &&
-          (!bCanBeHitMysefl || !_CharacterOwner || _CharacterOwner.get() != Character::Instance()))
+      if (IsOwnedByPlayer() && (!bCanBeHitMysefl || !_CharacterOwner ||
+                                _CharacterOwner.get() != CharacterBase::PlayerArcher()))
         return;
       Play(SOUND::sfx_weapon_hit_ground);
       SetPhysicArrow(true);
@@ -393,7 +378,7 @@ void Arrow::Clash(Arrow& other) {
 }
 
 void Arrow::LeaveCopy(engine::Transform* parent, int order, bool pointDown) {
-  GameObject* copy = Take(TheEnumManager::POOL::arrow_detail);
+  GameObject* copy = TheObjectPoolingManager::Take(TheEnumManager::POOL::arrow_detail);
   if (!copy) return;
   engine::Transform& t = copy->transform();
   t.SetParent(nullptr, true);
@@ -419,12 +404,12 @@ void Arrow::StickIn(BodyComponent& part, CharacterBase& owner) {
   // Drawn just behind the part it went into, so its point disappears in it.
   auto* look = part.GetComponent<engine::SpriteRenderer>();
   LeaveCopy(&part.transform(), look ? look->sortingOrder() - 1 : kBehindBody);
-  if (GameObject* blood = Take(TheEnumManager::POOL::effect_blood)) {
+  if (GameObject* blood = TheObjectPoolingManager::Take(TheEnumManager::POOL::effect_blood)) {
     blood->transform().SetParent(&part.transform(), false);
     blood->transform().localPosition({0, 0});
     // The player bleeds towards the left, away from the enemies; they towards the right.
     vBloodAngle.y = !owner.DATA || owner.DATA->IsPlayer() ? -90.0f : 90.0f;
-    blood->transform().rotation(content::EffectFacing(vBloodAngle.x, vBloodAngle.y));
+    blood->transform().rotation(GameMath::EffectFacing(vBloodAngle.x, vBloodAngle.y));
     blood->SetActive(true);
     objEffectBlood = blood;
   }

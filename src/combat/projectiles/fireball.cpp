@@ -36,9 +36,7 @@ void Fireball::Explosion() {
     default:
       break;
   }
-  TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance();
-  PoolingObject* pool = pools ? pools->GetObjectPooling(effect) : nullptr;
-  if (engine::GameObject* fx = pool ? pool->GetObject() : nullptr) {
+  if (engine::GameObject* fx = TheObjectPoolingManager::Take(effect)) {
     fx->transform().SetParent(nullptr, true);
     fx->transform().position(CURRENT_POS());
     fx->SetActive(true);

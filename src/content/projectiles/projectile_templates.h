@@ -12,6 +12,8 @@
 //   archer from high above glance off it: enemy ones, and the player's own that come back down
 //   (those going up pass it in their first half second). Arrows aimed at the archer from the
 //   side pass under it. Place it once in the battle scene.
+#include "combat/aiming/draw_trajectory_path.h"
+
 namespace content {
 
 namespace projectile {
@@ -21,7 +23,7 @@ inline constexpr const char* kFireballBlue = "Projectiles/fireball_blue";
 inline constexpr const char* kFireballFreeze = "Projectiles/fireball_freeze";
 inline constexpr const char* kFireballBoss = "Projectiles/fireball_boss";
 inline constexpr const char* kArrowDetail = "Effects/arrow_detail";
-inline constexpr const char* kDot = "Projectiles/trajectory_dot";
+inline constexpr const char* kDot = DrawTrajectoryPath::kDotTemplate;
 inline constexpr const char* kGround = "Projectiles/ground";
 inline constexpr const char* kPlayerShieldCover = "Projectiles/player_shield_cover";
 

@@ -49,6 +49,12 @@ engine::GameObject* PoolingObject::GetObject() {
   return found;
 }
 
+engine::GameObject* TheObjectPoolingManager::Take(TheEnumManager::POOL kind) {
+  TheObjectPoolingManager* pools = Instance();
+  PoolingObject* pool = pools ? pools->GetObjectPooling(kind) : nullptr;
+  return pool ? pool->GetObject() : nullptr;
+}
+
 PoolingObject* TheObjectPoolingManager::GetObjectPooling(TheEnumManager::POOL _objectPooling) {
   const size_t n = static_cast<size_t>(iTotalObjectPooling) < LIST_POOLING_OBECJT.size()
                        ? static_cast<size_t>(iTotalObjectPooling)

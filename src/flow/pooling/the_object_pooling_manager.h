@@ -35,6 +35,9 @@ class TheObjectPoolingManager : public engine::Component,
 
   // The first pool of that kind, or none.
   PoolingObject* GetObjectPooling(TheEnumManager::POOL _objectPooling);
+  // A free object of the live manager's pool of that kind (GetObjectPooling, then GetObject),
+  // switched off for the caller to place and switch on; none without a manager or such a pool.
+  static engine::GameObject* Take(TheEnumManager::POOL kind);
   void CreateNewItemPool(TheEnumManager::POOL _pool, const engine::Template* _obj, int _number);
 
   void Awake() override;

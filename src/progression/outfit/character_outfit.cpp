@@ -1,9 +1,7 @@
 #include "progression/outfit/character_outfit.h"
 
-#include "combat/fighters/battle_links.h"
-#include "combat/fighters/character_base.h"
-#include "combat/fighters/drop_item.h"
 #include "engine/render/sprite.h"
+#include "flow/pooling/the_object_pooling_manager.h"
 #include "progression/item_data.h"
 
 namespace {
@@ -33,22 +31,25 @@ void CharacterOutfit::Awake() {
 }
 
 void CharacterOutfit::Init() {
-  const CharacterBase* owner = GetComponent<CharacterBase>();
+  const OutfitWearer* owner = GetComponent<OutfitWearer>();
   if (!owner) return;
+  const WeaponData* weapon = owner->WornWeapon();
+  const HatData* hat = owner->WornHat();
+  const ShieldData* shield = owner->WornShield();
   if (eKindOfCharacter == TheEnumManager::KIND_OF_CHARACTER::character) {
-    if (owner->HAT) SetHat(Picture(owner->HAT->sprIcon));
-    if (owner->WEAPON) SetWeapon(Picture(owner->WEAPON->sprWeapon));
-    if (owner->SHIELD) SetShield(Picture(owner->SHIELD->sprIcon));
-    if (owner->ARMOR) {
-      SetArmor(Picture(owner->ARMOR->sprArmor));
-      SetCloak(Picture(owner->ARMOR->sprCloak));
+    if (hat) SetHat(Picture(hat->sprIcon));
+    if (weapon) SetWeapon(Picture(weapon->sprWeapon));
+    if (shield) SetShield(Picture(shield->sprIcon));
+    if (const ArmorData* armor = owner->WornArmor()) {
+      SetArmor(Picture(armor->sprArmor));
+      SetCloak(Picture(armor->sprCloak));
     }
     return;
   }
-  if (owner->WEAPON && eKindOfCharacter != TheEnumManager::KIND_OF_CHARACTER::enemy_magic)
-    SetWeapon(Picture(owner->WEAPON->sprWeapon));
-  if (owner->SHIELD) SetShield(Picture(owner->SHIELD->sprIcon));
-  if (owner->HAT) SetHat(Picture(owner->HAT->sprIcon));
+  if (weapon && eKindOfCharacter != TheEnumManager::KIND_OF_CHARACTER::enemy_magic)
+    SetWeapon(Picture(weapon->sprWeapon));
+  if (shield) SetShield(Picture(shield->sprIcon));
+  if (hat) SetHat(Picture(hat->sprIcon));
 }
 
 void CharacterOutfit::Drop(bool& dropped, engine::SpriteRenderer* slot) {
@@ -56,7 +57,7 @@ void CharacterOutfit::Drop(bool& dropped, engine::SpriteRenderer* slot) {
   dropped = true;
   // A slot that shows nothing has nothing to drop.
   if (!slot || !slot->sprite()) return;
-  engine::GameObject* item = fighters::FromPool(TheEnumManager::POOL::drop_item);
+  engine::GameObject* item = TheObjectPoolingManager::Take(TheEnumManager::POOL::drop_item);
   if (!item) {
     slot->sprite(nullptr);
     return;
@@ -65,7 +66,7 @@ void CharacterOutfit::Drop(bool& dropped, engine::SpriteRenderer* slot) {
   const engine::Transform& from = slot->transform();
   engine::Transform& to = item->transform();
   to.SetParent(nullptr, false);
-  auto* drop = item->GetComponent<DropItem>();
+  auto* drop = item->GetComponent<FallingItem>();
   if (drop) drop->SetSprite(slot->sprite());
   if (auto* r = item->GetComponent<engine::SpriteRenderer>()) {
     r->flipX(slot->flipX());

@@ -8,6 +8,33 @@ namespace engine {
 class Sprite;
 class SpriteRenderer;
 }  // namespace engine
+struct WeaponData;
+struct HatData;
+struct ShieldData;
+struct ArmorData;
+
+// What an outfit dresses from: the items given to the combatant it sits on, which answers.
+class OutfitWearer {
+ public:
+  virtual const WeaponData* WornWeapon() const = 0;
+  virtual const HatData* WornHat() const = 0;
+  virtual const ShieldData* WornShield() const = 0;
+  virtual const ArmorData* WornArmor() const = 0;
+
+ protected:
+  ~OutfitWearer() = default;
+};
+
+// The pooled object a dropped item falls as (the pool drop_item's): it shows the slot's
+// picture and is pushed off.
+class FallingItem {
+ public:
+  virtual void SetSprite(engine::Sprite* _spt) = 0;
+  virtual void AddForce() = 0;
+
+ protected:
+  ~FallingItem() = default;
+};
 
 class CharacterOutfit : public engine::Component {
  public:

@@ -4,21 +4,11 @@
 #include "engine/core/object.h"
 #include "flow/held.h"
 
-class LevelResult {
+class LevelResult : public flow::Answered<LevelResult> {
  public:
   virtual int PlayerScore() const = 0;
   virtual bool CheckEnemyAlive() const = 0;
 
-  // The level of the battle; none outside one.
-  static const LevelResult* Current() { return current_.get(); }
-  // Called by the level that answers, from its own creation.
-  static void Current(const LevelResult& level, const engine::Component& owner) {
-    current_ = flow::Held<const LevelResult>(&level, owner);
-  }
-
  protected:
   ~LevelResult() = default;
-
- private:
-  static inline flow::Held<const LevelResult> current_;
 };

@@ -55,7 +55,7 @@ class ArcherTest : public FightersTest {
     FightersTest::SetUp();
     archer = MakePlayer();
     ASSERT_NE(archer, nullptr);
-    archer->m_PlayerInput = &input;
+    archer->m_PlayerInput = flow::Held<PlayerInput>(&input, *archer);
   }
   // A release, as the aiming input posts it; answers whether the archer took it.
   bool Release() {
@@ -151,13 +151,29 @@ TEST_F(ArcherTest, TheSuperArrowSupportHoldsFiveArrowsForItsTime) {
   EXPECT_FALSE(archer->_objEffectSuper);  // its effect went with it
 }
 
+TEST_F(ArcherTest, AnInputWhoseOwnerHasGoneIsNotReadAnyMore) {
+  WalkIn();
+  auto* owner = world().CreateObject("InputOwner")->AddComponent<engine::Component>();
+  PlayerInput owned;
+  owned.fTouchingTime = 2.0f;  // held long enough to charge
+  archer->m_PlayerInput = flow::Held<PlayerInput>(&owned, *owner);
+  world().Destroy(&owner->gameObject());
+  Frames(1);
+  EXPECT_FALSE(archer->m_PlayerInput);
+  EXPECT_EQ(archer->eStatusSpecical, Mode::_normal);  // nothing charged from a gone input
+  // A release then shoots nothing and reads nothing.
+  ASSERT_TRUE(Release());
+  Frames(12);
+  EXPECT_FALSE(archer->_myArrow);
+}
+
 TEST_F(ArcherTest, MoreHealthRestoresTheWholeMaximum) {
   Profile().HAT_N_USE = HAT::hat_3;
   Profile().CURRENT_ARMOR = ARMOR::armor_2;
   world().Destroy(&archer->gameObject());
   Frames(1);
   archer = MakePlayer();
-  archer->m_PlayerInput = &input;
+  archer->m_PlayerInput = flow::Held<PlayerInput>(&input, *archer);
   ASSERT_EQ(archer->iOriginal_hp, 100 + 10 + 120);
   archer->iCurrent_Hp = 12;
   TheEventManager::PostSupportEvent_OnActivedSupport(TheEnumManager::SUPPORT::more_hp);

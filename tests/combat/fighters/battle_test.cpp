@@ -338,7 +338,7 @@ TEST_F(FightersInBattleTest, ADroppedItemIsSeenUntilItLeavesThePicture) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    GameObject* item = fighters::FromPool(POOL::drop_item);
+    GameObject* item = TheObjectPoolingManager::Take(POOL::drop_item);
     ASSERT_NE(item, nullptr);
     engine::Ref<GameObject> ref(item);
     item->GetComponent<DropItem>()->SetSprite(engine::Sprites::Find("Items/hat_1"));

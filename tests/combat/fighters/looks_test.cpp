@@ -106,7 +106,7 @@ TEST_F(FightersTest, TheArcherAimsUpAndDownWithItsWholeUpperBody) {
   Profile().SHIELD_IN_USE = TheEnumManager::SHIELD::shield_5;
   Character* archer = ReadyPlayer();
   PlayerInput input;
-  archer->m_PlayerInput = &input;
+  archer->m_PlayerInput = flow::Held<PlayerInput>(&input, *archer);
   input.isTouching = true;
   auto* cam = engine::Camera::main();
   cam->orthographicSize(1.8f);

@@ -2,6 +2,7 @@
 // and blood; and a miss, stuck in the ground for a while.
 #include "combat/projectiles/arrow_detail.h"
 #include "content/backgrounds/backgrounds.h"
+#include "flow/game_math.h"
 #include "projectile_fixture.h"
 
 using engine::Vec2;
@@ -42,7 +43,7 @@ TEST_F(ProjectileTest, AStuckArrowIsACopyBehindThePartThatRidesAlongAndBleeds) {
   ASSERT_NE(blood, nullptr);
   EXPECT_EQ(blood->transform().parent(), &part->transform());
   EXPECT_TRUE(blood->activeSelf());
-  EXPECT_NEAR(blood->transform().rotation(), content::EffectFacing(-33, 90), 1e-3f);
+  EXPECT_NEAR(blood->transform().rotation(), GameMath::EffectFacing(-33, 90), 1e-3f);
 }
 
 TEST_F(ProjectileTest, AnEnemyArrowThatBlowsOffTheHeadOfItsTargetBleedsLeftwardsOnThePlayer) {
@@ -56,7 +57,7 @@ TEST_F(ProjectileTest, AnEnemyArrowThatBlowsOffTheHeadOfItsTargetBleedsLeftwards
     if (c->gameObject().name() == "effect_blood") blood = &c->gameObject();
   ASSERT_NE(blood, nullptr);
   EXPECT_TRUE(blood->activeSelf());
-  EXPECT_NEAR(blood->transform().rotation(), content::EffectFacing(-33, -90), 1e-3f);
+  EXPECT_NEAR(blood->transform().rotation(), GameMath::EffectFacing(-33, -90), 1e-3f);
   EXPECT_EQ(StuckIn(Child(player_, "head")).size(), 1u);
 }
 
