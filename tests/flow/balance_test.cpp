@@ -1,5 +1,5 @@
 // The balance rules in their pure forms, on a level and a mode handed to them: no profile and
-// no data manager in sight.
+// no data manager in sight; and the battlefield's geometry of effects.
 #include <gtest/gtest.h>
 
 #include <map>
