@@ -32,13 +32,34 @@ Affine Compose(const Affine& m, const Affine& n) {  // m after n
           m.b * n.c + m.d * n.d, m.a * n.tx + m.c * n.ty + m.tx, m.b * n.tx + m.d * n.ty + m.ty};
 }
 
+Affine WorldAffine(const Transform& t);
+
+// The world placements of the last few parents asked for, while no transform anywhere has
+// changed since: the parts of a fighter, placed one after the other, share the levels above.
+struct KeptAffine {
+  const Transform* t = nullptr;
+  uint64_t clock = 0;
+  Affine m;
+};
+KeptAffine kept[8];
+size_t nextKept = 0;
+
+Affine ParentAffine(const Transform& t) {
+  const uint64_t now = Transform::Clock();
+  for (const KeptAffine& k : kept)
+    if (k.t == &t && k.clock == now) return k.m;
+  KeptAffine& k = kept[nextKept++ % std::size(kept)];
+  k = {&t, now, WorldAffine(t)};
+  return k.m;
+}
+
 Affine WorldAffine(const Transform& t) {
   float r = t.localRotation() * kDeg2Rad;
   // Most of a fighter's chain is not turned: cos and sin of (plus or minus) zero are known.
   float cs = r == 0.0f ? 1.0f : std::cos(r), sn = r == 0.0f ? r : std::sin(r);
   Vec2 s = t.localScale(), p = t.localPosition();
   Affine local{cs * s.x, sn * s.x, -sn * s.y, cs * s.y, p.x, p.y};
-  return t.parent() ? Compose(WorldAffine(*t.parent()), local) : local;
+  return t.parent() ? Compose(ParentAffine(*t.parent()), local) : local;
 }
 
 // Box2D's own tolerance for merging polygon points.
@@ -111,6 +132,7 @@ PhysicsSystem::PhysicsSystem() {
   order_.reserve(kRoom);
   crossed_.reserve(kRoom);
   proxies_.reserve(2 * kRoom);
+  boxes_.reserve(2 * kRoom);
   stillPairs_.reserve(kRoom);
   reached_.reserve(kRoom);
   swept_.reserve(kRoom);

@@ -237,7 +237,7 @@ void PhysicsSystem::SweepWithin(int group, F&& pair) {
   const Edge* e = edges_.data();
   for (int i = groupBegin_[group], end = groupBegin_[group + 1]; i < end; ++i)
     for (int k = i + 1; k < end && e[k].lowerX <= e[i].upperX; ++k)
-      if (e[k].lowerY <= e[i].upperY && e[i].lowerY <= e[k].upperY) pair(e[i].proxy, e[k].proxy);
+      if (e[k].lowerY <= e[i].upperY && e[i].lowerY <= e[k].upperY) pair(e[i].box, e[k].box);
 }
 
 template <class F>
@@ -253,11 +253,11 @@ void PhysicsSystem::SweepAcross(int groupA, int groupB, F&& pair) {
   while (i < endA && k < endB) {
     if (e[i].lowerX <= e[k].lowerX) {
       for (int n = k; n < endB && e[n].lowerX <= e[i].upperX; ++n)
-        if (meetY(i, n)) pair(e[i].proxy, e[n].proxy);
+        if (meetY(i, n)) pair(e[i].box, e[n].box);
       ++i;
     } else {
       for (int n = i; n < endA && e[n].lowerX <= e[k].upperX; ++n)
-        if (meetY(n, k)) pair(e[n].proxy, e[k].proxy);
+        if (meetY(n, k)) pair(e[n].box, e[k].box);
       ++k;
     }
   }
@@ -313,10 +313,13 @@ void PhysicsSystem::GatherProxies() {
     }
   }
   proxies_.clear();
+  boxes_.clear();
   auto finite = [](const b2AABB& box) {
     return std::isfinite(box.lowerBound.x) && std::isfinite(box.lowerBound.y) &&
            std::isfinite(box.upperBound.x) && std::isfinite(box.upperBound.y);
   };
+  // Every piece of a body off the movers (or a still one), and the body's box around them all:
+  // the sweeps sort and pass the bodies, and look at the pieces of those whose boxes meet.
   for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
     if (!b->IsEnabled()) continue;  // no proxies in Box2D's tree either
     Rigidbody2D* rb = BodyOf(b);
@@ -324,6 +327,7 @@ void PhysicsSystem::GatherProxies() {
     bool still = b->GetType() != b2_dynamicBody;
     if (!still && mover >= 0) continue;  // a dynamic mover's pieces are its box's business
     bool onStatic = b->GetType() == b2_staticBody;
+    const int first = static_cast<int>(proxies_.size());
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       Collider2D* c = ColliderOf(f);
       if (!c || !finite(f->GetAABB(0))) continue;
@@ -332,10 +336,26 @@ void PhysicsSystem::GatherProxies() {
       p.f = f;
       p.body = b;
       p.mover = mover;
-      p.layer = p.group = c->layer_;
+      p.layer = c->layer_;
       p.still = still;
       p.onStatic = onStatic;
       p.looks = still && c->isTrigger_;
+    }
+    const int count = static_cast<int>(proxies_.size()) - first;
+    if (count == 0) continue;
+    Box& box = boxes_.emplace_back();
+    box.box = proxies_[first].box;
+    box.first = first;
+    box.count = count;
+    box.mover = mover;
+    box.group = proxies_[first].layer;
+    box.still = still;
+    box.onStatic = onStatic;
+    for (int i = first; i < first + count; ++i) {
+      const Proxy& p = proxies_[i];
+      box.box.Combine(p.box);
+      box.looks |= p.looks;
+      if (p.layer != box.group) box.group = kMixedBodies;
     }
   }
   moverMasks_.clear();
@@ -355,25 +375,25 @@ void PhysicsSystem::GatherProxies() {
     moverMasks_.push_back(mask);
     moverLayers_.push_back(layers);
     if (movers_[i].looks && finite(movers_[i].box)) {
-      Proxy& p = proxies_.emplace_back();
-      p.box = movers_[i].box;
-      p.mover = static_cast<int>(i);
-      p.group = mixed ? kMixedMovers : kMoversOn + layer;
+      Box& box = boxes_.emplace_back();
+      box.box = movers_[i].box;
+      box.mover = static_cast<int>(i);
+      box.group = mixed ? kMixedMovers : kMoversOn + layer;
       if (mixed) mixedMask |= mask;
     }
   }
   // By group, then by left edge (the float's bits made to sort as the float does), then by
-  // place in proxies_ (20 bits: far more fixtures than Box2D steps in a frame). The keys are
-  // all different, so any sort puts them in the one order. Most pieces are where they were in
-  // the last step's order, which is taken as the start when the number of pieces holds: then
-  // a few moves put it right.
+  // place in boxes_ (20 bits: far more bodies than Box2D steps in a frame). The keys are all
+  // different, so any sort puts them in the one order. Most boxes are where they were in the
+  // last step's order, which is taken as the start when the number of boxes holds: then a few
+  // moves put it right.
   constexpr uint64_t kIndexBits = 20, kIndexMask = (uint64_t(1) << kIndexBits) - 1;
-  const size_t count = std::min<size_t>(proxies_.size(), kIndexMask + 1);
+  const size_t count = std::min<size_t>(boxes_.size(), kIndexMask + 1);
   auto key = [this](size_t i) {
     uint32_t x;
-    std::memcpy(&x, &proxies_[i].box.lowerBound.x, sizeof x);
+    std::memcpy(&x, &boxes_[i].box.lowerBound.x, sizeof x);
     x = (x & 0x80000000u) ? ~x : x | 0x80000000u;
-    return uint64_t(proxies_[i].group) << (32 + kIndexBits) | uint64_t(x) << kIndexBits | i;
+    return uint64_t(boxes_[i].group) << (32 + kIndexBits) | uint64_t(x) << kIndexBits | i;
   };
   if (keys_.size() == count) {
     for (uint64_t& k : keys_) k = key(k & kIndexMask);
@@ -388,30 +408,45 @@ void PhysicsSystem::GatherProxies() {
   std::fill(std::begin(groupBegin_), std::end(groupBegin_), 0);
   for (uint64_t key : keys_) {
     const int i = static_cast<int>(key & kIndexMask);
-    const Proxy& p = proxies_[i];
+    const Box& b = boxes_[i];
     edges_.push_back(
-        {p.box.lowerBound.x, p.box.upperBound.x, p.box.lowerBound.y, p.box.upperBound.y, i});
-    ++groupBegin_[p.group + 1];
+        {b.box.lowerBound.x, b.box.upperBound.x, b.box.lowerBound.y, b.box.upperBound.y, i});
+    ++groupBegin_[b.group + 1];
   }
   for (int g = 1; g <= kGroups; ++g) groupBegin_[g] += groupBegin_[g - 1];
   stillPairs_.clear();
   reached_.clear();
   auto empty = [this](int g) { return groupBegin_[g] == groupBegin_[g + 1]; };
+  // Two still bodies, one of them with a trigger, not both static: their pieces whose boxes
+  // meet (as b2TestOverlap has it) on layers that collide.
   auto still = [this](int i, int k) {
-    const Proxy& p = proxies_[i];
-    const Proxy& q = proxies_[k];
-    if (p.still && q.still && (p.looks || q.looks) && !(p.onStatic && q.onStatic) &&
-        p.body != q.body)
-      stillPairs_.push_back({i, k});
+    const Box& a = boxes_[i];
+    const Box& b = boxes_[k];
+    if (!a.still || !b.still || !(a.looks || b.looks) || (a.onStatic && b.onStatic)) return;
+    for (int x = a.first; x < a.first + a.count; ++x)
+      for (int y = b.first; y < b.first + b.count; ++y) {
+        const Proxy& p = proxies_[x];
+        const Proxy& q = proxies_[y];
+        if ((p.looks || q.looks) && LayersCollide(p.layer, q.layer) && b2TestOverlap(p.box, q.box))
+          stillPairs_.push_back({x, y});
+      }
   };
-  // A mover's box, and a fixture off every mover on a layer one of its pieces meets.
+  // A mover's box, and the pieces of a body off every mover in it on a layer one of the
+  // mover's pieces meets.
   auto reach = [this](int box, int k) {
-    const Proxy& m = proxies_[box];
-    const Proxy& q = proxies_[k];
-    if (q.mover < 0 && ((moverMasks_[m.mover] >> q.layer) & 1u)) reached_.push_back({m.mover, k});
+    const Box& m = boxes_[box];
+    const Box& b = boxes_[k];
+    if (b.mover >= 0) return;
+    for (int y = b.first; y < b.first + b.count; ++y) {
+      const Proxy& q = proxies_[y];
+      if (((moverMasks_[m.mover] >> q.layer) & 1u) && b2TestOverlap(m.box, q.box))
+        reached_.push_back({m.mover, y});
+    }
   };
-  for (int a = 0; a < kLayerCount; ++a) {
+  for (int a = 0; a <= kMixedBodies; ++a) {
+    if (a == kLayerCount) a = kMixedBodies;  // past the layers, to the bodies of several
     if (empty(a)) continue;
+    const bool mixed = a == kMixedBodies;
     for (int b = a; b < kLayerCount; ++b) {
       if (empty(b) || !LayersCollide(a, b)) continue;
       if (a == b)
@@ -419,9 +454,16 @@ void PhysicsSystem::GatherProxies() {
       else
         SweepAcross(a, b, still);
     }
+    if (mixed) {
+      SweepWithin(a, still);
+      for (int b = 0; b < kLayerCount; ++b)
+        if (!empty(b)) SweepAcross(b, a, still);
+    }
     for (int b = 0; b < kLayerCount; ++b)
-      if (!empty(kMoversOn + b) && LayersCollide(a, b)) SweepAcross(kMoversOn + b, a, reach);
-    if (!empty(kMixedMovers) && ((mixedMask >> a) & 1u)) SweepAcross(kMixedMovers, a, reach);
+      if (!empty(kMoversOn + b) && (mixed || LayersCollide(a, b)))
+        SweepAcross(kMoversOn + b, a, reach);
+    if (!empty(kMixedMovers) && (mixed || ((mixedMask >> a) & 1u)))
+      SweepAcross(kMixedMovers, a, reach);
   }
 }
 

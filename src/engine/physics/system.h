@@ -173,28 +173,36 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   // After a step: every fixture in the world with its box, and each mover's box over the
   // step, sorted by layer and then by their left edges. Sweeps along x between layers that
   // collide find the pairs that may touch, for the kinematic triggers and the movers alike.
-  struct Proxy {
+  struct Proxy {  // a piece of a body off the movers, or of a still one
     b2AABB box;
-    b2Fixture* f = nullptr;  // none for a mover's box
+    b2Fixture* f = nullptr;
     b2Body* body = nullptr;  // f's
-    int mover = -1;          // the mover it belongs to (its box, or a fixture on it)
+    int mover = -1;          // the mover it belongs to, if any
     int layer = 0;           // f's collider's
-    int group = 0;           // f's layer; for a mover's box, the group of its pieces' layers
     bool still = false;      // on a kinematic or static body
     bool onStatic = false;   // ... a static one
     bool looks = false;      // a trigger on a still body, which looks for still partners itself
     bool measured = false;   // tight holds the shape's own box where it stands
     b2AABB tight{};
   };
-  struct Edge {  // a proxy's box in the sorted order
-    float lowerX, upperX, lowerY, upperY;
-    int proxy;
+  struct Box {  // what the sweeps sort: a body's pieces together, or a mover's box
+    b2AABB box;
+    int first = 0, count = 0;  // the body's pieces in proxies_; none for a mover's box
+    int mover = -1;            // the mover it is or belongs to
+    int group = 0;             // its pieces' layer; see below for the others
+    bool still = false, onStatic = false, looks = false;  // as its pieces, looks if one does
   };
-  // Groups of the movers' boxes: those whose pieces are all on one layer by that layer, the
-  // rest together.
+  struct Edge {  // a box in the sorted order
+    float lowerX, upperX, lowerY, upperY;
+    int box;
+  };
+  // Groups of the boxes: a body's by its pieces' layer, or all bodies of pieces on several
+  // layers together; a mover's box by its pieces' layer when they share one, or the rest
+  // together.
   static constexpr int kMoversOn = kLayerCount;
   static constexpr int kMixedMovers = 2 * kLayerCount;
-  static constexpr int kGroups = 2 * kLayerCount + 1;
+  static constexpr int kMixedBodies = 2 * kLayerCount + 1;
+  static constexpr int kGroups = 2 * kLayerCount + 2;
   const b2AABB& Tight(Proxy& p);
   bool Finds(Proxy& p, Proxy& q);
   // Whether two still pieces overlap, answered again from the last step's test while both
@@ -215,6 +223,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   template <class F>
   void SweepAcross(int groupA, int groupB, F&& pair);
   std::vector<Proxy> proxies_;
+  std::vector<Box> boxes_;
   std::vector<uint64_t> keys_;  // group, left edge and proxy, to sort by
   std::vector<Edge> edges_;
   int groupBegin_[kGroups + 1] = {};   // edges_ of group g: [groupBegin_[g], groupBegin_[g+1])
