@@ -19,8 +19,7 @@ class ProjectileListTest : public BattleDriver {
 
 TEST_F(ProjectileListTest, ShotsLeaveTheListWhenTheyEndHoweverTheyEnd) {
   OpenBattle(12, TheEnumManager::GAME_MODE::campain);
-  ASSERT_TRUE(FramesUntil(
-      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  ASSERT_TRUE(UntilTheArcherStands());
   struct Shot {
     const char* what;
     Vec2 at;

@@ -58,6 +58,18 @@ class BattleDriver : public PlatformTest {
     for (int i = 0; i < limit && !done(); ++i) Frames(1);
     return done();
   }
+  // Until the archer has walked in to its stand, where it may shoot (five seconds at most).
+  bool UntilTheArcherStands() {
+    return FramesUntil(
+        [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300);
+  }
+  // After a shot: until its arrow has left the bow and then ended (stuck, fallen or gone), and
+  // the bow is ready again.
+  void UntilTheShotIsDone() {
+    FramesUntil([] { return TheLevel::Instance()->CheckArrowAlive(); }, 30);
+    FramesUntil([] { return !TheLevel::Instance()->CheckArrowAlive(); }, 240);
+    Seconds(0.35f);
+  }
 
   // Taps the first button of a popup that is showing, as a player's finger does.
   bool TapPopupButton(POP_UP popup) {
@@ -160,10 +172,7 @@ class BattleDriver : public PlatformTest {
       if (!head) break;
       ShootAt(*head);
       ++shots;
-      // Until the arrow has left the bow, has landed, and the bow is ready again.
-      FramesUntil([] { return TheLevel::Instance()->CheckArrowAlive(); }, 30);
-      FramesUntil([] { return !TheLevel::Instance()->CheckArrowAlive(); }, 240);
-      Seconds(0.35f);
+      UntilTheShotIsDone();
     }
   }
 

@@ -27,8 +27,7 @@ TEST_F(BattleTest, TheFirstCampaignLevelIsWonByAimedShots) {
   Seconds(1);
   ASSERT_TRUE(TapPopupButton(POP_UP::tutorial));
   EXPECT_FALSE(Showing(POP_UP::tutorial));
-  ASSERT_TRUE(FramesUntil(
-      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  ASSERT_TRUE(UntilTheArcherStands());
   WinByAimedShots(12);
   ASSERT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::victory));
   EXPECT_FALSE(TheLevel::Instance()->CheckEnemyAlive());
@@ -68,8 +67,7 @@ TEST_F(BattleTest, TheFirstCampaignLevelIsWonByAimedShots) {
 TEST_F(BattleTest, TheVictoryWaitsForTheLastArrowStillInTheAir) {
   OpenBattle(1, GAME_MODE::campain);
   ASSERT_TRUE(TapPopupButton(POP_UP::tutorial));
-  ASSERT_TRUE(FramesUntil(
-      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  ASSERT_TRUE(UntilTheArcherStands());
   TheLevel& level = *TheLevel::Instance();
   auto standing = [&] {
     CharacterBase* last = nullptr;
@@ -85,9 +83,7 @@ TEST_F(BattleTest, TheVictoryWaitsForTheLastArrowStillInTheAir) {
     auto head = aim::HeadOf(*first);
     ASSERT_TRUE(head.has_value());
     ShootAt(*head);
-    FramesUntil([&] { return level.CheckArrowAlive(); }, 30);
-    FramesUntil([&] { return !level.CheckArrowAlive(); }, 240);
-    Seconds(0.35f);
+    UntilTheShotIsDone();
   }
   ASSERT_EQ(standing().first, 1);
   CharacterBase* lastOne = standing().second;
@@ -153,8 +149,7 @@ TEST_F(BattleTest, AHeadlessScreenshotShowsTheArtPaintedWhenFirstDrawn) {
 
 TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
   OpenBattle(3, GAME_MODE::campain);
-  ASSERT_TRUE(FramesUntil(
-      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  ASSERT_TRUE(UntilTheArcherStands());
   // The first enemy to arrive shoots, as its kind does, along a curve to the archer's head.
   CharacterBase* enemy = ArrivedEnemy();
   ASSERT_NE(enemy, nullptr);
@@ -201,8 +196,7 @@ class ClashTest : public BattleTest, public ::testing::WithParamInterface<ClashC
 
 TEST_P(ClashTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) {
   OpenBattle(3, GAME_MODE::campain);
-  ASSERT_TRUE(FramesUntil(
-      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  ASSERT_TRUE(UntilTheArcherStands());
   CharacterBase* enemy = ArrivedEnemy();
   ASSERT_NE(enemy, nullptr);
   Character* archer = Character::Instance();

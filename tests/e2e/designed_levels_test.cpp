@@ -7,12 +7,12 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "battle/battle_fixture.h"
 #include "combat/fighters/character.h"
 #include "combat/fighters/enemy_archer.h"
 #include "content/levels/level_arcs.h"
 #include "content/levels/level_design.h"
 #include "engine/render/screenshot.h"
-#include "battle/battle_fixture.h"
 #include "progression/item_data.h"
 
 using namespace engine;

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "combat/fighters/character_base.h"
 #include "battle/battle_fixture.h"
+#include "combat/fighters/character_base.h"
 
 using namespace engine;
 using namespace TheEnumManager;

@@ -47,9 +47,7 @@ class HeadshotTest : public BattleDriver {
     auto head = aim::HeadOf(enemy);
     ASSERT_TRUE(head);
     ShootAt(*head);
-    FramesUntil([] { return TheLevel::Instance()->CheckArrowAlive(); }, 30);
-    FramesUntil([] { return !TheLevel::Instance()->CheckArrowAlive(); }, 240);
-    Seconds(0.35f);
+    UntilTheShotIsDone();
   }
   static int FallingItems() {
     int n = 0;
@@ -62,8 +60,7 @@ class HeadshotTest : public BattleDriver {
 TEST_F(HeadshotTest, AHatTakesItsHitsAndFallsThenTheBareHeadDiesToOneArrow) {
   LevelWithOneArcher(HAT::hat_3);
   OpenBattle(kLevel, TheEnumManager::GAME_MODE::campain);
-  ASSERT_TRUE(FramesUntil(
-      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  ASSERT_TRUE(UntilTheArcherStands());
   Ref<CharacterBase> enemy = TheLevel::Instance()->LIST_ENEMY.at(0);
   ASSERT_TRUE(FramesUntil([&] { return enemy && enemy->gameObject().activeInHierarchy(); }, 600));
   ASSERT_NE(enemy->HAT, nullptr);

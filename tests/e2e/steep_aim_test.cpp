@@ -48,8 +48,7 @@ class SteepAimTest : public BattleDriver {
 
 TEST_F(SteepAimTest, TheFaceShowsPastTheBowArmAtSteepAims) {
   OpenBattle(2, TheEnumManager::GAME_MODE::campain);
-  ASSERT_TRUE(FramesUntil(
-      [] { return Character::Instance() && Character::Instance()->bIntroMovingCompleted; }, 300));
+  ASSERT_TRUE(UntilTheArcherStands());
   Aim(20);
   const int level = FacePixels();
   LetGo();
