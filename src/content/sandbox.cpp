@@ -38,13 +38,8 @@ namespace content {
 using namespace engine;
 
 namespace {
-constexpr float kGravity = 29.4f;  // 9.8 times the arrows' gravity scale of 3
 constexpr float kGroundY = -4.35f;
-constexpr float kMinDrag = 0.2f, kMaxDrag = 7.0f;
 constexpr float kArrowTip = 0.55f;  // from the arrow's middle to its point, along its +y
-constexpr int kDots = 14;
-
-float LaunchSpeed(float drag) { return 5.0f + 4.4f * mathf::Clamp(drag, kMinDrag, kMaxDrag); }
 
 GameObject* MakeSprite(const char* name, const char* sprite, Vec2 pos, int order,
                        Transform* parent = nullptr, Vec2 scale = {1, 1}) {
@@ -171,77 +166,38 @@ class SandboxTarget : public CharacterBase {
   void HandleActiveSupport(TheEnumManager::SUPPORT) override {}
 };
 
-// Press and drag to aim, release to shoot: the drag sets the direction and, by its length,
-// the launch speed, and the dots show the start of the arc. The practice range aims by the
-// drag's direction; it tells the battle's archer through the aiming record the archer reads,
-// and the archer shoots as in battle (held over a second, a charged double shot).
+// Press and drag to aim, release to shoot, as in battle: the battle's aiming input reads the
+// pointer (the pull sets the launch speed, the finger's place in front of the archer the
+// direction) and moves the battle's dots; the archer reads it and shoots on its release, as in
+// battle (held over a second, a charged double shot). A press that no button takes arms it, as
+// the battlefield's touch area does.
 class SandboxArcher : public Component {
  public:
-  Character* archer = nullptr;
+  Ref<Character> archer;
   PlayerInput input;
-  std::vector<Transform*> dots;
+  bool IsShotTouching = false;
 
-  void Start() override { HideDots(); }
+  void OnEnable() override { input.OnEnable(*this, IsShotTouching); }
+  void OnDisable() override { input.OnDisable(*this); }
+  void Start() override { input.Init(); }
 
   void Update() override {
-    Camera* cam = Camera::main();
-    if (!cam || !archer) return;
-    Vec2 pointer = cam->ScreenToWorldPoint(Input::mousePosition());
-    if (Input::GetMouseButtonDown(0) && !Input::pointerConsumed()) {
-      aiming_ = true;
-      down_ = pointer;
-      input.fTouchingTime = 0;
+    if (Input::GetMouseButtonDown(0) && !Input::pointerConsumed()) IsShotTouching = true;
+    Character* c = archer.get();
+    const bool armed = IsShotTouching;
+    const bool ready = c && c->bAllowShot && !c->IsFreezeActived && !c->isDie();
+    input.Update();
+    if (armed && !IsShotTouching) {
+      ShowPower(0, 0);
+      if (ready) Shot();
       return;
     }
-    if (!aiming_) return;
-    drag_ = pointer - down_;
-    Tell();
-    if (Input::GetMouseButton(0)) {
-      input.isTouching = true;
-      input.fTouchingTime += Time::deltaTime();
-      Aim();
-    } else {
-      aiming_ = false;
-      input.isTouching = false;
-      HideDots();
-      if (drag_.Length() >= kMinDrag) Shoot();
-      input.fTouchingTime = 0;
-      ShowPower(0, 0);
-    }
+    if (input.isTouching)
+      ShowPower(mathf::Clamp01(input.fDistance / input._maxDistance),
+                mathf::Clamp01(input.fTouchingTime));
   }
 
  private:
-  Vec2 Direction() const { return drag_.Length() > 1e-4f ? drag_.Normalized() : Vec2{1, 0}; }
-
-  // The archer aims from its root towards the finger: a point far along the drag's direction
-  // gives it the drag's direction; the drag's length is its pull.
-  void Tell() {
-    input.vInputDown = down_;
-    input.vInputUp = archer->CURRENT_POS() + Direction() * 50.0f;
-    input.fDistance = drag_.Length();
-  }
-
-  Vec2 From() const {
-    return archer->m_tranAttackPoint ? archer->m_tranAttackPoint->position()
-                                     : archer->CURRENT_POS();
-  }
-
-  void Aim() {
-    Vec2 dir = Direction();
-    float speed = LaunchSpeed(drag_.Length());
-    Vec2 from = From();
-    for (size_t i = 0; i < dots.size(); ++i) {
-      float t = 0.05f * float(i + 1);
-      dots[i]->position(from + dir * speed * t + Vec2{0, -0.5f * kGravity * t * t});
-    }
-    ShowPower((mathf::Clamp(drag_.Length(), kMinDrag, kMaxDrag) - kMinDrag) / (kMaxDrag - kMinDrag),
-              mathf::Clamp01(input.fTouchingTime));
-  }
-
-  void HideDots() {
-    for (Transform* d : dots) d->position({1000, 1000});
-  }
-
   void ShowPower(float power, float charge) {
     if (auto* scene = World::Get().FindObjectOfType<SandboxScene>()) {
       if (scene->powerFill) scene->powerFill->fillAmount(power);
@@ -249,18 +205,13 @@ class SandboxArcher : public Component {
     }
   }
 
-  void Shoot() {
-    bool ready = archer->bAllowShot && !archer->IsFreezeActived && !archer->isDie();
-    TheEventManager::PostGameEvent_OnPLayerShot();
-    if (!ready) return;
-    Vec2 dir = Direction();
-    float speed = LaunchSpeed(drag_.Length());
-    Trace::Event("arrow_shot", {{"impulse", {dir.x * speed, dir.y * speed}}, {"speed", speed}});
+  // The release the input has just posted, which the ready archer takes.
+  void Shot() {
+    float speed = input.GetShottingForece();
+    Vec2 impulse = input.GetShottingDirection() * speed;
+    Trace::Event("arrow_shot", {{"impulse", {impulse.x, impulse.y}}, {"speed", speed}});
     PlaySound("bow_release");
   }
-
-  bool aiming_ = false;
-  Vec2 down_, drag_;
 };
 
 // Drifts to the right and wraps around.
@@ -349,23 +300,17 @@ void BuildBackground() {
     MakeSprite("Tuft", "Sandbox/tuft", {x, kGroundY - 0.05f}, 11);
 }
 
-void BuildArcher(SandboxArcher*& out) {
+void BuildArcher() {
   GameObject* root = World::Get().Instantiate(*LoadTemplate(fighters::kPlayer));
   root->name("Archer");
   auto* character = root->GetComponent<Character>();
   character->bWalkIn = false;
   // Without the catalogue (a bare practice range) its arrows hurt as the first bow's.
   if (character->DAMAGE == 0) character->DAMAGE = 20;
-  auto* archer = World::Get().CreateObject("SandboxAim")->AddComponent<SandboxArcher>();
-  archer->archer = character;
-  character->m_PlayerInput = flow::Held<PlayerInput>(&archer->input, *archer);
-  for (int i = 0; i < kDots; ++i) {
-    float k = 0.5f - 0.018f * i;
-    GameObject* dot = MakeSprite("AimDot", "dot", {1000, 1000}, 30, nullptr, {k, k});
-    dot->GetComponent<SpriteRenderer>()->color(Color{1, 1, 1, 0.95f - 0.05f * i});
-    archer->dots.push_back(&dot->transform());
-  }
-  out = archer;
+  auto* aim = World::Get().CreateObject("SandboxAim")->AddComponent<SandboxArcher>();
+  aim->archer = character;
+  aim->input.m_DrawTrajectoryPath.objprefabBall = LoadTemplate(projectile::kDot);
+  character->m_PlayerInput = flow::Held<PlayerInput>(&aim->input, *aim);
 }
 
 void BuildTargets() {
@@ -510,8 +455,7 @@ void BuildSandbox() {
   root->AddComponent<SandboxEffects>();
   BuildPools();
   BuildBackground();
-  SandboxArcher* archer = nullptr;
-  BuildArcher(archer);
+  BuildArcher();
   BuildTargets();
   BuildDummy();
   BuildInterface(*scene);

@@ -13,6 +13,8 @@
 #include "content/sandbox.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particles.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/ui.h"
 #include "support/program.h"
 
 using namespace engine;
@@ -20,11 +22,12 @@ using namespace engine;
 std::vector<GameObject*> ShotArrows();
 
 namespace {
-// Drags of the pointer, in world units from the press, that hit each thing.
-constexpr Vec2 kAtTarget{4.03f, 2.12f};
+// Drags of the pointer, in world units from the press, that hit each thing: as in battle, the
+// pull sets the speed and the finger's place in front of the archer the direction.
+constexpr Vec2 kAtTarget{4.03f, 2.27f};
 constexpr Vec2 kAtDummy{3.3f, 1.17f};
 // The archer lets go a tenth of a second after the release, by when the flyer has moved on.
-constexpr Vec2 kAtFlyer{2.46f, 3.65f};
+constexpr Vec2 kAtFlyer{2.2f, 4.55f};
 
 // The arrows stuck in a thing: the copies the battle's arrows leave where they strike.
 std::vector<GameObject*> ArrowsIn(const char* name) {
@@ -119,6 +122,39 @@ TEST_F(SandboxTest, TheArcherIsTheBattlesOwnAndAHeldAimFiresTwo) {
   int flying = 0;
   for (GameObject* a : ShotArrows()) flying += a->name() == "arrow" && a->activeInHierarchy();
   EXPECT_EQ(flying, 2);
+}
+
+TEST_F(SandboxTest, TheAimIsTheBattlesOwnWithItsDots) {
+  Character* archer = Character::Instance();
+  ASSERT_NE(archer, nullptr);
+  ASSERT_TRUE(archer->m_PlayerInput);
+  auto dots = [] {
+    std::vector<Transform*> out;
+    for (auto* sr : World::Get().FindObjectsOfType<SpriteRenderer>())
+      if (sr->sprite() && sr->sprite() == Sprites::Find("Hud/dot")) out.push_back(&sr->transform());
+    return out;
+  };
+  ASSERT_EQ(dots().size(), 5u);  // the battle's row
+  Camera* cam = Camera::main();
+  Vec2 from{500, 450};
+  Vec2 w0 = cam->ScreenToWorldPoint(from);
+  Input::PushPointerMove(from);
+  Input::PushPointerDown(from);
+  Frames(1);
+  Input::PushPointerMove(cam->WorldToScreenPoint(w0 + kAtTarget));
+  Frames(2);
+  PlayerInput& input = *archer->m_PlayerInput;
+  EXPECT_TRUE(input.isTouching);
+  EXPECT_NEAR(input.fDistance, kAtTarget.Length(), 1e-3f);
+  // The row starts at the bow and leaves along the aim.
+  for (Transform* d : dots()) EXPECT_LT(Vec2::Distance(d->position(), archer->LaunchFrom()), 3.0f);
+  EXPECT_GT(Find("PowerFill")->GetComponent<Image>()->fillAmount(), 0.5f);
+  Input::PushPointerUp(cam->WorldToScreenPoint(w0 + kAtTarget));
+  Frames(1);
+  for (Transform* d : dots()) EXPECT_EQ(d->position(), Vec2(1000, 1000));
+  EXPECT_EQ(Find("PowerFill")->GetComponent<Image>()->fillAmount(), 0.0f);
+  Frames(80);
+  EXPECT_EQ(ArrowsIn("Target").size(), 1u);
 }
 
 TEST_F(SandboxTest, TheFlyingTargetsTriggerTakesArrows) {
@@ -287,7 +323,7 @@ TEST_F(SandboxTest, TheProgramPlaysAScriptHeadlessAndWritesItsLastFrame) {
   auto script = dir_ / "shot.txt";
   std::ofstream(script)
       << "# press, drag, release\n20 press 500 450\n"
-         "25 move 560 420\n30 move 650 380\n35 move 707 341\n36 release 707 341\n";
+         "25 move 560 420\n30 move 650 380\n35 move 707 333\n36 release 707 333\n";
   auto trace = dir_ / "trace.jsonl";
   auto png = dir_ / "out.png";
   std::string out;

@@ -258,7 +258,7 @@ TEST_F(WindowTest, DragAndReleaseInARealWindowSticksAnArrowInTheTarget) {
                                 "0.2",       "mousedown", "1", "sleep", "0.2"};
   for (int i = 1; i <= 10; ++i) {
     drag.insert(drag.end(), {"mousemove", "--window", id, std::to_string(500 + 207 * i / 10),
-                             std::to_string(450 - 109 * i / 10), "sleep", "0.05"});
+                             std::to_string(450 - 117 * i / 10), "sleep", "0.05"});
   }
   drag.insert(drag.end(), {"sleep", "0.2", "mouseup", "1"});
   ASSERT_EQ(Xdo(drag), 0) << ReadAll(log_);
@@ -315,7 +315,7 @@ TEST_F(WindowTest, APressThatBringsTheFocusStillShoots) {
     // The focus away to the screen, then back to the window with the drag at once.
     ASSERT_EQ(Xdo({"windowfocus", root, "sleep", "0.5", "windowfocus", id,  "mousemove",
                    "--window",    id,   "500",   "450", "mousedown",   "1", "mousemove",
-                   "--window",    id,   "707",   "341", "mouseup",     "1"}),
+                   "--window",    id,   "707",   "333", "mouseup",     "1"}),
               0);
     for (int w = 0; w < 100 && shots() < i + 1; ++w)
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
