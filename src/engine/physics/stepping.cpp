@@ -138,12 +138,15 @@ void PhysicsSystem::BeginSteps(int steps) {
       rb->goalFresh_ = false;
     }
   }
+  seenAt_ = Transform::Clock();
 }
 
 void PhysicsSystem::Drive(Rigidbody2D& rb, float dt) {
   b2Body* b = rb.body_;
   rb.driven_ = rb.followed_ = rb.leapt_ = false;
-  SeeMove(rb);
+  // Every body was seen where its transform is, and no transform has changed since: nothing
+  // to see again.
+  if (Transform::Clock() != seenAt_) SeeMove(rb);
   if (rb.goalFresh_) {  // moved inside this frame (a fixed update, a contact): by the next step
     rb.followSteps_ = 1;
     rb.goalFresh_ = false;

@@ -53,11 +53,6 @@ bool PhysicsSystem::Finds(Proxy& p, Proxy& q) {
   return Overlap(p, q);
 }
 
-bool PhysicsSystem::Tested::operator<(const Tested& o) const {
-  if (p != o.p) return std::less<const b2Fixture*>()(p, o.p);
-  return std::less<const b2Fixture*>()(q, o.q);
-}
-
 bool PhysicsSystem::Overlap(Proxy& p, Proxy& q) {
   // Kept for pieces that are asleep or static: those that move are tested anew each step.
   const bool keep = !p.body->IsAwake() && !q.body->IsAwake();
@@ -76,11 +71,18 @@ bool PhysicsSystem::Overlap(Proxy& p, Proxy& q) {
     auto same = [](const b2Transform& a, const b2Transform& b) {
       return std::memcmp(&a, &b, sizeof a) == 0;
     };
-    auto at = std::lower_bound(tested_.begin(), tested_.end(), t);
-    if (at != tested_.end() && at->p == t.p && at->q == t.q && at->sp == t.sp && at->sq == t.sq &&
-        at->vp == t.vp && at->vq == t.vq && same(at->xp, t.xp) && same(at->xq, t.xq)) {
-      testing_.push_back(*at);
-      return at->overlap;
+    // The pairs come in the order of the last step, but for a few that come or go: the next
+    // one is looked for a few places on.
+    for (size_t k = nextTested_; k < tested_.size() && k < nextTested_ + 4; ++k) {
+      const Tested& at = tested_[k];
+      if (at.p != t.p || at.q != t.q) continue;
+      nextTested_ = k + 1;
+      if (at.sp == t.sp && at.sq == t.sq && at.vp == t.vp && at.vq == t.vq && same(at.xp, t.xp) &&
+          same(at.xq, t.xq)) {
+        testing_.push_back(at);
+        return at.overlap;
+      }
+      break;
     }
   }
   t.overlap = !Apart(Tight(p), Tight(q)) &&
@@ -94,6 +96,7 @@ void PhysicsSystem::DetectKinematicOverlaps() {
   // must still see kinematic and static colliders, so those overlaps are found here.
   found_.clear();
   testing_.clear();
+  nextTested_ = 0;
   for (auto [i, k] : stillPairs_) {
     Proxy& p = proxies_[i];
     Proxy& q = proxies_[k];
@@ -105,7 +108,6 @@ void PhysicsSystem::DetectKinematicOverlaps() {
     else
       found_.push_back({cq->serial_, cp->serial_, q.f, p.f});
   }
-  std::sort(testing_.begin(), testing_.end());
   tested_.swap(testing_);
   std::sort(found_.begin(), found_.end());
   found_.erase(std::unique(found_.begin(), found_.end()), found_.end());

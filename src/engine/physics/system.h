@@ -214,10 +214,10 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
     uint32_t vp, vq;  // ... and shapes
     b2Transform xp, xq;
     bool overlap;
-    bool operator<(const Tested& o) const;
   };
   bool Overlap(Proxy& p, Proxy& q);
-  std::vector<Tested> tested_, testing_;  // the last step's, sorted; this step's
+  std::vector<Tested> tested_, testing_;  // the last step's, in their order; this step's
+  size_t nextTested_ = 0;                 // where the next one is looked for in tested_
   template <class F>
   void SweepWithin(int group, F&& pair);
   template <class F>
@@ -240,6 +240,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   std::vector<BuiltShape> shapes_;
   std::vector<Collider2D*> scratch_;
   bool dispatching_ = false;
+  uint64_t seenAt_ = 0;  // every body seen where its transform was at this count
 };
 
 }  // namespace engine
