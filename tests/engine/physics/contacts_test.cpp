@@ -314,6 +314,28 @@ TEST_F(PhysicsContactsTest, ScaleChangesReachTheShapes) {
   EXPECT_TRUE(boss->GetComponent<engine::Collider2D>()->OverlapPoint({0.74f, 0.74f}));
 }
 
+TEST_F(PhysicsContactsTest, RestingPiecesFollowAShapeChangedInPlace) {
+  // Both sides asleep or static: whether they overlap is known from the step before, until a
+  // shape changes under an unmoved body. The mark sits in the round boss's box, off its circle.
+  GameObject* boss = world().CreateObject("boss");
+  boss->AddComponent<engine::Rigidbody2D>()->bodyType(BodyType::Kinematic);
+  auto* circle = boss->AddComponent<engine::CircleCollider2D>();
+  circle->radius(0.5f);
+  circle->isTrigger(true);
+  Box("mark", {0.45f, 0.45f}, {0.1f, 0.1f}, false);
+  Log(boss, "boss");
+  Frames(60);
+  ASSERT_TRUE(Body(boss)->IsSleeping());
+  ASSERT_TRUE(j.empty());
+  circle->radius(0.6f);
+  Frames(2);
+  EXPECT_EQ(j, std::vector<std::string>{"boss:trigger-enter:mark"});
+  circle->radius(0.5f);
+  Frames(2);
+  EXPECT_EQ(j, (std::vector<std::string>{"boss:trigger-enter:mark", "boss:trigger-exit:mark"}));
+  EXPECT_TRUE(Body(boss)->IsSleeping());
+}
+
 TEST_F(PhysicsContactsTest, ABodyAddedLaterTakesOverCollidersThatWereStatic) {
   GameObject* crate = world().CreateObject("crate");
   crate->transform().position({0, 2});

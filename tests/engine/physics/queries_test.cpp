@@ -183,6 +183,36 @@ TEST_F(PhysicsQueriesTest, LayerMatrixAppliesToKinematicTriggersToo) {
   EXPECT_EQ(Count("arrow:trigger-enter:part"), 1u);
 }
 
+TEST_F(PhysicsQueriesTest, ABodyWithPiecesOnSeveralLayersMeetsOnTheLayersThatCollide) {
+  // A fighter whose shield (layer 3) is left alone by arrows (layer 8) but whose arm (layer 4)
+  // is not: a resting trigger across both, and fast ones crossing each in one step (arrows
+  // pass through each other).
+  Physics2D::IgnoreLayerCollision(8, 3);
+  Physics2D::IgnoreLayerCollision(8, 8);
+  GameObject* fighter = world().CreateObject("fighter");
+  fighter->AddComponent<engine::Rigidbody2D>()->bodyType(BodyType::Kinematic);
+  GameObject* shield =
+      Box("shield", {-0.5f, 0}, {0.4f, 1}, false, BodyType::Static, false, &fighter->transform());
+  GameObject* arm =
+      Box("arm", {0.5f, 0}, {0.4f, 1}, false, BodyType::Static, false, &fighter->transform());
+  shield->layer(3);
+  arm->layer(4);
+  GameObject* rest = Box("rest", {0, 0}, {2, 0.2f}, true, BodyType::Kinematic, true);
+  GameObject* left = Box("left", {-0.5f, 4}, {0.05f, 0.3f}, true, BodyType::Kinematic, true);
+  GameObject* right = Box("right", {0.5f, 4}, {0.05f, 0.3f}, true, BodyType::Kinematic, true);
+  for (GameObject* o : {rest, left, right}) {
+    o->layer(8);
+    Log(o, o->name());
+  }
+  Frames(2);
+  EXPECT_EQ(j, std::vector<std::string>{"rest:trigger-enter:arm"});
+  j.clear();
+  left->transform().position({-0.5f, -4});
+  right->transform().position({0.5f, -4});
+  Frames(1);
+  EXPECT_EQ(j, (std::vector<std::string>{"right:trigger-enter:arm", "right:trigger-exit:arm"}));
+}
+
 TEST_F(PhysicsQueriesTest, SliversAndSpecksMakeNoShapeAndBreakNothing) {
   struct Case {
     const char* what;
