@@ -6,6 +6,8 @@
 //    turned along their flight and shot again as they land or leave. The two take turns; the
 //    curve of their medians and ratios is printed at the end. Under callgrind
 //    (--instr-atstart=no) only these frames are counted, each run dumped on its own.
+//  - a fingerprint of that battle's contacts and bodies, frame after frame, to see that a change
+//    meant to leave the physics as it was leaves it;
 //  - the heap allocations of that steady frame, headless and drawn at 1920 x 1080 by the
 //    software renderer;
 //  - a whole campaign battle won by scripted shots through the pointer: how many times faster
@@ -135,7 +137,11 @@ class Session {
   bool ok_ = false;
 };
 
-void Frame() { World::Get().Step(kDt); }
+void (*afterFrame)() = nullptr;  // the fingerprint's look at every frame
+void Frame() {
+  World::Get().Step(kDt);
+  if (afterFrame) afterFrame();
+}
 
 bool Won() {
   MainCode_Gameplay* game = MainCode_Gameplay::Instance();
@@ -550,6 +556,66 @@ BENCHMARK(BM_BareBox2D)
     ->Iterations(kFrames)
     ->Repetitions(kRepetitions);
 
+// ---- the heavy battle's fingerprint --------------------------------------------------------
+
+// A hash of every contact delivered (its kind, sides, point, normal and speed) and of every
+// body's place, angle and speeds after every frame, over the heavy battle (40 arrows) and then
+// 10, 40, 100 and 300 arrows kept in the air in turn: a change meant to leave the physics as it
+// was leaves it.
+struct Fingerprint {
+  uint64_t hash = 1469598103934665603ull;  // FNV-1a
+  long contacts = 0;
+  void Mix(const void* data, size_t n) {
+    for (size_t i = 0; i < n; ++i)
+      hash = (hash ^ static_cast<const unsigned char*>(data)[i]) * 1099511628211ull;
+  }
+  template <class T>
+  void Mix(const T& v) {
+    Mix(&v, sizeof v);
+  }
+} fingerprint;
+
+void BM_Fingerprint(benchmark::State& state) {
+  for (auto _ : state) {
+    Session session(state, 1280, 720, kHeavyLevel, kHeavyMode);
+    if (!session.ok() || !session.Load(state)) return;
+    fingerprint = {};
+    PhysicsSystem::Get().tap = [](const PhysicsSystem::Delivered& d) {
+      ++fingerprint.contacts;
+      fingerprint.Mix(d.enter);
+      fingerprint.Mix(d.trigger);
+      for (const Collider2D* c : {d.a, d.b})
+        fingerprint.Mix(c->gameObject().name().data(), c->gameObject().name().size());
+      fingerprint.Mix(d.point);
+      fingerprint.Mix(d.normal);
+      fingerprint.Mix(d.relative);
+    };
+    afterFrame = [] {
+      for (b2Body* b = PhysicsSystem::Get().world().GetBodyList(); b; b = b->GetNext()) {
+        fingerprint.Mix(b->GetPosition());
+        fingerprint.Mix(b->GetAngle());
+        fingerprint.Mix(b->GetLinearVelocity());
+        fingerprint.Mix(b->GetAngularVelocity());
+        fingerprint.Mix(b->IsAwake());
+        fingerprint.Mix(b->IsEnabled());
+        fingerprint.Mix(b->GetType());
+      }
+    };
+    Volleys volleys;
+    bool played = HeavyBattle(state, volleys, kProjectiles);
+    for (int n : kCurve)
+      for (int i = 0; played && i < 600; ++i) {
+        volleys.TopUp(n);
+        Frame();
+      }
+    PhysicsSystem::Get().tap = nullptr;
+    afterFrame = nullptr;
+    if (!played) return;
+    state.counters["contacts"] = double(fingerprint.contacts);
+  }
+}
+BENCHMARK(BM_Fingerprint)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // ---- a whole battle won by scripted shots --------------------------------------------------
 
 // Plays a battle as a player does: taps the tutorial's button, presses, drags and releases the
@@ -789,6 +855,9 @@ int main(int argc, char** argv) {
                 counter("BM_BattleFrame/" + arg, "in_flight"), Median(ours), Median(bare),
                 Median(ours) / Median(bare));
   }
+  if (fingerprint.contacts > 0)
+    std::printf("fingerprint of the heavy battle's contacts and bodies: %016llx (%ld contacts)\n",
+                static_cast<unsigned long long>(fingerprint.hash), fingerprint.contacts);
   for (int n : kCurve) {
     std::string name = "BM_BattleFrame/projectiles:" + std::to_string(n);
     if (!reporter.counters[name].empty())

@@ -81,7 +81,7 @@ void PhysicsSystem::Deliver(const Event& e) {
   Collider2D* a = e.a.lingering();
   Collider2D* b = e.b.lingering();
   if (!a || !b) return;
-  if (tap) tap({e.enter, e.trigger, a->serial_, b->serial_, e.point, e.normal, e.relative});
+  if (tap) tap({e.enter, e.trigger, a, b, e.point, e.normal, e.relative});
   if (e.trigger) {
     if (e.enter) {
       SendTo(*a, [&](Component& c) { c.OnTriggerEnter2D(*b); });

@@ -66,10 +66,11 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void Dispatch();
 
   // Hears every contact as it is delivered, for checks that a change leaves the physics as it
-  // was (the same contacts in the same order); none in the game.
+  // was (the same contacts in the same order: bench_battle's fingerprint); none in the game.
   struct Delivered {
     bool enter, trigger;
-    uint64_t a, b;  // the colliders' serials
+    const Collider2D* a;
+    const Collider2D* b;
     Vec2 point, normal, relative;
   };
   void (*tap)(const Delivered&) = nullptr;
