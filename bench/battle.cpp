@@ -39,27 +39,22 @@
 #include "alloc_count.h"  // every heap allocation, to see that a steady frame makes none
 #include "battle/main_code_gameplay.h"
 #include "battle/the_level.h"
+#include "battle_session.h"
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/projectiles/the_collider.h"
-#include "content/registry.h"
 #include "engine/core/program_state.h"
-#include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/system.h"
-#include "engine/platform/platform.h"
-#include "engine/platform/storage.h"
 #include "engine/render/camera.h"
 #include "engine/render/render.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "medians.h"
-#include "progression/startup.h"
-#include "progression/the_data_manager.h"
 #include "screens/the_ui_manager.h"
 
 using namespace engine;
@@ -90,51 +85,11 @@ std::filesystem::path DataDir() {
 
 // ---- the battle scene -------------------------------------------------------------------
 
-// A fresh program state, a headless platform of that size and the battle scene at a level of a
-// mode, as the command line opens it. Everything goes again when it ends.
-class Session {
+// The battle opened as the command line opens it, this benchmark's data folder.
+class Session : public BattleSession {
  public:
-  Session(benchmark::State& state, int w, int h, int level, GAME_MODE mode, bool drawn = false) {
-    ProgramState::Reset();
-    Paths::dataDir(DataDir());
-    PlatformConfig config;
-    config.headless = true;
-    platform_ = Platform::Open(config);
-    if (!platform_) {
-      state.SkipWithError("no headless platform");
-      return;
-    }
-    platform_->Resize(w, h);
-    Random::Seed(20261224);
-    // The drawn runs draw every frame, as a window does.
-    platform_->graphics().drawsEveryFrame(drawn);
-    content::RegisterAll();
-    if (!progression::StartPersistentManagers()) {
-      state.SkipWithError("the persistent managers did not start");
-      return;
-    }
-    level_ = level;
-    mode_ = mode;
-    ok_ = true;
-  }
-  // Opens the battle (again): the level and mode hold for the run, as --level and --mode.
-  bool Load(benchmark::State& state) {
-    TheDataManager::Instance()->OverrideForRun(level_, mode_);
-    if (!World::Get().LoadSceneNow("Gameplay")) {
-      state.SkipWithError("no Gameplay scene");
-      return false;
-    }
-    return true;
-  }
-  ~Session() { ProgramState::Reset(); }
-  bool ok() const { return ok_; }
-  Graphics& graphics() { return platform_->graphics(); }
-
- private:
-  Platform* platform_ = nullptr;
-  int level_ = 1;
-  GAME_MODE mode_ = GAME_MODE::campain;
-  bool ok_ = false;
+  Session(benchmark::State& state, int w, int h, int level, GAME_MODE mode, bool drawn = false)
+      : BattleSession(state, DataDir(), w, h, level, mode, drawn) {}
 };
 
 void (*afterFrame)() = nullptr;  // the fingerprint's look at every frame
