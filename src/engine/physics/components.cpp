@@ -147,7 +147,11 @@ int Physics2D::OverlapCircleAll(Vec2 center, float radius, std::vector<Collider2
 }
 
 Collider2D* Physics2D::OverlapPoint(Vec2 point, uint32_t layerMask) {
-  static std::vector<Collider2D*> found;
+  static std::vector<Collider2D*> found = [] {
+    std::vector<Collider2D*> room;
+    room.reserve(16);  // a press on a crowd of bodies allocates nothing
+    return room;
+  }();
   found.clear();
   OverlapPointAll(point, found, layerMask);
   // The newest collider wins where several overlap: what was added last lies on top.

@@ -133,6 +133,11 @@ PhysicsSystem::PhysicsSystem() {
   crossed_.reserve(kRoom);
   proxies_.reserve(2 * kRoom);
   boxes_.reserve(2 * kRoom);
+  keys_.reserve(2 * kRoom);
+  edges_.reserve(2 * kRoom);
+  bodies_.reserve(2 * kRoom);
+  colliders_.reserve(4 * kRoom);
+  joints_.reserve(kRoom);
   stillPairs_.reserve(kRoom);
   reached_.reserve(kRoom);
   swept_.reserve(kRoom);
@@ -144,6 +149,7 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 void PhysicsSystem::MakeWorld() {
+  ReserveBox2DMemory();
   world_ = std::make_unique<b2World>(B2(gravity_));
   world_->SetContactListener(this);
   world_->SetContactFilter(this);

@@ -226,6 +226,8 @@ void ParticleSystem::Simulate(float dt) {
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
   particles_.clear();
+  Reserve();  // with the system (a pool's instance goes live as it is made), not at its first
+              // emission
   hasLastOrigin_ = false;
   playing_ = emitting_ = stopPending_ = false;
   if (main.playOnEnable) Restart();

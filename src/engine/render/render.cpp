@@ -725,6 +725,8 @@ Renderer::~Renderer() {
 
 void Renderer::OnEnable() {
   if (listed_) return;
+  // Room for a busy battle's sprites from the first, so that no arrival allocates here.
+  if (all_.capacity() == 0) all_.reserve(2048);
   // Keep creation order so equal sorting orders draw oldest first.
   auto it = std::lower_bound(all_.begin(), all_.end(), this,
                              [](Renderer* a, Renderer* b) { return a->serial_ < b->serial_; });

@@ -13,6 +13,9 @@ namespace engine {
 void TrailRenderer::OnEnable() {
   Renderer::OnEnable();
   Clear();
+  // Room for a long flight's trail made with the trail (a pool's instance goes live as it is
+  // made), not when the first long one is drawn.
+  if (points_.size() < kRoom) points_.resize(kRoom);
 }
 
 void TrailRenderer::PushBack(Point p) {

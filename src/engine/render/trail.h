@@ -39,6 +39,7 @@ class TrailRenderer : public Renderer {
   // The points, oldest first, in a ring that only grows (no allocation in a steady flight).
   Point& At(size_t i) { return points_[(head_ + i) % points_.size()]; }
   void PushBack(Point p);
+  static constexpr size_t kRoom = 32;
   std::vector<Point> points_;
   size_t head_ = 0, count_ = 0;
   float time_ = 0.3f;
