@@ -25,10 +25,27 @@ void TheLevel::Awake() {
   m_tran = &transform();
   LIST_ARROW_IN_GAMEPLAY.clear();
   BusRoom::NewBattle();
-  if (isDefaul)
+  if (isDefaul) {
     CreateLevel();
-  else
+  } else {
     iTOTAL_ENEMY = static_cast<int>(transform().childCount());
+    WakeDesignedEnemies();
+  }
+}
+
+void TheLevel::WakeDesignedEnemies() {
+  // A designed level's enemies wait inactive since they were made: each goes live once now and
+  // is parked again, as a generated level's do, so that what they make when they first go live
+  // is made with the level, not when they come onto the field.
+  BusRoom room;
+  for (auto& ref : LIST_ENEMY)
+    if (CharacterBase* enemy = ref.get()) {
+      engine::GameObject& obj = enemy->gameObject();
+      obj.SetActive(true);
+      room.Note();
+      obj.SetActive(false);
+    }
+  room.Make(kMostOnField + 1);
 }
 
 void TheLevel::OnEnable() {

@@ -66,5 +66,6 @@ class TheLevel : public engine::Component,
 
  private:
   void CreateLevel();
+  void WakeDesignedEnemies();
   engine::Routine IePlay(float _wait);
 };

@@ -73,8 +73,24 @@ void CharacterBase::ReleasePlayerArcher(const CharacterBase* archer) {
   if (playerArcher.lingering() == archer) playerArcher = nullptr;
 }
 
+namespace {
+// Lists a fighter fills mid-battle, kept from one use to the next with room made at start-up,
+// so that an arrival or a death allocates nothing for them: the enemies standing, looked over
+// for a newcomer's place, and a fallen boss's flames.
+template <class T>
+std::vector<T*> WithRoom(size_t n) {
+  std::vector<T*> list;
+  list.reserve(n);
+  return list;
+}
+std::vector<CharacterBase*> g_standing = WithRoom<CharacterBase>(64);
+std::vector<engine::ParticleSystem*> g_flames = WithRoom<engine::ParticleSystem>(16);
+}  // namespace
+
 void CharacterBase::Awake() {
   m_tran = &transform();
+  // Room under the freeze point for what is put there mid-battle (a boss's aura).
+  if (tranFreezePos) tranFreezePos->ReserveChildren(tranFreezePos->childCount() + 2);
   if (!m_AnimationManager) m_AnimationManager = GetComponent<AnimationManager>();
   if (!m_CharacterOutfit) m_CharacterOutfit = GetComponent<CharacterOutfit>();
   if (!_thisItemText) _thisItemText = gameObject().GetComponentInChildren<ItemText>(true);
@@ -387,9 +403,11 @@ void CharacterBase::Die() {
   if (m_AnimationManager) m_AnimationManager->Active(false);
   if (m_TranHP && m_TranHP->parent()) m_TranHP->parent()->gameObject().SetActive(false);
   // A fallen boss burns no more: its aura dies down instead of standing where it stood.
-  if (engine::GameObject* aura = objEffectBoss.get())
-    for (auto* flames : aura->GetComponentsInChildren<engine::ParticleSystem>())
-      flames->Stop(false);
+  if (engine::GameObject* aura = objEffectBoss.get()) {
+    g_flames.clear();
+    aura->GetComponentsInChildren(g_flames);
+    for (engine::ParticleSystem* f : g_flames) f->Stop(false);
+  }
   ResetFreezeSupport();
   SetRagdoll(true);
   TheEventManager::PostEnemy_OnCharacterDie(this);
@@ -460,17 +478,6 @@ float RoomAt(engine::Vec2 p, const std::vector<CharacterBase*>& others) {
   }
   return room;
 }
-
-// The enemies standing, gathered for a newcomer's place: kept from one arrival to the next, so
-// that an arrival allocates nothing for it.
-std::vector<CharacterBase*>& Standing() {
-  static std::vector<CharacterBase*> list = [] {
-    std::vector<CharacterBase*> room;
-    room.reserve(64);
-    return room;
-  }();
-  return list;
-}
 }  // namespace
 
 engine::Vec2 CharacterBase::StartingPlace() {
@@ -478,7 +485,7 @@ engine::Vec2 CharacterBase::StartingPlace() {
   if (design && design->vStartingPos) return *design->vStartingPos;
   // A drawn place clear of the enemies already there, the clearest of a few draws: two on one
   // spot, their grounds inside each other, read as one. (A soldier's place is not drawn.)
-  std::vector<CharacterBase*>& others = Standing();
+  std::vector<CharacterBase*>& others = g_standing;
   engine::World::Get().FindObjectsOfType(others);
   std::erase_if(others, [this](CharacterBase* c) {
     return c == this || c->isDie() || !c->DATA || c->DATA->IsPlayer() ||

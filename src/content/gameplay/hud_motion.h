@@ -23,6 +23,7 @@ class AppearPop : public engine::Component {
   float holdTime = -1.0f;  // below 0: stays
   float fadeTime = 0.35f;
 
+  AppearPop() { graphics_.reserve(8); }  // taken on the first appearance, mid-battle
   void OnEnable() override;
   void Update() override;
 

@@ -32,6 +32,7 @@ constexpr bool kKeepFrames = true;
 #endif
 constexpr std::size_t kFrameStep = 64;
 constexpr std::size_t kFrameSizes = 16;
+constexpr std::size_t kFramesAtOnce = 8;
 struct KeptFrame {
   KeptFrame* next;
 };
@@ -43,11 +44,19 @@ std::size_t SizeClass(std::size_t size) { return (size + kFrameStep - 1) / kFram
 void* Routine::promise_type::operator new(std::size_t size) {
   std::size_t c = SizeClass(size);
   if (!kKeepFrames || c == 0 || c > kFrameSizes) return ::operator new(size);
-  if (KeptFrame* f = g_kept[c - 1]) {
-    g_kept[c - 1] = f->next;
-    return f;
+  if (!g_kept[c - 1]) {
+    // A size's frames come several at a time, kept for good: a shot of five arrows at once
+    // (five routines) allocates once, and only when more are running than ever before.
+    char* batch = static_cast<char*>(::operator new(c* kFrameStep* kFramesAtOnce));
+    for (std::size_t i = 0; i < kFramesAtOnce; ++i) {
+      auto* f = reinterpret_cast<KeptFrame*>(batch + i * c * kFrameStep);
+      f->next = g_kept[c - 1];
+      g_kept[c - 1] = f;
+    }
   }
-  return ::operator new(c* kFrameStep);
+  KeptFrame* f = g_kept[c - 1];
+  g_kept[c - 1] = f->next;
+  return f;
 }
 
 void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {

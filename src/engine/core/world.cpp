@@ -11,11 +11,15 @@
 namespace engine {
 
 World::World() {
-  // Room made at the start for the walks of deep trees with many children and for a big
-  // object's destruction, so that switching fighters on and off and their deaths allocate
-  // nothing later.
+  // Room made at the start for the walks of deep trees with many children, for a big object's
+  // destruction and for what a busy battle destroys at once or later (a fallen enemy, its
+  // ground, its dropped hat), so that fighters coming and going allocate nothing here.
   for (int depth = 0; depth < 16; ++depth) childLists_.emplace_back().reserve(32);
   doomed_.reserve(256);
+  removals_.reserve(64);
+  removalRoots_.reserve(64);
+  delayedDestroys_.reserve(64);
+  dueDestroys_.reserve(64);
 }
 
 World& World::Get() {
