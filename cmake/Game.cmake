@@ -17,8 +17,11 @@ if(ARROWDUEL_SAVE_KEY MATCHES "[\"\\\\]")
 endif()
 target_compile_definitions(arrowduel_game PRIVATE ARROWDUEL_SAVE_KEY="${ARROWDUEL_SAVE_KEY}")
 
-# libFuzzer targets of the ad layer (clang only; scripts/test.d/fuzz.sh builds them).
+# libFuzzer targets of the ad layer (clang only; scripts/test.d/fuzz.sh builds them in the
+# sanitizer build). The libraries they reach carry libFuzzer's coverage marks.
 option(ARROWDUEL_FUZZ "Build the libFuzzer targets in fuzz/" OFF)
 if(ARROWDUEL_FUZZ)
+  target_compile_options(arrowduel_engine PRIVATE -fsanitize=fuzzer-no-link)
+  target_compile_options(arrowduel_zeq PRIVATE -fsanitize=fuzzer-no-link)
   add_subdirectory(fuzz)
 endif()

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "support/program.h"
+#include "support/sanitizer.h"
 
 namespace {
 using testsupport::Outcome;
@@ -164,7 +165,7 @@ bool WaitForTheFirstScene(const std::filesystem::path& trace) {
 // A file that reads on and on (a device): a memory limit keeps the old way of reading it
 // from eating the machine. Sanitizer builds reserve too much address space for one.
 std::string Bounded(const std::string& args) {
-#if defined(__SANITIZE_ADDRESS__)
+#if ARROWDUEL_ASAN
   const char* limit = "";
 #else
   const char* limit = "ulimit -v 3000000; ";

@@ -177,7 +177,7 @@ void Meadow(Layers& L) {
       RoundTree(L.mid,
                 {x, Waves(x, -3.3f, 0.5f, 0.45f, 2.5f) +
                         1.4f * std::exp(-(x - 4.5f) * (x - 4.5f) / 9.0f) - 0.05f},
-                1.2f, Hex(0x4a9a3a), Hex(0x7a5030), uint32_t(x * 10 + 100));
+                1.2f, Hex(0x4a9a3a), Hex(0x7a5030), uint32_t(int(x * 10 + 100)));
   Ground(L.near,
          {Hex(0x6cc04a), Hex(0x3e8a34), Hex(0x9a6a3e), Hex(0x5a3a24), Hex(0x9a8a7a), Hex(0x5ab040)},
          31);

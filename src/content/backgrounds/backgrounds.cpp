@@ -10,7 +10,6 @@
 
 namespace content {
 using namespace engine;
-namespace art = content::art;
 
 namespace {
 

@@ -309,7 +309,8 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
       taps[size_t(t)] = row(tap.index);
       weights[size_t(t)] = tap.weight;
     }
-    uint32_t* out = &px_[size_t(dy) * w_ + to.x];
+    // The row's start, indexed from the copy's left edge, which may lie left of the image.
+    uint32_t* out = px_.data() + size_t(dy) * w_;
     for (int x = x0; x < x1; ++x) {
       float r = 0, g = 0, b = 0, a = 0;
       for (int t = 0; t < n; ++t) {
@@ -323,7 +324,7 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
       uint32_t px = 0;
       if (a > 0.5f)
         px = RoundByte(a) << 24 | RoundByte(r / a) << 16 | RoundByte(g / a) << 8 | RoundByte(b / a);
-      out[x] = px;
+      out[to.x + x] = px;
     }
   }
 }

@@ -6,8 +6,9 @@
 #include "engine/platform/platform.h"
 #include "engine/platform/services.h"
 #include "engine/world_fixture.h"
+#include "support/sanitizer.h"
 
-#if defined(__SANITIZE_ADDRESS__)
+#if ARROWDUEL_ASAN
 #include <sanitizer/lsan_interface.h>
 // The system's window and GL libraries keep a few allocations until exit; they are not ours.
 #define IGNORE_SYSTEM_LEAKS __lsan::ScopedDisabler systemLeaks
