@@ -118,7 +118,7 @@ class PhysicsSystem : public System, b2ContactListener, b2ContactFilter, b2Destr
   void DestroyJoint(HingeJoint2D& j);
   void MakeWorld();
   void ResetIfEmpty();
-  // box2d_memory.cpp: the memory Box2D's worlds grow into, reserved ahead.
+  // box2d_hooks.cpp: the memory Box2D's worlds grow into, reserved ahead.
   static void ReserveBox2DMemory();
 
   // stepping.cpp: Box2D's step with the transforms on either side of it, and its listeners

@@ -1,11 +1,16 @@
-// Box2D's own memory: the chunks of its block allocator (bodies, fixtures, contacts), the
-// arrays of its broad phase (tree nodes, moved proxies, pairs). Box2D grows these as a world
-// first holds more than ever before, as a battle's field fills up; here they come from blocks
-// of a power-of-two size, kept for reuse and cut from slabs reserved ahead, so that growing
-// allocates nothing mid-battle. Box2D asks through b2Alloc_Default and b2Free_Default, which
-// this program defines in place of the library's own. What Box2D does with the memory is
-// unchanged (the same proxies, pairs and contacts in the same order).
+// What the program gives Box2D in place of the library's own, through the functions Box2D
+// calls for them (the program's definitions are the ones found):
+//  - its memory: the chunks of its block allocator (bodies, fixtures, contacts) and the arrays
+//    of its broad phase (tree nodes, moved proxies, pairs). Box2D grows these as a world first
+//    holds more than ever before, as a battle's field fills up; here they come from blocks of
+//    a power-of-two size, kept for reuse and cut from slabs reserved ahead, so that growing
+//    allocates nothing mid-battle. What Box2D does with the memory is unchanged (the same
+//    proxies, pairs and contacts in the same order).
+//  - the clock of its step's profile, which nothing here reads: Box2D reads the time of day
+//    some ten times a step and three more for each island of moving bodies (an arrow in the air
+//    is one), about a quarter of a busy battle's time on its own.
 #include <box2d/b2_settings.h>
+#include <box2d/b2_timer.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -99,6 +104,10 @@ void b2Free_Default(void* mem) {
   f->next = k.free[c];
   k.free[c] = f;
 }
+
+b2Timer::b2Timer() : m_start_sec(0), m_start_usec(0) {}
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const { return 0.0f; }
 
 namespace engine {
 
