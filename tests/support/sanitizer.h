@@ -1,12 +1,3 @@
 #pragma once
-// ARROWDUEL_ASAN is 1 in an AddressSanitizer build, by gcc's sign or clang's.
-#if defined(__SANITIZE_ADDRESS__)
-#define ARROWDUEL_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define ARROWDUEL_ASAN 1
-#endif
-#endif
-#ifndef ARROWDUEL_ASAN
-#define ARROWDUEL_ASAN 0
-#endif
+// Tests that behave differently in an AddressSanitizer build read the engine's sign of it.
+#include "engine/core/sanitizer.h"

@@ -1,5 +1,6 @@
 #include "engine/core/routine.h"
 
+#include "engine/core/sanitizer.h"
 #include "engine/core/time.h"
 
 namespace engine {
@@ -19,17 +20,7 @@ constexpr double kTimeEpsilon = 1e-6;
 
 // Sizes in steps of 64 bytes up to 1 KiB; larger frames come and go as they are. The sanitizer
 // build sees every frame come and go, so that a use after the end is still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKeepFrames = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKeepFrames = false;
-#else
-constexpr bool kKeepFrames = true;
-#endif
-#else
-constexpr bool kKeepFrames = true;
-#endif
+constexpr bool kKeepFrames = !ARROWDUEL_ASAN;
 constexpr std::size_t kFrameStep = 64;
 constexpr std::size_t kFrameSizes = 16;
 constexpr std::size_t kFramesAtOnce = 8;

@@ -16,22 +16,13 @@
 #include <cstdint>
 #include <cstdlib>
 
+#include "engine/core/sanitizer.h"
 #include "engine/physics/system.h"
 
 namespace {
 
 // The sanitizer build watches each of Box2D's blocks come and go by itself.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kKept = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kKept = false;
-#else
-constexpr bool kKept = true;
-#endif
-#else
-constexpr bool kKept = true;
-#endif
+constexpr bool kKept = !ARROWDUEL_ASAN;
 
 constexpr size_t kSlab = size_t(1) << 20;  // a busy battle's world holds about a third of it
 constexpr int kSmallest = 6;               // 64 bytes
