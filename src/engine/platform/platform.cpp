@@ -272,7 +272,7 @@ bool Platform::MakeHeadlessTarget(int w, int h) {
     return false;
   }
   rendererName_ = "software";
-  graphics_ = std::make_unique<Graphics>(renderer_);
+  graphics_ = std::make_unique<Graphics>(renderer_, surface_);
   graphics_->drawsEveryFrame(everyFrame);
   Graphics::current(graphics_.get());
   Screen::Set(surface_->w, surface_->h);

@@ -38,8 +38,9 @@ SDL_Texture* ImageCache::Find(const Key& key) {
 
 SDL_Texture* ImageCache::Add(const Key& key, const Bitmap& image) {
   if (image.width() <= 0 || image.height() <= 0) return nullptr;
+  // Streaming: the software renderer's own loops read its pixels (Graphics::CopyTinted).
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, image.width(), image.height());
+                                       SDL_TEXTUREACCESS_STREAMING, image.width(), image.height());
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, image.data(), image.width() * 4);
   SDL_SetTextureBlendMode(tex, image.Opaque() ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

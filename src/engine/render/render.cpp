@@ -97,6 +97,9 @@ struct Slices {
   }
 };
 
+// About 3 ms of scaling a frame.
+constexpr long kBudget = 512 * 1024;
+
 // An image bigger than this many screens is scaled as it is drawn rather than kept.
 constexpr long kMaxScreensCached = 2;
 bool Cacheable(int w, int h) {
@@ -117,7 +120,8 @@ uint64_t HashMix(uint64_t h, float v) {
   return HashMix(h, uint64_t(bits));
 }
 
-Graphics::Graphics(SDL_Renderer* r) : renderer_(r), generation_(nextGeneration_++), images_(r) {
+Graphics::Graphics(SDL_Renderer* r, SDL_Surface* frame)
+    : renderer_(r), generation_(nextGeneration_++), images_(r), frame_(frame) {
   SDL_RendererInfo info;
   if (r && SDL_GetRendererInfo(r, &info) == 0)
     software_ =
@@ -146,8 +150,9 @@ SDL_Texture* Graphics::TextureOf(const Sprite& s) {
   if (sprite.texture_ && sprite.generation_ == generation_) return sprite.texture_;
   const Bitmap& bmp = sprite.bitmap();
   if (bmp.width() <= 0 || bmp.height() <= 0) return nullptr;
+  // Streaming: the software renderer's own loops read its pixels (CopyTinted).
   SDL_Texture* tex = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_STATIC, bmp.width(), bmp.height());
+                                       SDL_TEXTUREACCESS_STREAMING, bmp.width(), bmp.height());
   if (!tex) return nullptr;
   SDL_UpdateTexture(tex, nullptr, bmp.data(), bmp.width() * 4);
   // Opaque images (the sky, plain fills) are copied without blending: much cheaper in the
@@ -176,6 +181,13 @@ void Graphics::DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRec
                         bool flipX, bool flipY) {
   if (dst.w <= 0 || dst.h <= 0) return;
   Rgba8 k = ToRgba8(color);
+  if (!src && !flipX && !flipY && (k.r & k.g & k.b & k.a) != 255) {
+    // A tinted copy one to one (text): SDL places it at the whole pixels of its corner.
+    int w = 0, h = 0;
+    if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) == 0 && w == int(dst.w) &&
+        h == int(dst.h) && CopyTinted(tex, int(dst.x), int(dst.y), k))
+      return;
+  }
   SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(tex, k.a);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -200,6 +212,7 @@ void Graphics::CopyWhole(SDL_Texture* tex, int x, int y, Color color) {
   int w = 0, h = 0;
   if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return;
   Rgba8 k = ToRgba8(color);
+  if ((k.r & k.g & k.b & k.a) != 255 && CopyTinted(tex, x, y, k)) return;
   SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(tex, k.a);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -224,26 +237,17 @@ void Graphics::DrawSprite(const Sprite& sprite, const ScreenRect& dst, Color col
   if (software_ && resizing && !images_.Find(key) &&
       DrawResizing(sprite, *ui, key.variant, dst, color))
     return;
-  if (!software_ ||
-      (!asIs && (!Cacheable(px.w, px.h) ||
-                 (!images_.Find(key) && (resizing || !MayMake(long(px.w) * long(px.h))))))) {
-    if (SDL_Texture* tex = TextureOf(sprite)) DrawRect(tex, nullptr, dst, color, flipX, flipY);
+  Recipe recipe{&sprite, px.w, px.h, flipX, flipY};
+  if (!software_ || (!asIs && !Cacheable(px.w, px.h))) {
+    DrawScaled(recipe, px.x, px.y, dst, color);
     return;
   }
   if (px.w <= 0 || px.h <= 0) return;
-  SDL_Texture* tex = nullptr;
   if (asIs) {
-    tex = TextureOf(sprite);
-  } else {
-    tex = images_.Find(key);
-    if (!tex) {
-      Bitmap image(px.w, px.h);
-      image.CopyScaled(bmp, {0, 0, bmp.width(), bmp.height()}, {0, 0, px.w, px.h}, flipX, flipY);
-      tex = images_.Add(key, image);
-      if (tex && ui) *ui = MadeAt(*ui, px.w, px.h, key.variant);
-    }
+    if (SDL_Texture* tex = TextureOf(sprite)) CopyWhole(tex, px.x, px.y, color);
+    return;
   }
-  if (tex) CopyWhole(tex, px.x, px.y, color);
+  DrawMade(key, recipe, px.x, px.y, dst, color, ui, resizing);
 }
 
 void Graphics::DrawSpriteQuad(const Sprite& sprite, const Vec2 c[4], Color color, bool flipX,
@@ -362,23 +366,6 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
   int w = x1 - x0, h = y1 - y0;
   constexpr int kMaxSide = 2048;
   if (w > kMaxSide || h > kMaxSide) return false;
-  if (!scratch_ || w > scratchW_ || h > scratchH_) {
-    int sw = std::max({w, scratchW_, 256}), sh = std::max({h, scratchH_, 256});
-    SDL_Texture* tex =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
-    if (!tex) return false;
-    if (scratch_) SDL_DestroyTexture(scratch_);
-    scratch_ = tex;
-    scratchW_ = sw;
-    scratchH_ = sh;
-    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
-  }
-  // Locking waits for the draws queued from the scratch before: it is reused at once.
-  SDL_Rect area{0, 0, w, h};
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(scratch_, &area, &pixels, &pitch) != 0) return false;
-
   // Texel coordinates (x right, y down from the image's top) of a screen point p:
   // p - c[0] = u ex + v ey, u along the bottom edge and v up the left one.
   const float lenX = std::hypot(ex.x, ex.y), lenY = std::hypot(ey.x, ey.y);
@@ -405,11 +392,12 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
   const uint32_t* src = from->data();
   int iw = from->width(), ih = from->height();
   constexpr float kFixed = 65536.0f;
-  for (int j = 0; j < h; ++j) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) + j * pitch);
+  // Row j of the box, pixels [lo, hi) of it at most: the pixels [i0, i1) that the sprite (and
+  // a margin) covers there, each written to out[i - i0]; the rest are clear.
+  auto mapRow = [&](int j, int lo, int hi, int& i0, int& i1, uint32_t* out) {
     float px0 = float(x0) + 0.5f - c[0].x, py = float(y0 + j) + 0.5f - c[0].y;
     float u0 = px0 * ux + py * uy, v0 = px0 * vx + py * vy;
-    // The pixels of the row that the sprite (and a margin) covers: u and v are linear along it.
+    // u and v are linear along the row.
     float first = 0.0f, last = float(w - 1);
     auto within = [&](float start, float step, float lo, float hi) {
       if (std::fabs(step) < 1e-12f) {
@@ -423,18 +411,18 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
     };
     within(u0, ux, -marginU, 1.0f + marginU);
     within(v0, vx, -marginV, 1.0f + marginV);
-    int i0 = last < first ? w : int(first), i1 = last < first ? w : int(last) + 1;
-    std::fill(row, row + i0, 0u);
-    std::fill(row + i1, row + w, 0u);
+    int covered0 = last < first ? w : int(first), covered1 = last < first ? w : int(last) + 1;
+    i0 = std::max(covered0, lo);
+    i1 = std::max(i0, std::min(covered1, hi));
     if (n == 1) {
-      // One sample a pixel, stepped in fixed point along the row.
-      float u = u0 + float(i0) * ux, v = v0 + float(i0) * vx;
-      int fx = int(std::floor((tx0 + u * sx - 0.5f) * kFixed));
-      int fy = int(std::floor((ty0 + v * sy - 0.5f) * kFixed));
+      // One sample a pixel, stepped in fixed point along the row from the covered start.
+      float u = u0 + float(covered0) * ux, v = v0 + float(covered0) * vx;
       int dx = int(std::lround(ux * sx * kFixed)), dy = int(std::lround(vx * sy * kFixed));
+      int fx = int(std::floor((tx0 + u * sx - 0.5f) * kFixed)) + (i0 - covered0) * dx;
+      int fy = int(std::floor((ty0 + v * sy - 0.5f) * kFixed)) + (i0 - covered0) * dy;
       for (int i = i0; i < i1; ++i, fx += dx, fy += dy)
-        row[i] = SampleBilinear(src, iw, ih, fx, fy);
-      continue;
+        out[i - i0] = SampleBilinear(src, iw, ih, fx, fy);
+      return;
     }
     for (int i = i0; i < i1; ++i) {
       float px = px0 + float(i);
@@ -447,12 +435,56 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
           float tx = tx0 + su * sx - 0.5f, ty = ty0 + sv * sy - 0.5f;
           AddBilinear(src, iw, ih, int(std::floor(tx * kFixed)), int(std::floor(ty * kFixed)), acc);
         }
-      row[i] = Straight(acc, n * n);
+      out[i - i0] = Straight(acc, n * n);
     }
-  }
-  SDL_UnlockTexture(scratch_);
+  };
 
   Rgba8 k = ToRgba8(color);
+  blit::Frame f;
+  if (WritableFrame(f)) {
+    // Straight onto the frame, blended as SDL blends a copy, inside the clip.
+    if (mappedRow_.size() < size_t(w)) mappedRow_.resize(size_t(w));
+    bool white = (k.r & k.g & k.b & k.a) == 255;
+    int lo = std::max(0, f.clipX0 - x0), hi = std::min(w, f.clipX1 - x0);
+    for (int j = std::max(0, f.clipY0 - y0); j < std::min(h, f.clipY1 - y0); ++j) {
+      int i0 = 0, i1 = 0;
+      mapRow(j, lo, hi, i0, i1, mappedRow_.data());
+      if (i1 <= i0) continue;
+      uint32_t* row = f.pixels + size_t(y0 + j) * size_t(f.pitch) + x0;
+      if (white)
+        blit::BlendRow(row + i0, mappedRow_.data(), i1 - i0);
+      else
+        blit::CopyTinted(f, x0 + i0, y0 + j, mappedRow_.data(), w, i1 - i0, 1, {k.r, k.g, k.b, k.a},
+                         true);
+    }
+    return true;
+  }
+  if (!scratch_ || w > scratchW_ || h > scratchH_) {
+    int sw = std::max({w, scratchW_, 256}), sh = std::max({h, scratchH_, 256});
+    SDL_Texture* tex =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, sw, sh);
+    if (!tex) return false;
+    if (scratch_) SDL_DestroyTexture(scratch_);
+    scratch_ = tex;
+    scratchW_ = sw;
+    scratchH_ = sh;
+    SDL_SetTextureBlendMode(scratch_, SDL_BLENDMODE_BLEND);
+  }
+  // Locking waits for the draws queued from the scratch before: it is reused at once.
+  SDL_Rect area{0, 0, w, h};
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(scratch_, &area, &pixels, &pitch) != 0) return false;
+  for (int j = 0; j < h; ++j) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(pixels) + j * pitch);
+    int i0 = 0, i1 = 0;
+    mapRow(j, 0, w, i0, i1, row + 0);
+    // The mapped pixels went to the row's start: move them to their place, clear the rest.
+    std::copy_backward(row, row + (i1 - i0), row + i1);
+    std::fill(row, row + i0, 0u);
+    std::fill(row + i1, row + w, 0u);
+  }
+  SDL_UnlockTexture(scratch_);
   SDL_SetTextureColorMod(scratch_, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(scratch_, k.a);
   SDL_Rect d{x0, y0, w, h};
@@ -475,44 +507,129 @@ void Graphics::DrawSliced(const Sprite& sprite, const ScreenRect& dst, float bor
                           Color color, DrawnSizes* ui) {
   IntRect px = Pixels(dst);
   if (px.w <= 0 || px.h <= 0) return;
-  Slices slices(sprite, px.w, px.h, borderScale);
   Sprite::Border b = sprite.border();
   uint64_t variant =
       HashMix(HashMix(HashMix(HashMix(HashMix(7, b.left), b.bottom), b.right), b.top), borderScale);
   ImageCache::Key key{sprite.serial(), px.w, px.h, variant};
+  ScreenRect at{float(px.x), float(px.y), float(px.w), float(px.h)};
   bool resizing = ui && Resizing(*ui, px.w, px.h);
-  if (software_ && resizing && !images_.Find(key) &&
-      DrawResizing(sprite, *ui, variant,
-                   ScreenRect{float(px.x), float(px.y), float(px.w), float(px.h)}, color))
+  if (software_ && resizing && !images_.Find(key) && DrawResizing(sprite, *ui, variant, at, color))
     return;
-  if (!software_ || !Cacheable(px.w, px.h) ||
-      (!images_.Find(key) && (resizing || !MayMake(long(px.w) * long(px.h))))) {
-    SDL_Texture* tex = TextureOf(sprite);
-    if (!tex) return;
-    slices.Each([&](const ScreenRect& src, const IntRect& d) {
-      DrawRect(tex, &src, ScreenRect{float(px.x + d.x), float(px.y + d.y), float(d.w), float(d.h)},
-               color);
-    });
+  Recipe recipe{&sprite, px.w, px.h, false, false, true, borderScale};
+  if (!software_ || !Cacheable(px.w, px.h)) {
+    DrawScaled(recipe, px.x, px.y, at, color);
     return;
   }
-  SDL_Texture* tex = images_.Find(key);
-  if (!tex) {
-    Bitmap image(px.w, px.h);
-    slices.Each([&](const ScreenRect& src, const IntRect& d) {
-      Bitmap::Rect from{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
-                        int(std::lround(src.h))};
-      image.CopyScaled(sprite.bitmap(), from, {d.x, d.y, d.w, d.h});
-    });
-    tex = images_.Add(key, image);
-    if (tex && ui) *ui = MadeAt(*ui, px.w, px.h, variant);
-  }
-  if (tex) CopyWhole(tex, px.x, px.y, color);
+  DrawMade(key, recipe, px.x, px.y, at, color, ui, resizing);
 }
 
-namespace {
-// About 3 ms of scaling a frame.
-constexpr long kBudget = 512 * 1024;
-}  // namespace
+void Graphics::PaintRows(const Recipe& r, Bitmap& image, int first, int end) {
+  const Bitmap& bmp = r.sprite->bitmap();
+  if (!r.sliced) {
+    image.CopyScaled(bmp, {0, 0, bmp.width(), bmp.height()}, {0, 0, r.w, r.h}, r.flipX, r.flipY,
+                     first, end);
+    return;
+  }
+  Slices(*r.sprite, r.w, r.h, r.borderScale).Each([&](const ScreenRect& src, const IntRect& d) {
+    Bitmap::Rect from{int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
+                      int(std::lround(src.h))};
+    image.CopyScaled(bmp, from, {d.x, d.y, d.w, d.h}, false, false, first - d.y, end - d.y);
+  });
+}
+
+void Graphics::DrawMade(const ImageCache::Key& key, const Recipe& recipe, int x, int y,
+                        const ScreenRect& dst, Color color, DrawnSizes* ui, bool resizing) {
+  SDL_Texture* tex = images_.Find(key);
+  if (!tex) {
+    long pixels = long(recipe.w) * long(recipe.h);
+    if (!resizing && InBands(pixels)) {
+      AskInBands(key, recipe);
+      DrawStandIn(recipe, x, y, dst, color);
+      return;
+    }
+    if (resizing || !MayMake(pixels)) {
+      DrawStandIn(recipe, x, y, dst, color);
+      return;
+    }
+    Bitmap image(recipe.w, recipe.h);
+    PaintRows(recipe, image, 0, recipe.h);
+    tex = images_.Add(key, image);
+    if (!tex) return;
+  }
+  if (ui && !resizing) *ui = MadeAt(*ui, recipe.w, recipe.h, key.variant);
+  CopyWhole(tex, x, y, color);
+}
+
+bool Graphics::InBands(long pixels) const {
+  return drawsEveryFrame_ && !preparing_ && pixels > kBudget;
+}
+
+void Graphics::AskInBands(const ImageCache::Key& key, const Recipe& recipe) {
+  if (!(making_.key == key)) {
+    bool busy =
+        making_.asked >= framesDrawn_ - 1 && (making_.rows > 0 || making_.asked == framesDrawn_);
+    if (busy) return;  // another's turn
+    making_.key = key;
+    making_.image = Bitmap(recipe.w, recipe.h);
+    making_.rows = 0;
+  }
+  making_.recipe = recipe;
+  making_.asked = framesDrawn_;
+}
+
+void Graphics::ContinueMaking() {
+  if (making_.asked != framesDrawn_ || !making_.recipe.sprite) return;
+  const Recipe& r = making_.recipe;
+  // The frame's budget went to the smaller images first; a band takes at least a quarter.
+  long room = std::max(kBudget / 4, kBudget - madeThisFrame_);
+  int end = int(std::min<long>(r.h, making_.rows + std::max<long>(1, room / r.w)));
+  PaintRows(r, making_.image, making_.rows, end);
+  madeThisFrame_ += long(end - making_.rows) * long(r.w);
+  making_.rows = end;
+  if (end < r.h) return;
+  images_.Add(making_.key, making_.image);
+  making_ = Making{};
+}
+
+void Graphics::DrawStandIn(const Recipe& r, int x, int y, const ScreenRect& dst, Color color) {
+  blit::Frame f;
+  SDL_Texture* tex = TextureOf(*r.sprite);
+  if (!tex || !drawsEveryFrame_ || preparing_ || !WritableFrame(f)) {
+    DrawScaled(r, x, y, dst, color);
+    return;
+  }
+  Rgba8 k = ToRgba8(color);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(tex, &mode);
+  const Bitmap& bmp = r.sprite->bitmap();
+  auto stretch = [&](const Bitmap::Rect& from, int tx, int ty, int tw, int th, bool fx, bool fy) {
+    if (mappedRow_.size() < size_t(tw)) mappedRow_.resize(size_t(tw));
+    blit::StretchNearest(f, tx, ty, tw, th, bmp.data(), bmp.width(), from.x, from.y, from.w, from.h,
+                         {k.r, k.g, k.b, k.a}, mode != SDL_BLENDMODE_NONE || k.a < 255, fx, fy,
+                         mappedRow_.data());
+  };
+  if (!r.sliced) {
+    stretch({0, 0, bmp.width(), bmp.height()}, x, y, r.w, r.h, r.flipX, r.flipY);
+    return;
+  }
+  Slices(*r.sprite, r.w, r.h, r.borderScale).Each([&](const ScreenRect& src, const IntRect& d) {
+    stretch({int(std::lround(src.x)), int(std::lround(src.y)), int(std::lround(src.w)),
+             int(std::lround(src.h))},
+            x + d.x, y + d.y, d.w, d.h, false, false);
+  });
+}
+
+void Graphics::DrawScaled(const Recipe& r, int x, int y, const ScreenRect& dst, Color color) {
+  SDL_Texture* tex = TextureOf(*r.sprite);
+  if (!tex) return;
+  if (!r.sliced) {
+    DrawRect(tex, nullptr, dst, color, r.flipX, r.flipY);
+    return;
+  }
+  Slices(*r.sprite, r.w, r.h, r.borderScale).Each([&](const ScreenRect& src, const IntRect& d) {
+    DrawRect(tex, &src, ScreenRect{float(x + d.x), float(y + d.y), float(d.w), float(d.h)}, color);
+  });
+}
 
 bool Graphics::Resizing(DrawnSizes& sizes, int w, int h) {
   if (sizes.frame == framesDrawn_ - 1 && (sizes.w != w || sizes.h != h))
@@ -548,10 +665,18 @@ bool Graphics::MayMake(long pixels) {
 
 void Graphics::FillRect(const ScreenRect& r, Color color) {
   Rgba8 k = ToRgba8(color);
+  if (k.a == 0) return;  // SDL's blend of a clear colour leaves every pixel as it is
+  blit::Frame f;
+  if (k.a < 255 && WritableFrame(f)) {
+    // SDL fills the whole pixels from the corner's, as wide as the width's whole pixels.
+    blit::FillBlend(f, int(r.x), int(r.y), std::max(1, int(r.w)), std::max(1, int(r.h)),
+                    {k.r, k.g, k.b, k.a});
+    return;
+  }
   SDL_SetRenderDrawBlendMode(renderer_, k.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
-  SDL_FRect f{r.x, r.y, r.w, r.h};
-  SDL_RenderFillRectF(renderer_, &f);
+  SDL_FRect area{r.x, r.y, r.w, r.h};
+  SDL_RenderFillRectF(renderer_, &area);
 }
 
 void Graphics::DrawTriangles(SDL_Texture* tex, std::span<const SDL_Vertex> v,
@@ -573,13 +698,57 @@ void Graphics::DrawTriangles(SDL_Texture* tex, std::span<const SDL_Vertex> v,
 }
 
 void Graphics::Clip(const ScreenRect* r) {
+  clipped_ = r != nullptr;
   if (!r) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
   }
   SDL_Rect c{int(std::floor(r->x)), int(std::floor(r->y)), int(std::ceil(r->w)),
              int(std::ceil(r->h))};
+  clip_[0] = c.x, clip_[1] = c.y, clip_[2] = c.x + c.w, clip_[3] = c.y + c.h;
   SDL_RenderSetClipRect(renderer_, &c);
+}
+
+bool Graphics::WritableFrame(blit::Frame& out) {
+  if (!software_) return false;
+  SDL_Surface* s = frame_;
+  if (!s)
+    if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(window);
+  if (!s || !s->pixels || SDL_MUSTLOCK(s) || s->pitch % 4 != 0 ||
+      (s->format->format != SDL_PIXELFORMAT_ARGB8888 &&
+       s->format->format != SDL_PIXELFORMAT_RGB888))
+    return false;
+  // What SDL was asked to draw before lands first.
+  SDL_RenderFlush(renderer_);
+  out.pixels = static_cast<uint32_t*>(s->pixels);
+  out.pitch = s->pitch / 4;
+  out.clipX0 = 0, out.clipY0 = 0, out.clipX1 = s->w, out.clipY1 = s->h;
+  if (clipped_) {
+    out.clipX0 = std::max(0, clip_[0]), out.clipY0 = std::max(0, clip_[1]);
+    out.clipX1 = std::min(s->w, clip_[2]), out.clipY1 = std::min(s->h, clip_[3]);
+  }
+  return true;
+}
+
+bool Graphics::CopyTinted(SDL_Texture* tex, int x, int y, Rgba8 k) {
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  SDL_BlendMode mode = SDL_BLENDMODE_NONE;
+  if (SDL_QueryTexture(tex, &format, &access, &w, &h) != 0 || format != SDL_PIXELFORMAT_ARGB8888 ||
+      access != SDL_TEXTUREACCESS_STREAMING || SDL_GetTextureBlendMode(tex, &mode) != 0 ||
+      (mode != SDL_BLENDMODE_BLEND && mode != SDL_BLENDMODE_NONE))
+    return false;
+  blit::Frame f;
+  if (!WritableFrame(f)) return false;
+  // The software renderer's streaming textures lock onto their own pixels.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(tex, nullptr, &pixels, &pitch) != 0) return false;
+  // An opaque image drawn see-through is blended, as DrawRect and CopyWhole have SDL do.
+  blit::CopyTinted(f, x, y, static_cast<const uint32_t*>(pixels), pitch / 4, w, h,
+                   {k.r, k.g, k.b, k.a}, mode == SDL_BLENDMODE_BLEND || k.a < 255);
+  SDL_UnlockTexture(tex);
+  return true;
 }
 
 void Graphics::SortRenderers() {
@@ -697,6 +866,7 @@ void Graphics::DrawFrame() {
     SDL_RenderClear(renderer_);
   }
   ui::DrawCanvases(*this);
+  ContinueMaking();
   ++framesDrawn_;
 }
 

@@ -7,9 +7,11 @@
 
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "engine/render/blit.h"
 #include "engine/render/image_cache.h"
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Vertex;
 
@@ -44,6 +46,12 @@ class Screen {
   static inline bool letterbox_ = true;
 };
 
+// Packs a colour for SDL (0..255 per channel).
+struct Rgba8 {
+  unsigned char r, g, b, a;
+};
+Rgba8 ToRgba8(Color c);
+
 // What an interface image remembers of the sizes it is drawn at: the last one, the last frame
 // its size changed from one frame to the next, and the image last made of it at a size it
 // kept. Each image keeps its own, since one sprite may be drawn at several sizes in a frame
@@ -61,7 +69,9 @@ struct DrawnSizes {
 // a background image: a steady frame then copies pixels one to one and allocates nothing.
 class Graphics {
  public:
-  explicit Graphics(SDL_Renderer* r);
+  // `frame`: the surface a software renderer made for itself draws on, which this class then
+  // writes too (a window's renderer draws on the window's own surface).
+  explicit Graphics(SDL_Renderer* r, SDL_Surface* frame = nullptr);
   ~Graphics();
   Graphics(const Graphics&) = delete;
   Graphics& operator=(const Graphics&) = delete;
@@ -143,9 +153,45 @@ class Graphics {
   // While it changes size, the image made of the sprite at the size it had is drawn scaled.
   bool DrawResizing(const Sprite& sprite, const DrawnSizes& sizes, uint64_t variant,
                     const ScreenRect& dst, Color color);
+  // How an image made at its drawn size comes from its sprite: scaled whole (and mirrored), or
+  // sliced in nine by the sprite's border.
+  struct Recipe {
+    const Sprite* sprite = nullptr;
+    int w = 0, h = 0;
+    bool flipX = false, flipY = false;
+    bool sliced = false;
+    float borderScale = 1.0f;
+  };
+  // Rows [first, end) of the recipe's image.
+  static void PaintRows(const Recipe& recipe, Bitmap& image, int first, int end);
+  // Draws the image of the recipe made at its drawn size: made in this frame, or, bigger than a
+  // frame makes in a window, a band of rows a frame (the frame's budget spent on the others
+  // first), stood in for until it is whole.
+  void DrawMade(const ImageCache::Key& key, const Recipe& recipe, int x, int y,
+                const ScreenRect& dst, Color color, DrawnSizes* ui, bool resizing);
+  // Whether an image of that many pixels is made a band of rows a frame, not at once: in a
+  // window, one bigger than a frame makes (a landscape after the window grew, a popup's glow).
+  bool InBands(long pixels) const;
+  // Asks for the image of the recipe to be made a band at a time; one is made at a time, and
+  // one no longer asked for gives way to the next.
+  void AskInBands(const ImageCache::Key& key, const Recipe& recipe);
+  // The next band of the image asked for in this frame, at the frame's end.
+  void ContinueMaking();
+  // Stands in for an image still to be made, in a window: its sprite's own pixels stretched,
+  // the nearest for each, which is cheap; elsewhere, or where the frame cannot be written, as
+  // DrawScaled.
+  void DrawStandIn(const Recipe& recipe, int x, int y, const ScreenRect& dst, Color color);
+  // The recipe drawn by SDL from the sprite's texture, scaled (filtered) as it is drawn.
+  void DrawScaled(const Recipe& recipe, int x, int y, const ScreenRect& dst, Color color);
   // The software renderer turns a texture through a temporary image each time; this maps the
-  // sprite's pixels into a kept scratch texture and copies them one to one. False: not done.
+  // sprite's pixels onto the frame itself (or, when it cannot be written, into a kept scratch
+  // texture copied one to one). False: not done.
   bool DrawMapped(const Sprite& sprite, const Vec2 corners[4], Color color, bool flipX, bool flipY);
+  // The frame's pixels, for the drawings SDL's software renderer is slow at (see blit.h), once
+  // SDL has drawn what it was asked to before; false where it cannot be written.
+  bool WritableFrame(blit::Frame& out);
+  // A texture copied one to one with a tint onto the frame; false when it cannot be done so.
+  bool CopyTinted(SDL_Texture* tex, int x, int y, Rgba8 tint);
   // The sprite's pixels scaled to the lengths of its drawn edges (kept), or none this frame.
   const Bitmap* ImageToTurn(const Sprite& sprite, float lenX, float lenY);
   // The variant of the images kept as pixels to turn.
@@ -163,6 +209,22 @@ class Graphics {
   bool drawsEveryFrame_ = false, preparing_ = false;
   SDL_Texture* scratch_ = nullptr;
   int scratchW_ = 0, scratchH_ = 0;
+  SDL_Surface* frame_ = nullptr;
+  // The clip of Clip(), in whole pixels.
+  bool clipped_ = false;
+  int clip_[4] = {0, 0, 0, 0};
+  // One row of a turned sprite, mapped before it is blended onto the frame.
+  std::vector<uint32_t> mappedRow_;
+  // The image being made a band at a time, its rows made so far, and the last frame it was
+  // asked for (its recipe's sprite is alive in that frame).
+  struct Making {
+    ImageCache::Key key;
+    Recipe recipe;
+    Bitmap image;
+    int rows = 0;
+    long asked = -1;
+  };
+  Making making_;
 
   // The still background: which renderers of order_ are in it, its image and what it shows.
   std::vector<unsigned char> inBackground_;
@@ -214,12 +276,6 @@ class Renderer : public Component {
   uint64_t lastLook_ = 0;
   int stillFrames_ = 0;
 };
-
-// Packs a colour for SDL (0..255 per channel).
-struct Rgba8 {
-  unsigned char r, g, b, a;
-};
-Rgba8 ToRgba8(Color c);
 
 // Mixes values into a running 64-bit fingerprint.
 inline uint64_t HashMix(uint64_t h, uint64_t v) {

@@ -183,7 +183,15 @@ SDL_Texture* Render(Graphics& g, TTF_Font* font, const std::string& text, int wr
   SDL_Surface* surf = TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white, Uint32(wrap));
   if (!surf) return nullptr;
   surf = Respace(surf, font, lineSkip);
-  SDL_Texture* tex = SDL_CreateTextureFromSurface(g.sdl(), surf);
+  // Streaming, in the renderer's own format: the software renderer's own loops read its
+  // pixels to tint them (Graphics::CopyTinted).
+  SDL_Texture* tex = nullptr;
+  if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surf, SDL_PIXELFORMAT_ARGB8888, 0)) {
+    tex = SDL_CreateTexture(g.sdl(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, argb->w,
+                            argb->h);
+    if (tex) SDL_UpdateTexture(tex, nullptr, argb->pixels, argb->pitch);
+    SDL_FreeSurface(argb);
+  }
   w = surf->w;
   h = surf->h;
   SDL_FreeSurface(surf);

@@ -237,7 +237,8 @@ inline uint32_t RoundByte(float v) {
 }
 }  // namespace
 
-void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool flipY) {
+void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool flipY, int firstRow,
+                        int endRow) {
   // Keep both rectangles inside their images.
   from.w = std::min(from.w, src.w_ - from.x);
   from.h = std::min(from.h, src.h_ - from.y);
@@ -299,7 +300,7 @@ void Bitmap::CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX, bool 
   const int x0 = std::max(0, -to.x), x1 = std::min(to.w, w_ - to.x);
   taps.resize(size_t(span) * 2 + 2);
   weights.resize(taps.size());
-  for (int y = 0; y < to.h; ++y) {
+  for (int y = std::max(0, firstRow); y < std::min(to.h, endRow); ++y) {
     int dy = to.y + y;
     if (dy < 0 || dy >= h_ || x1 <= x0) continue;
     int n = yf[size_t(y) + 1] - yf[size_t(y)];

@@ -2,6 +2,7 @@
 // Pixel images and a small vector-shape rasterizer with anti-aliased edges. The game's art is
 // drawn with these at start-up, then uploaded once as textures.
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -60,11 +61,14 @@ class Bitmap {
 
   // Replaces the pixels of the rectangle (dx, dy, dw, dh) with the rectangle (sx, sy, sw, sh)
   // of src, scaled to fit (bilinear when growing, averaged over the covered pixels when
-  // shrinking, mirrored on request) with premultiplied alpha, so soft edges stay clean.
+  // shrinking, mirrored on request) with premultiplied alpha, so soft edges stay clean. Only
+  // the rows [firstRow, endRow) of `to` (counted from its top) when asked: an image made a band
+  // at a time is the same as one made at once.
   struct Rect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  void CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX = false, bool flipY = false);
+  void CopyScaled(const Bitmap& src, Rect from, Rect to, bool flipX = false, bool flipY = false,
+                  int firstRow = 0, int endRow = std::numeric_limits<int>::max());
 
  private:
   // Calls cover(p) for each pixel centre in the box and blends paint with the coverage.

@@ -301,6 +301,42 @@ TEST_F(DrawingTest, AnInterfaceImageThatGrowsFrameByFrameIsNotMadeAtEachSize) {
   EXPECT_EQ(g().images().made(), made + 1);
 }
 
+// In a window, an image bigger than a frame makes (a landscape after the window grew) is made a
+// band of rows a frame, its sprite stretched in its place meanwhile, and comes out as the one
+// made at once.
+TEST_F(DrawingTest, AnImageBiggerThanAFrameMakesIsMadeABandAFrameInAWindow) {
+  ASSERT_TRUE(g().software());
+  g().drawsEveryFrame(true);
+  MakeCamera(Color::Rgb(0x102030));
+  auto* big = world()
+                  .CreateObject("Landscape")
+                  ->AddComponent<SpriteRenderer>(HalvesSprite("test/landscape-big", 64));
+  big->transform().localScale({20, 11});  // 1067 x 587 pixels
+  long made = g().images().made();
+  Bitmap first = DrawnFrames(1);
+  EXPECT_EQ(g().images().made(), made);
+  EXPECT_EQ(Rgb(first, 640 - 300, 360), 0xff0000u);  // stood in for
+  EXPECT_EQ(Rgb(first, 640 + 300, 360), 0x0000ffu);
+  int frames = 1;
+  Bitmap whole;
+  while (g().images().made() == made && frames < 20) {
+    whole = DrawnFrames(1);
+    ++frames;
+  }
+  EXPECT_EQ(g().images().made(), made + 1);
+  EXPECT_GE(frames, 2);
+  whole = DrawnFrames(1);
+  // Made at once, as a headless capture makes it.
+  g().drawsEveryFrame(false);
+  g().images().Clear();
+  Bitmap atOnce = Capture();
+  EXPECT_EQ(g().images().made(), made + 2);
+  int differ = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) differ += whole.At(x, y) != atOnce.At(x, y);
+  EXPECT_EQ(differ, 0);
+}
+
 // The buttons of a popup share one panel sprite at several sizes: each keeps its size, so each
 // is made once at it, the plain image and the sliced panel alike, also when the popup's first
 // frame has more to make than a frame makes (its full-screen shade first).
