@@ -160,9 +160,8 @@ void StartAdLayer(const app::Options& options,
 
 void OpenFirstScene(const app::Options& options) {
   engine::World& world = engine::World::Get();
-  // Until the menu is built, a plain start opens the practice range rather than nothing.
-  std::string first = options.scene;
-  if (!options.sceneGiven && !world.HasScene(first) && world.HasScene("Sandbox")) first = "Sandbox";
+  // A plain start opens the menu; --scene names another.
+  const std::string& first = options.scene;
   if (world.HasScene(first))
     world.LoadSceneNow(first);
   else

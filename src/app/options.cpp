@@ -59,7 +59,6 @@ const std::vector<OptionRow>& Rows() {
          if (v != "Menu" && v != "Gameplay" && v != "Sandbox")
            return e = "--scene must be Menu, Gameplay or Sandbox, got '" + v + "'", false;
          o.scene = v;
-         o.sceneGiven = true;
          return true;
        }},
       {"--level", "N", "play level N (1 to 1000000) in this run; the save keeps its own level",

@@ -16,7 +16,6 @@ struct Options {
   bool headless = false;
   long frames = -1;
   std::string scene = "Menu";
-  bool sceneGiven = false;  // --scene was on the command line
   std::optional<std::string> trace;
   bool printProfile = false;
   std::optional<std::string> channel;     // desktop stand-in of a channel's native side

@@ -7,6 +7,7 @@
 #include "content/fighters/fighters.h"
 #include "content/gameplay/gameplay_scene.h"
 #include "content/levels/levels.h"
+#include "content/menu/menu_scene.h"
 #include "content/popups/popups.h"
 #include "content/projectiles/projectile_templates.h"
 #include "content/sandbox.h"
@@ -25,6 +26,7 @@ bool RegisterAll(std::string* refused) {
   RegisterGameplay();
   RegisterSounds();
   popups::RegisterPopups();
+  menu::RegisterMenu();
   // The trace's bus lines name the combatants and projectiles of the posts.
   battle::TraceBusInDetail();
   // Each subsystem's scenes and templates are registered here as they arrive.

@@ -126,7 +126,7 @@ TEST(CliTest, SandboxAdButtonPlaysARewardedVideoToItsEnd) {
   std::filesystem::remove_all(dir);
 }
 
-TEST(CliTest, APlainStartOpensTheSandboxWhileThereIsNoMenu) {
+TEST(CliTest, APlainStartOpensTheMenuAndTheSandboxStaysReachable) {
   auto dir = TempDir("first-scene");
   auto trace = dir / "trace.jsonl";
   auto scenes = [&](const std::string& extra) {
@@ -138,8 +138,9 @@ TEST(CliTest, APlainStartOpensTheSandboxWhileThereIsNoMenu) {
       if (!json.is_discarded() && json["event"] == "scene_started") found = json["scene"];
     return found;
   };
-  EXPECT_EQ(scenes(""), "Sandbox");
-  EXPECT_EQ(scenes(" --scene Menu"), "");  // asked for by name: no stand-in
+  EXPECT_EQ(scenes(""), "Menu");
+  EXPECT_EQ(scenes(" --scene Menu"), "Menu");
+  EXPECT_EQ(scenes(" --scene Sandbox"), "Sandbox");
   std::filesystem::remove_all(dir);
 }
 

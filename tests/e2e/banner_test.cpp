@@ -18,15 +18,11 @@ class BannerTest : public BattleDriver {
  protected:
   void SetUp() override {
     BattleDriver::SetUp();
-    ZEQAdManager::ZEQInit::isInit = false;
-    ZEQAdManager::ZEQInit::channel = ZEQType::Channel::OPPO;
-    ZEQAdManager::DesktopChannel::Install(ZEQType::Channel::OPPO, {});
-    ZEQAdManager::ZEQInit::AdManageInit();
+    StartAdLayer(ZEQType::Channel::OPPO);
   }
   void TearDown() override {
     BattleDriver::TearDown();
-    ZEQAdManager::ZEQInit::isInit = false;
-    ZEQAdManager::ZEQInit::channel.reset();
+    StopAdLayer();
   }
   static GameObject* PopupObject(POP_UP p) {
     return TheUiManager::Instance()->LIST_POP_UP[static_cast<size_t>(p)].objPopup.get();

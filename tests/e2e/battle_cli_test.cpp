@@ -172,18 +172,6 @@ std::vector<std::string> PlayLevelOne(const char* name, const std::string& betwe
   return seen;
 }
 
-// Until the menu is built its buttons have nowhere to go: the pause stays up, and the battle
-// goes on when the player resumes it.
-TEST(BattleCliTest, TheMenuButtonWithoutAMenuLeavesThePauseUpAndTheBattlePlayable) {
-  EXPECT_EQ(PlayLevelOne("battle-menu",
-                         "60 click PauseButton\n"
-                         "70 click PauseMenuButton\n"
-                         "150 click PauseResumeButton\n"),
-            (std::vector<std::string>{"popup:tutorial", "TutorialCloseButton", "OnHidePopup",
-                                      "PauseButton", "popup:pause", "PauseMenuButton",
-                                      "PauseResumeButton", "OnHidePopup", "OnPlayerShot"}));
-}
-
 // On the desktop, with no channel to ask whether to quit, Escape pauses the battle and, on the
 // pause alone, resumes it.
 TEST(BattleCliTest, EscapePausesTheBattleAndResumesIt) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/zeq/desktop_channel.h"
+#include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "battle/main_code_gameplay.h"
 #include "battle/the_level.h"
 #include "combat/fighters/body_component.h"
@@ -38,6 +40,19 @@ class BattleDriver : public PlatformTest {
     ASSERT_TRUE(progression::StartPersistentManagers());
     trace_ = dir_ / "trace.jsonl";
     ASSERT_TRUE(engine::Trace::Open(trace_));
+  }
+
+  // The ad layer on a channel's stand-in, as the program starts it; NONE has no native side and
+  // counts a requested video as watched at once.
+  static void StartAdLayer(ZEQType::Channel channel) {
+    ZEQAdManager::ZEQInit::isInit = false;
+    ZEQAdManager::ZEQInit::channel = channel;
+    ZEQAdManager::DesktopChannel::Install(channel, {});
+    ZEQAdManager::ZEQInit::AdManageInit();
+  }
+  static void StopAdLayer() {
+    ZEQAdManager::ZEQInit::isInit = false;
+    ZEQAdManager::ZEQInit::channel.reset();
   }
 
   void OpenBattle(int level, TheEnumManager::GAME_MODE mode) {

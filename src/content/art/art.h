@@ -35,6 +35,8 @@
 //   UI/logo   6.0 x 3.6 (64 px a unit), pivot (0.5, 0.5).
 //   Fighters/player/*   the player's archer (see Fighters below); the menu archer uses it too.
 //   Hud/coin   0.5 x 0.5.   Hud/button   2.4 x 1.0, sliced (36 px borders).
+//   Hud/icon_health, Hud/icon_shield, Hud/icon_hat   0.6 x 0.6, the strength icons (the menu's
+//       plates, the battle's bars' left ends).
 //
 // Battle pictures
 //   Fighters/<enemy look>/*, Fighters/mage/staff   see Fighters below.
@@ -49,7 +51,6 @@
 //   Hud/bar_frame   3.2 x 0.5, sliced (24 px): the frame of the player's bars.
 //   Hud/bar_back    3.0 x 0.34, sliced (16 px): the empty groove inside the frame.
 //   Hud/bar_health, Hud/bar_shield, Hud/bar_hat   3.0 x 0.34 fills, sliced (16 px) or Filled.
-//   Hud/icon_health, Hud/icon_shield, Hud/icon_hat   0.6 x 0.6, for the bars' left ends.
 //   Hud/enemy_bar_frame   1.0 x 0.16, pivot (0.5, 0.5); Hud/enemy_bar_boss the boss's (gold,
 //       1.0 x 0.29, pivot (0.5, 0.45): its channel is at the same place).
 //   Hud/enemy_bar_fill   0.92 x 0.09, pivot (0, 0.5): scale x by the health fraction; place it

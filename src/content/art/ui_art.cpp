@@ -153,6 +153,28 @@ void DrawMenuHud(const Sink& sink) {
     c.Fill(Ellipse({-0.1f, 0.1f}, {0.035f, 0.02f}, 40), Hex(0xffffff), 0.9f);
     Emit(sink, "Hud/coin", std::move(c));
   }
+  // The strength icons, shown in the menu and at the battle's bars.
+  {
+    Canvas c(kPpu, {-0.3f, -0.3f}, {0.3f, 0.3f});
+    c.Paint(Heart({0, 0.02f}, 0.21f), Cel(Hex(0xe8343a)).Line(0.03f).Depth(0.08f, 0.04f));
+    c.Fill(Ellipse({-0.1f, 0.1f}, {0.05f, 0.035f}, 30), Hex(0xffffff), 0.85f);
+    Emit(sink, "Hud/icon_health", std::move(c));
+  }
+  {
+    Canvas c(kPpu, {-0.3f, -0.3f}, {0.3f, 0.3f});
+    Shape s = ShieldShape({0, 0}, 0.21f, 0.52f);
+    c.Paint(s, Cel(Hex(0x3a9af0)).Line(0.03f).Depth(0.08f, 0.04f));
+    c.PaintClipped(Box({-0.04f, -0.3f}, {0.04f, 0.3f}), s, Cel(kGold).Line(0.012f));
+    Emit(sink, "Hud/icon_shield", std::move(c));
+  }
+  {
+    Canvas c(kPpu, {-0.3f, -0.3f}, {0.3f, 0.3f});
+    Shape helm = Intersect(Circle({0, -0.04f}, 0.24f), Box({-0.3f, -0.12f}, {0.3f, 0.3f}));
+    c.Paint(helm, Cel(Hex(0xf2b02e)).Line(0.03f).Depth(0.08f, 0.04f));
+    c.Paint(Box({-0.27f, -0.16f}, {0.27f, -0.08f}, 0.03f), Cel(Hex(0xc8861e)).Line(0.024f));
+    c.Paint(Box({-0.03f, -0.24f}, {0.03f, -0.1f}, 0.01f), Cel(Hex(0xc8861e)).Line(0.02f));
+    Emit(sink, "Hud/icon_hat", std::move(c));
+  }
 }
 
 void DrawHud(const Sink& sink) {
@@ -180,27 +202,6 @@ void DrawHud(const Sink& sink) {
     Canvas c(kPpu, {-1.5f, -0.17f}, {1.5f, 0.17f});
     Gloss(c, {-1.48f, -0.15f}, {1.48f, 0.15f}, 0.14f, f.color, 0.012f);
     Sliced(sink, f.name, std::move(c), 16);
-  }
-  {
-    Canvas c(kPpu, {-0.3f, -0.3f}, {0.3f, 0.3f});
-    c.Paint(Heart({0, 0.02f}, 0.21f), Cel(Hex(0xe8343a)).Line(0.03f).Depth(0.08f, 0.04f));
-    c.Fill(Ellipse({-0.1f, 0.1f}, {0.05f, 0.035f}, 30), Hex(0xffffff), 0.85f);
-    Emit(sink, "Hud/icon_health", std::move(c));
-  }
-  {
-    Canvas c(kPpu, {-0.3f, -0.3f}, {0.3f, 0.3f});
-    Shape s = ShieldShape({0, 0}, 0.21f, 0.52f);
-    c.Paint(s, Cel(Hex(0x3a9af0)).Line(0.03f).Depth(0.08f, 0.04f));
-    c.PaintClipped(Box({-0.04f, -0.3f}, {0.04f, 0.3f}), s, Cel(kGold).Line(0.012f));
-    Emit(sink, "Hud/icon_shield", std::move(c));
-  }
-  {
-    Canvas c(kPpu, {-0.3f, -0.3f}, {0.3f, 0.3f});
-    Shape helm = Intersect(Circle({0, -0.04f}, 0.24f), Box({-0.3f, -0.12f}, {0.3f, 0.3f}));
-    c.Paint(helm, Cel(Hex(0xf2b02e)).Line(0.03f).Depth(0.08f, 0.04f));
-    c.Paint(Box({-0.27f, -0.16f}, {0.27f, -0.08f}, 0.03f), Cel(Hex(0xc8861e)).Line(0.024f));
-    c.Paint(Box({-0.03f, -0.24f}, {0.03f, -0.1f}, 0.01f), Cel(Hex(0xc8861e)).Line(0.02f));
-    Emit(sink, "Hud/icon_hat", std::move(c));
   }
   for (bool boss : {false, true}) {  // Enemy bars over the fighters' heads (world space).
     Canvas c(kPpu, {-0.5f, -0.08f - (boss ? 0.05f : 0)}, {0.5f, 0.08f + (boss ? 0.08f : 0)});

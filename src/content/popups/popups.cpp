@@ -1,8 +1,10 @@
 #include "content/popups/popups.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/popups/popup_art.h"
+#include "content/popups/widgets.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
@@ -18,14 +20,10 @@
 
 namespace content::popups {
 using namespace engine;
+using namespace content::widgets;
 using POP_UP = TheUiManager::POP_UP;
 
 namespace {
-
-const Color kInkText = Color::Rgb(0x4a2a14);  // writing on parchment
-const Color kLabelOutline{0.1f, 0.05f, 0.02f, 0.55f};
-
-RectTransform* Rect(Component* c) { return c->GetComponent<RectTransform>(); }
 
 // A full-screen popup: a dimmed backdrop that takes every press, so none reaches the
 // battlefield while the popup is up.
@@ -45,13 +43,6 @@ GameObject* Panel(GameObject* popup, Vec2 size, Vec2 at = {0, -20}) {
   return &panel->gameObject();
 }
 
-Text* Label(const char* name, Transform* parent, std::string text, float size, Vec2 at, Vec2 box,
-            Color color = kInkText) {
-  Text* t = ui::MakeText(name, parent, std::move(text), size, color);
-  Rect(t)->Place({0.5f, 0.5f}, at, box);
-  return t;
-}
-
 // The title banner across the panel's top edge.
 Text* Title(GameObject* panel, std::string text, Color ribbon = {1, 1, 1, 1}) {
   Vec2 size = Rect(panel->GetComponent<Image>())->sizeDelta();
@@ -65,27 +56,6 @@ Text* Title(GameObject* panel, std::string text, Color ribbon = {1, 1, 1, 1}) {
   t->outlineColor(kLabelOutline);
   (void)size;
   return t;
-}
-
-Button* PopupButton(const char* name, Transform* parent, std::string label, const char* face,
-                    Vec2 at, Vec2 size = {300, 112}) {
-  Image* bg = ui::MakeImage(name, parent, Sprites::Find(std::string("Popups/button_") + face));
-  bg->type(ImageType::Sliced);
-  Rect(bg)->Place({0.5f, 0.5f}, at, size);
-  Button* b = bg->gameObject().AddComponent<Button>();
-  Text* t = ui::MakeText("Label", &bg->transform(), std::move(label), 50, Color::Rgb(0xffffff));
-  Rect(t)->Stretch(16, 10, 16, 14);
-  t->outlineWidth(3);
-  t->outlineColor(kLabelOutline);
-  return b;
-}
-
-Image* Icon(const char* name, Transform* parent, const char* sprite, Vec2 at, Vec2 size) {
-  Image* i = ui::MakeImage(name, parent, Sprites::Find(sprite));
-  Rect(i)->Place({0.5f, 0.5f}, at, size);
-  i->preserveAspect(true);
-  i->raycastTarget(false);
-  return i;
 }
 
 GameObject* BuildVictory(Transform* layer) {
@@ -216,9 +186,38 @@ GameObject* BuildLoading(Transform* layer) {
   return &curtain->gameObject();
 }
 
+// A popup of this file, or none for one it does not make.
+GameObject* BuildPopup(POP_UP popup, Transform* layer) {
+  switch (popup) {
+    case POP_UP::setting:
+      return BuildSetting(layer);
+    case POP_UP::pause:
+      return BuildPause(layer);
+    case POP_UP::note:
+      return BuildNote(layer);
+    case POP_UP::victory:
+      return BuildVictory(layer);
+    case POP_UP::gameover:
+      return BuildGameover(layer);
+    case POP_UP::loading:
+      return BuildLoading(layer);
+    case POP_UP::tutorial:
+      return BuildTutorial(layer);
+    default:
+      return nullptr;
+  }
+}
+
+constexpr POP_UP kGameplayList[] = {POP_UP::setting,  POP_UP::pause,   POP_UP::note,
+                                    POP_UP::about_us, POP_UP::victory, POP_UP::gameover,
+                                    POP_UP::rate,     POP_UP::loading, POP_UP::tutorial};
+constexpr POP_UP kMenuList[] = {POP_UP::setting, POP_UP::note,     POP_UP::about_us,
+                                POP_UP::shop,    POP_UP::rate,     POP_UP::video_reward,
+                                POP_UP::loading, POP_UP::check_in, POP_UP::tutorial};
+
 }  // namespace
 
-TheUiManager* BuildPopupCanvas(GameObject& root) {
+TheUiManager* BuildPopupCanvas(GameObject& root, std::span<const POP_UP> popups) {
   EnsurePopupArt();
   // Nothing wakes while it is built: a popup's component runs once it is first shown, and the
   // manager wakes with its list filled.
@@ -226,15 +225,12 @@ TheUiManager* BuildPopupCanvas(GameObject& root) {
   root.SetActive(false);
   root.AddComponent<Canvas>()->sortingOrder(30);
   Transform* layer = &root.transform();
-  // In the order of the popup values; popups of other scenes stay empty.
+  // In the order of the popup values; popups the scene does not have stay empty.
   GameObject* built[engine::MemberCount<POP_UP>()] = {};
-  built[static_cast<int>(POP_UP::setting)] = BuildSetting(layer);
-  built[static_cast<int>(POP_UP::pause)] = BuildPause(layer);
-  built[static_cast<int>(POP_UP::note)] = BuildNote(layer);
-  built[static_cast<int>(POP_UP::victory)] = BuildVictory(layer);
-  built[static_cast<int>(POP_UP::gameover)] = BuildGameover(layer);
-  built[static_cast<int>(POP_UP::loading)] = BuildLoading(layer);
-  built[static_cast<int>(POP_UP::tutorial)] = BuildTutorial(layer);
+  for (POP_UP p : engine::AllMembers<POP_UP>()) {
+    bool wanted = popups.empty() || std::find(popups.begin(), popups.end(), p) != popups.end();
+    if (wanted) built[static_cast<int>(p)] = BuildPopup(p, layer);
+  }
   auto* ui = root.AddComponent<TheUiManager>();
   for (POP_UP p : engine::AllMembers<POP_UP>()) {
     GameObject* obj = built[static_cast<int>(p)];
@@ -248,7 +244,11 @@ TheUiManager* BuildPopupCanvas(GameObject& root) {
 void RegisterPopups() {
   World::Get().RegisterTemplate(kGameplayPopups, [](GameObject& root) {
     root.name("PopupCanvas");
-    BuildPopupCanvas(root);
+    BuildPopupCanvas(root, kGameplayList);
+  });
+  World::Get().RegisterTemplate(kMenuPopups, [](GameObject& root) {
+    root.name("PopupCanvas");
+    BuildPopupCanvas(root, kMenuList);
   });
 }
 

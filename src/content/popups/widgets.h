@@ -1,0 +1,28 @@
+#pragma once
+// The pieces the popups and the menu are built of, in one look: ink labels on parchment, icons
+// and the glossy buttons with white letters.
+#include <string>
+
+#include "engine/ui/ui.h"
+
+namespace content::widgets {
+
+inline const engine::Color kInkText = engine::Color::Rgb(0x4a2a14);  // writing on parchment
+inline const engine::Color kLabelOutline{0.1f, 0.05f, 0.02f, 0.55f};
+
+inline engine::RectTransform* Rect(engine::Component* c) {
+  return c->GetComponent<engine::RectTransform>();
+}
+
+// A label centred at `at` of its parent in a box of that size.
+engine::Text* Label(const char* name, engine::Transform* parent, std::string text, float size,
+                    engine::Vec2 at, engine::Vec2 box, engine::Color color = kInkText);
+// A picture that keeps its shape and takes no presses.
+engine::Image* Icon(const char* name, engine::Transform* parent, const char* sprite,
+                    engine::Vec2 at, engine::Vec2 size);
+// A button of the face Popups/button_<face> (green, blue, red, orange, purple) with its label.
+engine::Button* PopupButton(const char* name, engine::Transform* parent, std::string label,
+                            const char* face, engine::Vec2 at, engine::Vec2 size = {300, 112},
+                            float fontSize = 50);
+
+}  // namespace content::widgets

@@ -1,0 +1,231 @@
+// The menu played headless through taps on its named buttons: what a fresh profile shows, the
+// tabs, the strength with what is worn, the modes, the free coins, the settings, the back key
+// and the way back from every popup of the battle.
+#include "flow/the_event_manager.h"
+#include "menu_driver.h"
+#include "progression/outfit/character_in_menu.h"
+#include "progression/the_weapon_manager.h"
+#include "screens/popups/victory.h"
+
+namespace {
+using MODE = TheEnumManager::GAME_MODE;
+}  // namespace
+
+class MenuTest : public MenuDriver {
+ protected:
+  static bool Seen(const std::vector<nlohmann::json>& trace, const std::string& key) {
+    for (const auto& j : trace)
+      if (!j.is_discarded() && Key(j) == key) return true;
+    return false;
+  }
+  // The first battle's tutorial, when it shows.
+  void CloseTheTutorial() {
+    if (Shown("TutorialCloseButton")) Click("TutorialCloseButton");
+  }
+};
+
+TEST_F(MenuTest, AFreshProfileOpensOnTheBattleTabWithNothingPassed) {
+  OpenMenu();
+  EXPECT_EQ(Label("CampaignLevelText"), "关卡 0");
+  EXPECT_EQ(Label("CampaignBestText"), "最高 0");
+  EXPECT_EQ(Label("NightmareLevelText"), "关卡 0");
+  EXPECT_EQ(Label("NightmareBestText"), "最高 0");
+  EXPECT_EQ(Label("CoinText"), "200");
+  const WeaponData* bow = TheWeaponManager::Instance()->GetWeapon(Profile().WEAPON_IN_USE);
+  ASSERT_NE(bow, nullptr);
+  EXPECT_EQ(Label("HpText"), "100");
+  EXPECT_EQ(Label("DamageText"), std::to_string(bow->iBaseDamage));
+  EXPECT_EQ(Label("ShieldText"), "0");
+  EXPECT_EQ(Label("HatText"), "0");
+  EXPECT_NE(Shown("BattlePanel"), nullptr);
+  for (const char* other : {"WeaponPanel", "OutfitPanel", "SupportPanel", "GiftsPanel"})
+    EXPECT_EQ(Shown(other), nullptr) << other;
+  // No video is ready on the desktop: only the free-coin button that is always there shows.
+  EXPECT_NE(Shown("MenuFreeCoinButton"), nullptr);
+  EXPECT_EQ(Shown("MenuVideoCoinButton"), nullptr);
+  EXPECT_EQ(Shown("TestText"), nullptr);  // release builds hide it
+  CharacterInMenu* archer = Menu().m_MainCharacter.get();
+  ASSERT_NE(archer, nullptr);
+  EXPECT_LT(archer->transform().position().x, -5.0f);
+  EXPECT_TRUE(Seen(Trace(), "scene:Menu"));
+}
+
+TEST_F(MenuTest, EachTabOpensItsPanelAndOnlyTheSupportsMoveTheArcherAside) {
+  OpenMenu();
+  struct Case {
+    const char* tab;
+    const char* panel;
+    bool archer;  // the figure and its strength plates show
+  };
+  // The gifts' tab leaves the figure as the tab before it left it.
+  const Case cases[] = {
+      {"MenuTabWeaponButton", "WeaponPanel", true}, {"MenuTabSupportButton", "SupportPanel", false},
+      {"MenuTabGiftsButton", "GiftsPanel", false},  {"MenuTabOutfitButton", "OutfitPanel", true},
+      {"MenuTabGiftsButton", "GiftsPanel", true},   {"MenuTabBattleButton", "BattlePanel", true},
+      {"MenuTabBattleButton", "BattlePanel", true}};
+  const char* panels[] = {"WeaponPanel", "OutfitPanel", "BattlePanel", "SupportPanel",
+                          "GiftsPanel"};
+  CharacterInMenu* archer = Menu().m_MainCharacter.get();
+  const engine::Vec2 stand = archer->transform().position();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.tab) + " -> " + c.panel);
+    ASSERT_TRUE(Click(c.tab));
+    for (const char* p : panels) EXPECT_EQ(Shown(p) != nullptr, std::string(p) == c.panel) << p;
+    EXPECT_EQ(archer->transform().position() == stand, c.archer);
+    for (const char* plate : {"HpPlate", "DamagePlate", "ShieldPlate", "HatPlate"})
+      EXPECT_EQ(Shown(plate) != nullptr, c.archer) << plate;
+    // The open tab is the one tinted as selected.
+    for (const PanelManager::UnitPanel& u : Menu().m_PanelManager.LIST_PANEL) {
+      engine::Color tint = u.buButton->GetComponent<engine::Image>()->color();
+      bool open = u.objPanel->activeSelf();
+      EXPECT_EQ(tint == Menu().m_PanelManager.coActive, open) << u.buButton->gameObject().name();
+    }
+  }
+}
+
+TEST_F(MenuTest, TheStrengthLabelsAndTheFigureFollowWhatIsWorn) {
+  TheDataManager& data = *TheDataManager::Instance();
+  TheWeaponManager& catalogue = *TheWeaponManager::Instance();
+  const HatData& hat = *catalogue.GetHat(TheEnumManager::HAT::hat_2);
+  const ShieldData& shield = *catalogue.GetShield(TheEnumManager::SHIELD::shield_3);
+  const ArmorData& armor = *catalogue.GetArmor(TheEnumManager::ARMOR::armor_2);
+  const WeaponData& bow = *catalogue.GetWeapon(TheEnumManager::WEAPON::weapon_defaul);
+  OpenMenu();
+  auto wear = [&](const auto& item) {
+    ASSERT_TRUE(data.SetItemActived(item, true));
+    ASSERT_TRUE(data.SetItemCurrent(item, true));
+  };
+  wear(hat);
+  wear(shield);
+  wear(armor);
+  TheEventManager::PostGameEvent_OnChangeOutfit();
+  TheEventManager::PostGameEvent_OnUpdateInfo();
+  Frames(1);
+  const int base = 100;
+  const int fromHat = static_cast<int>(hat.iConfig_HpExtral / 100.0f * base);
+  const int fromArmor =
+      armor.iConfig_HP + static_cast<int>(shield.iConfig_HpArmorExtral * armor.iConfig_HP / 100.0f);
+  EXPECT_EQ(Label("HpText"), std::to_string(base + fromHat + fromArmor));
+  EXPECT_EQ(Label("ShieldText"), std::to_string(shield.iConfig_BaseDefense));
+  EXPECT_EQ(Label("HatText"), std::to_string(hat.iConfig_Headshot));
+  EXPECT_EQ(Label("DamageText"),
+            std::to_string(bow.iBaseDamage + static_cast<int>(armor.iConfig_DamageExtral *
+                                                              bow.iBaseDamage / 100.0f)));
+  CharacterInMenu* archer = Menu().m_MainCharacter.get();
+  auto shows = [](engine::SpriteRenderer* slot, const std::string& picture) {
+    return slot && slot->sprite() && slot->sprite() == engine::Sprites::Find(picture);
+  };
+  EXPECT_TRUE(shows(archer->_hat, hat.sprIcon));
+  EXPECT_TRUE(shows(archer->_shield, shield.sprIcon));
+  EXPECT_TRUE(shows(archer->_armor, armor.sprArmor));
+  EXPECT_TRUE(shows(archer->_cloak, armor.sprCloak));
+  EXPECT_TRUE(shows(archer->_weapon, bow.sprWeapon));
+}
+
+// The mode is the profile's in memory until the next save, which leaving the battle makes.
+TEST_F(MenuTest, TheModeButtonsStartABattleInTheirModeAndTheBattleSavesIt) {
+  Profile().iNightmare_CurrentLevel = 3;
+  OpenMenu();
+  for (auto [button, mode, level] : {std::tuple{"MenuNightmareButton", MODE::nightmare, 3},
+                                     std::tuple{"MenuCampaignButton", MODE::campain, 1}}) {
+    SCOPED_TRACE(button);
+    ASSERT_TRUE(Click(button));
+    EXPECT_EQ(Profile().eGAME_MODE, mode);
+    ASSERT_TRUE(UntilScene("Gameplay"));
+    EXPECT_EQ(Profile().CURRENT_LEVEL(), level);
+    Seconds(0.5f);
+    CloseTheTutorial();
+    ASSERT_TRUE(Click("PauseButton"));
+    ASSERT_TRUE(Click("PauseMenuButton"));
+    ASSERT_TRUE(UntilScene("Menu"));
+    std::optional<ThePlayerData> saved = Saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->eGAME_MODE, mode);
+  }
+}
+
+// Every popup's menu button takes the player to the menu, behind the curtain.
+TEST_F(MenuTest, EveryMenuButtonOfThePopupsGoesToTheMenu) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> taps;
+    std::optional<POP_UP> shown;  // a popup the battle would show, shown at once
+  };
+  const Case cases[] = {
+      {"pause", {"PauseButton", "PauseMenuButton"}, std::nullopt},
+      {"settings of the pause",
+       {"PauseButton", "PauseSettingsButton", "SettingMenuButton"},
+       std::nullopt},
+      {"victory", {"VictoryMenuButton"}, POP_UP::victory},
+      {"game over", {"GameoverMenuButton"}, POP_UP::gameover},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenBattle(1, MODE::campain);
+    Seconds(0.5f);
+    CloseTheTutorial();
+    if (c.shown) {
+      TheUiManager::Instance()->ShowPopup(*c.shown);
+      // The victory counts its coins up before its buttons take a tap.
+      FramesUntil(
+          [] {
+            auto* win = engine::World::Get().Find("Win");
+            auto* v = win ? win->GetComponent<Victory>() : nullptr;
+            return !v || v->bCanClickButton;
+          },
+          600);
+    }
+    for (const std::string& tap : c.taps) ASSERT_TRUE(Click(tap)) << tap;
+    EXPECT_TRUE(UntilScene("Menu"));
+  }
+  // And the menu's own settings lead back to it.
+  ASSERT_TRUE(Click("MenuSettingButton"));
+  EXPECT_TRUE(Showing(POP_UP::setting));
+  ASSERT_TRUE(Click("SettingMenuButton"));
+  EXPECT_TRUE(UntilScene("Menu"));
+  EXPECT_FALSE(Showing(POP_UP::setting));
+}
+
+// On the channel NONE a requested video counts as watched at once: the notice says what it
+// pays and pays it when confirmed; dismissed, it pays nothing.
+TEST_F(MenuTest, TheFreeCoinButtonPaysThePackOnTheNoticesConfirmation) {
+  const int pack = TheDataManager::Instance()
+                       ->m_IapMananger.GetIapPack(TheEnumManager::IAP_PACKAGE::pack_FreeCoin)
+                       ->iCoinToAdd;
+  OpenMenu();
+  ASSERT_TRUE(Click("MenuFreeCoinButton"));
+  ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::note); }, 60));
+  ASSERT_TRUE(Click("NoteBackButton"));
+  EXPECT_EQ(Profile().iCoin, 200);
+  EXPECT_EQ(Label("CoinText"), "200");
+  ASSERT_TRUE(Click("MenuFreeCoinButton"));
+  ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::note); }, 60));
+  ASSERT_TRUE(Click("NoteOkButton"));
+  EXPECT_EQ(Profile().iCoin, 200 + pack);
+  EXPECT_EQ(Label("CoinText"), std::to_string(200 + pack));
+  std::optional<ThePlayerData> saved = Saved();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->iCoin, 200 + pack);
+}
+
+// Without a channel's native side, the back key closes the popup on top, and with none up it
+// asks whether to quit.
+TEST_F(MenuTest, TheBackKeyClosesThePopupOnTopOrAsksWhetherToQuit) {
+  OpenMenu();
+  ASSERT_TRUE(Click("MenuSettingButton"));
+  ASSERT_TRUE(Showing(POP_UP::setting));
+  PressKey(engine::KeyCode::Escape);
+  EXPECT_FALSE(Showing(POP_UP::setting));
+  EXPECT_EQ(Shown("MenuQuit"), nullptr);
+  PressKey(engine::KeyCode::Escape);
+  EXPECT_NE(Shown("MenuQuit"), nullptr);
+  PressKey(engine::KeyCode::Escape);
+  EXPECT_EQ(Shown("MenuQuit"), nullptr);
+  PressKey(engine::KeyCode::Escape);
+  ASSERT_TRUE(Click("MenuQuitNoButton"));
+  EXPECT_EQ(Shown("MenuQuit"), nullptr);
+  EXPECT_FALSE(engine::World::Get().quitRequested());
+  PressKey(engine::KeyCode::Escape);
+  ASSERT_TRUE(Click("MenuQuitYesButton"));
+  EXPECT_TRUE(engine::World::Get().quitRequested());
+}
