@@ -542,3 +542,46 @@ TEST_F(WindowTest, TheBattleInARealWindowTakesADragAsAShot) {
   // The HUD's gold score label stands at the top right.
   EXPECT_GT(CountNear(shot_, 0xffd84a, 40), 30);
 }
+
+// The menu into a battle and back, by mouse clicks in the window: the campaign's start button,
+// the first battle's tutorial, the pause and the pause's menu button (places in the 1280 x 720
+// window, from the 1920 x 1080 layout).
+TEST_F(WindowTest, ClicksTakeThePlayerFromTheMenuIntoABattleAndBack) {
+  std::string id = Start("Menu");
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  auto seen = [&](const std::string& what) {
+    int n = 0;
+    std::ifstream in(trace_);
+    for (std::string line; std::getline(in, line);) {
+      auto e = nlohmann::json::parse(line, nullptr, false);
+      if (e.is_discarded()) continue;
+      if (e["event"] == "scene_started" && "scene:" + e.value("scene", "") == what) ++n;
+      if (e["event"] == "button_click" && e.value("name", "") == what) ++n;
+    }
+    return n;
+  };
+  // Clicks at a place until the trace shows what it does (a busy machine may miss the first).
+  auto clickUntil = [&](int x, int y, const std::string& what, int count) {
+    for (int tries = 0; tries < 3 && seen(what) < count; ++tries) {
+      EXPECT_EQ(Xdo({"mousemove", "--window", id, std::to_string(x), std::to_string(y), "sleep",
+                     "0.1", "click", "1"}),
+                0);
+      for (int i = 0; i < 100 && seen(what) < count; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return seen(what) >= count;
+  };
+  EXPECT_EQ(seen("scene:Menu"), 1) << ReadAll(trace_);
+  ASSERT_TRUE(clickUntil(652, 559, "MenuCampaignButton", 1)) << ReadAll(trace_);
+  for (int i = 0; i < 200 && seen("scene:Gameplay") < 1; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(seen("scene:Gameplay"), 1) << ReadAll(trace_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(800));  // the curtain lifts
+  ASSERT_TRUE(clickUntil(640, 533, "TutorialCloseButton", 1)) << ReadAll(trace_);
+  ASSERT_TRUE(clickUntil(1215, 59, "PauseButton", 1)) << ReadAll(trace_);
+  ASSERT_TRUE(clickUntil(640, 550, "PauseMenuButton", 1)) << ReadAll(trace_);
+  for (int i = 0; i < 200 && seen("scene:Menu") < 2; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(seen("scene:Menu"), 2) << ReadAll(trace_);
+  EXPECT_EQ(Stop(), 0);
+}
