@@ -23,6 +23,7 @@
 #include "engine/platform/storage.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
+#include "engine/ui/dump.h"
 #include "engine/ui/input.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
@@ -106,6 +107,11 @@ Stop OpenOutputs(const app::Options& options) {
         engine::Str("cannot write the screenshot '", *options.screenshot, "': ", error));
     return 2;
   }
+  if (options.dumpUi && !engine::CanWriteFile(*options.dumpUi, error)) {
+    app::PrintError(
+        engine::Str("cannot write the interface dump '", *options.dumpUi, "': ", error));
+    return 2;
+  }
   return std::nullopt;
 }
 
@@ -182,12 +188,23 @@ int RunFrames(const app::Options& options) {
   }
   engine::Trace::Event("exit", ending);
   std::string error;
+  int code = 0;
+  if (engine::Platform* platform = engine::Platform::Get();
+      platform && !platform->dumpError().empty()) {
+    app::PrintError(platform->dumpError());
+    code = 1;
+  }
+  if (options.dumpUi && !engine::ui::WriteInterfaceDump(*options.dumpUi, &error)) {
+    app::PrintError(
+        engine::Str("cannot write the interface dump '", *options.dumpUi, "': ", error));
+    code = 1;
+  }
   if (options.screenshot && !engine::SaveScreenshot(*options.screenshot, &error)) {
     app::PrintError(
         engine::Str("cannot write the screenshot '", *options.screenshot, "': ", error));
     return 1;
   }
-  return 0;
+  return code;
 }
 
 // Answers the exit code: the run's own, or 1 when the trace could not be written in full.
@@ -214,7 +231,7 @@ int main(int argc, char** argv) {
     app::PrintError(parsed.error);
     return 2;
   }
-  const app::Options& options = *parsed.options;
+  app::Options options = *parsed.options;
   if (options.help) {
     std::fputs(app::Usage().c_str(), stdout);
     return 0;
@@ -224,6 +241,8 @@ int main(int argc, char** argv) {
   if (Stop stop = ReadAdSettings(options, adSettings)) return *stop;
   std::vector<engine::ScriptEvent> script;
   if (Stop stop = ReadScript(options, script)) return *stop;
+  for (const engine::ScriptEvent& e : script)
+    if (e.kind == engine::ScriptEvent::Kind::Dump) options.scriptDumps.push_back(e.name);
   std::unique_ptr<engine::FolderLock> lock;
   if (Stop stop = LockDataFolder(lock)) return *stop;
   if (Stop stop = OpenOutputs(options)) return *stop;

@@ -99,6 +99,13 @@ const std::vector<OptionRow>& Rows() {
          o.screenshot = v;
          return true;
        }},
+      {"--dump-ui", "FILE",
+       "write the interface shown at the end (buttons, texts, places) to FILE as JSON",
+       [](Options& o, const std::string& v, std::string& e) {
+         if (v.empty()) return e = "--dump-ui needs a file name", false;
+         o.dumpUi = v;
+         return true;
+       }},
       {"--renderer", "NAME",
        "auto (the default: accelerated when there is one), accelerated or software; "
        "the setting Renderer does the same",
@@ -184,16 +191,19 @@ std::string OutputClash(const Options& options,
   if (options.script) taken.push_back({"the --script file", *options.script});
   if (options.adSettings) taken.push_back({"the --ad-settings file", *options.adSettings});
   for (const auto& [kind, path] : kept) taken.push_back({"the " + kind + " file", path});
-  // The screenshot, written at the end, must not replace the trace either.
-  const std::pair<const char*, const std::optional<std::string>*> outputs[] = {
-      {"--trace", &options.trace}, {"--screenshot", &options.screenshot}};
+  // The screenshot and the dumps, written later, must not replace the trace either.
+  std::vector<std::pair<std::string, std::string>> outputs;
+  if (options.trace) outputs.push_back({"--trace", *options.trace});
+  if (options.screenshot) outputs.push_back({"--screenshot", *options.screenshot});
+  if (options.dumpUi) outputs.push_back({"--dump-ui", *options.dumpUi});
+  size_t ownOutputs = taken.size() + outputs.size();
+  for (const std::string& dump : options.scriptDumps)
+    outputs.push_back({"the script's dump", dump});
   for (const auto& [name, value] : outputs) {
-    if (!*value) continue;
     for (const auto& [what, path] : taken)
-      if (engine::SameFile(**value, path))
-        return std::string(name) + " '" + **value + "' is " + what +
-               "; refused rather than overwritten";
-    taken.push_back({std::string("the ") + name + " file", **value});
+      if (engine::SameFile(value, path))
+        return name + " '" + value + "' is " + what + "; refused rather than overwritten";
+    if (taken.size() < ownOutputs) taken.push_back({"the " + name + " file", value});
   }
   return "";
 }

@@ -22,6 +22,9 @@ struct Options {
   std::optional<std::string> adSettings;  // its fill, timing and failure settings (JSON)
   std::optional<std::string> script;
   std::optional<std::string> screenshot;
+  std::optional<std::string> dumpUi;  // the interface shown at the end, as JSON
+  // Files the --script writes (its dump lines); not an option, filled in from the script.
+  std::vector<std::string> scriptDumps;
   std::optional<std::string> renderer;  // auto, accelerated or software
   // The battle's level and mode for this run only; never saved.
   std::optional<int> level;
@@ -36,9 +39,11 @@ struct ParseResult {
 ParseResult ParseOptions(const std::vector<std::string>& args);
 std::string Usage();
 
-// Why an output file (--trace, --screenshot) would overwrite a file that the run reads
-// (--script, --ad-settings), one of the files the game keeps (by kind: "save", ...) or the
-// other output, or "" when none would. Compared as files, however the paths are spelled.
+// Why an output file (--trace, --screenshot, --dump-ui, a script's dumps) would overwrite a
+// file that the run reads (--script, --ad-settings), one of the files the game keeps (by
+// kind: "save", ...) or another output, or "" when none would. Two dumps of the script may
+// share a file: the later one replaces the earlier. Compared as files, however the paths are
+// spelled.
 std::string OutputClash(const Options& options,
                         const std::vector<std::pair<std::string, std::filesystem::path>>& kept);
 

@@ -15,6 +15,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render.h"
 #include "engine/render/screenshot.h"
+#include "engine/ui/dump.h"
 #include "engine/ui/ui.h"
 
 namespace engine {
@@ -494,7 +495,7 @@ void Platform::PlayScript() {
         Focus(e.kind == ScriptEvent::Kind::FocusIn);
         break;
       case ScriptEvent::Kind::Click: {
-        GameObject* obj = World::Get().Find(e.name);
+        GameObject* obj = ui::FindByPath(e.name);
         std::optional<Vec2> at;
         if (obj) {
           if (auto r = ui::ScreenRectOf(*obj))
@@ -509,6 +510,14 @@ void Platform::PlayScript() {
         Input::PushPointerMove(*at);
         Input::PushPointerDown(*at);
         pendingReleases_.push_back({frame_ + 1, *at});
+        break;
+      }
+      case ScriptEvent::Kind::Dump: {
+        std::string why;
+        if (!ui::WriteInterfaceDump(e.name, &why)) {
+          Log::Error(Str("Script: frame ", e.frame, ": cannot write the dump ", e.name, ": ", why));
+          if (dumpError_.empty()) dumpError_ = Str("cannot write the dump '", e.name, "': ", why);
+        }
         break;
       }
     }

@@ -77,6 +77,8 @@ class Platform : public System, public DisplayServices {
   // Timed input events to play, by frame of the run.
   void Script(std::vector<ScriptEvent> events);
   long frameIndex() const { return frame_; }
+  // Why the first of the script's dumps that failed did; empty when all were written.
+  const std::string& dumpError() const { return dumpError_; }
 
   // The setting that picks the renderer when the command line does not.
   static constexpr const char* kRendererSetting = "Renderer";
@@ -116,6 +118,7 @@ class Platform : public System, public DisplayServices {
   long frame_ = 0;
   std::vector<ScriptEvent> script_;
   size_t scriptNext_ = 0;
+  std::string dumpError_;
   std::vector<std::pair<long, Vec2>> pendingReleases_;
   double lastClock_ = -1.0;
   struct Pointer {

@@ -228,8 +228,12 @@ ScriptParse ParseInputScript(std::string_view text) {
                : verb == "keydown" ? ScriptEvent::Kind::KeyDown
                                    : ScriptEvent::Kind::KeyUp;
     } else if (verb == "click") {
-      if (w.size() != 3) return fail("click needs one object name");
+      if (w.size() != 3) return fail("click needs one object name or path");
       e.kind = ScriptEvent::Kind::Click;
+      e.name = w[2];
+    } else if (verb == "dump") {
+      if (w.size() != 3) return fail("dump needs one file name (without spaces)");
+      e.kind = ScriptEvent::Kind::Dump;
       e.name = w[2];
     } else if (verb == "focus") {
       if (w.size() != 3 || (w[2] != "out" && w[2] != "in")) return fail("focus needs out or in");

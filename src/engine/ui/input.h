@@ -121,16 +121,29 @@ class Input {
 // A timed input script (--script FILE). One event a line, '#' starts a comment:
 //   <frame> press <x> <y>      <frame> move <x> <y>      <frame> release <x> <y>
 //   <frame> key <Name>         <frame> keydown <Name>    <frame> keyup <Name>
-//   <frame> click <ObjectName> (press and release on the middle of a named object)
+//   <frame> click <Name or path> (press and release on the middle of that object)
+//   <frame> dump <File>        (the interface shown, as JSON)
 //   <frame> quit
 // Frames count from 0, the first frame of the run; coordinates are screen pixels.
 struct ScriptEvent {
-  enum class Kind { Press, Move, Release, Key, KeyDown, KeyUp, Click, Quit, FocusOut, FocusIn };
+  enum class Kind {
+    Press,
+    Move,
+    Release,
+    Key,
+    KeyDown,
+    KeyUp,
+    Click,
+    Dump,
+    Quit,
+    FocusOut,
+    FocusIn
+  };
   long frame = 0;
   Kind kind = Kind::Press;
   Vec2 pos;
   KeyCode key = KeyCode::None;
-  std::string name;
+  std::string name;  // the object clicked, or the file a dump goes to
 };
 
 struct ScriptParse {

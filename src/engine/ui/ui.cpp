@@ -100,9 +100,11 @@ struct Inherited {
   bool interactable = true;
 };
 
+// Visits each object of the tree that is switched on (or every one, hiddenToo) with its
+// rectangle on the screen and what its parents pass down to it.
 template <class F>
-void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in, F&& visit,
-          bool hiddenToo = false) {
+void WalkObjects(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in,
+                 F&& visit, bool hiddenToo = false) {
   if (!obj.activeSelf() && !hiddenToo) return;
   ScreenRect rect = ToScreen(frame, canvas);
   if (const CanvasGroup* g = obj.GetComponent<CanvasGroup>(); g && g->enabled()) {
@@ -112,14 +114,26 @@ void Walk(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inher
   }
   if (const Button* b = obj.GetComponent<Button>(); b && b->enabled())
     in.tint = in.tint * (in.interactable ? b->tint() : b->disabledTint());
-  for (auto& c : obj.components())
-    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
-      visit(*g, rect, in.tint, in.hittable);
+  visit(obj, rect, in);
   for (Transform* child : obj.transform().children()) {
     const GameObject& o = child->gameObject();
     if (!o.activeSelf() && !hiddenToo) continue;
-    Walk(o, ChildFrame(frame, o), canvas, in, visit, hiddenToo);
+    WalkObjects(o, ChildFrame(frame, o), canvas, in, visit, hiddenToo);
   }
+}
+
+// The same for each enabled graphic.
+template <class F>
+void Walk(const GameObject& root, const Frame& frame, const Canvas& canvas, Inherited in, F&& visit,
+          bool hiddenToo = false) {
+  WalkObjects(
+      root, frame, canvas, in,
+      [&](const GameObject& obj, const ScreenRect& rect, const Inherited& got) {
+        for (auto& c : obj.components())
+          if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled())
+            visit(*g, rect, got.tint, got.hittable);
+      },
+      hiddenToo);
 }
 
 // No group above the object switches interaction off.
@@ -358,9 +372,7 @@ struct UiRouting {
     if (!hit) return;
     Input::ConsumePointer();
     Button* b = hit->gameObject().GetComponentInParent<Button>();
-    if (!b || !b->isActiveAndEnabled() || !b->interactable() ||
-        !GroupsAllowInteraction(b->gameObject()))
-      return;
+    if (!b || !ui::Clickable(*b)) return;
     b->pressed_ = true;
     pressed() = Ref<Button>(b);
     b->onPointerDown.Invoke();
@@ -371,8 +383,7 @@ struct UiRouting {
     if (!b) return;
     b->pressed_ = false;
     b->onPointerUp.Invoke();
-    if (!b->isActiveAndEnabled() || !b->interactable() || !GroupsAllowInteraction(b->gameObject()))
-      return;
+    if (!ui::Clickable(*b)) return;
     Graphic* hit = ui::Raycast(pos);
     if (hit && hit->gameObject().GetComponentInParent<Button>() == b) {
       Trace::Event("button_click", {{"name", b->gameObject().name()}});
@@ -417,6 +428,21 @@ Graphic* Raycast(Vec2 screen) {
       if (h->second.Contains(screen)) return h->first;
   }
   return nullptr;
+}
+
+void ForEachShown(const std::function<void(const ShownObject&)>& visit) {
+  for (Canvas* c : SortedCanvases()) {
+    const GameObject& root = c->gameObject();
+    if (!root.activeInHierarchy()) continue;
+    WalkObjects(root, RootFrame(*c), *c, Inherited{},
+                [&](const GameObject& obj, const ScreenRect& rect, const Inherited& in) {
+                  visit({obj, rect, in.tint.a, in.hittable});
+                });
+  }
+}
+
+bool Clickable(const Button& b) {
+  return b.isActiveAndEnabled() && b.interactable() && GroupsAllowInteraction(b.gameObject());
 }
 
 void ProcessPointer() {

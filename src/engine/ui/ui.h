@@ -237,6 +237,19 @@ void DrawHiddenToo(Graphics& g);
 void ProcessPointer();
 // The top-most graphic that takes presses at a screen point, or none.
 Graphic* Raycast(Vec2 screen);
+// An object of the interface as it is shown now: its rectangle on the screen, how opaque its
+// groups let it be, and whether presses may land on it (no group above lets them through).
+struct ShownObject {
+  const GameObject& object;
+  ScreenRect rect;
+  float alpha;
+  bool hittable;
+};
+// Visits every switched-on object of every enabled canvas, in drawing order (lowest canvas
+// first, parents before children). The visitor must not change the interface.
+void ForEachShown(const std::function<void(const ShownObject&)>& visit);
+// The button is on and interactable, and no group above it switches interaction off.
+bool Clickable(const Button& b);
 // The screen rectangle of an interface object; none when it is not on a canvas.
 std::optional<ScreenRect> ScreenRectOf(const GameObject& obj);
 

@@ -4,6 +4,7 @@
 #include "ads/zeq/zeq_global.h"
 #include "engine/core/math.h"
 #include "engine/core/program_state.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "flow/the_event_manager.h"
@@ -36,6 +37,8 @@ void Note::SetNote(const std::string& content) {
   Note* note = Instance();
   if (note && note->buBack) note->buBack->gameObject().SetActive(true);
   NOTE_CONTENT = content;
+  // The popup's own line came as it was shown; this one says what it shows.
+  engine::Trace::Event("popup", {{"name", "note"}, {"content", content}});
   std::string message;
   if (content == "not_enough_coin") {
     message = "金币不足";
