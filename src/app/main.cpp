@@ -9,6 +9,7 @@
 #include "ads/the_ads_manager.h"
 #include "ads/zeq/ad_data.h"
 #include "ads/zeq/desktop_channel.h"
+#include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "app/options.h"
 #include "content/registry.h"
@@ -20,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/java_bridge.h"
 #include "engine/platform/platform.h"
+#include "engine/platform/services.h"
 #include "engine/platform/storage.h"
 #include "engine/render/screenshot.h"
 #include "engine/render/sprite.h"
@@ -164,6 +166,18 @@ void StartAdLayer(const app::Options& options,
   ZEQAdManager::ZEQInit::AdManageInit();
 }
 
+// A link that nothing could open (no browser, no desktop): the player reads where it goes.
+void ShowLinkNotice(const std::string& url) {
+  constexpr std::string_view kMail = "mailto:";
+  std::string text;
+  if (url.size() > kMail.size() && url.compare(0, kMail.size(), kMail) == 0)
+    text =
+        "无法打开邮件程序，请写信至：\n" + url.substr(kMail.size(), url.find('?') - kMail.size());
+  else
+    text = "无法打开浏览器，请访问：\n" + url;
+  ZEQAdManager::ZEQGlobal::ShowToast(text, 48);
+}
+
 void OpenFirstScene(const app::Options& options) {
   engine::World& world = engine::World::Get();
   // A plain start opens the menu; --scene names another.
@@ -250,6 +264,7 @@ int main(int argc, char** argv) {
   if (Stop stop = OpenPlatform(options, std::move(script))) return *stop;
   if (Stop stop = StartGame(options)) return *stop;
   StartAdLayer(options, adSettings);
+  engine::Application::cannotOpen(&ShowLinkNotice);
   OpenFirstScene(options);
   return ShutDown(options, RunFrames(options));
 }

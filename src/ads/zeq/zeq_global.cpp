@@ -36,8 +36,8 @@ bool ZEQGlobal::IsRewardAdAvaliable(const std::string& key) {
   return m && m->IsRewardAdAvaliable(key);
 }
 
-void ZEQGlobal::ShowToast(const std::string& text) {
-  if (auto* m = ZEQOrbelAdManager::Instance()) m->ShowToast(text);
+void ZEQGlobal::ShowToast(const std::string& text, int fontSize) {
+  if (auto* m = ZEQOrbelAdManager::Instance()) m->ShowToast(text, fontSize);
 }
 
 void ZEQGlobal::MoreGame() {

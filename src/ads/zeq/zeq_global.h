@@ -22,7 +22,7 @@ class ZEQGlobal {
   static ZEQResolve StartAds() { return {}; }
   static ZEQType::Channel GetChannel();
   static bool IsRewardAdAvaliable(const std::string& key);
-  static void ShowToast(const std::string& text);
+  static void ShowToast(const std::string& text, int fontSize = 70);
   static void MoreGame();
   static void Schedule(const std::string& key, std::function<void()> action, float intervalTime,
                        float dealyTime);

@@ -489,13 +489,13 @@ bool ZEQOrbelAdManager::IsRewardAdAvaliable(const std::string& key) const {
   return it != rewardReadyDict.end() && it->second;
 }
 
-void ZEQOrbelAdManager::ShowToast(const std::string& text) {
+void ZEQOrbelAdManager::ShowToast(const std::string& text, int fontSize) {
   ZEQTools* tools = zeqToolsObj ? zeqToolsObj->GetComponent<ZEQTools>() : nullptr;
   if (!tools) {
     msgArr.push_back(text);
     return;
   }
-  tools->ShowToast(text, 70);
+  tools->ShowToast(text, fontSize);
 }
 
 void ZEQOrbelAdManager::ShowMoreGame() {

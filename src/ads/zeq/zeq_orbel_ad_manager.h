@@ -87,7 +87,7 @@ class ZEQOrbelAdManager : public engine::Component {
   void NativeBannerClose(const std::string& param);
   void NativePatchClose(const std::string& param);
 
-  void ShowToast(const std::string& text);
+  void ShowToast(const std::string& text, int fontSize = 70);
   void ShowMoreGame();
 
   template <class T>

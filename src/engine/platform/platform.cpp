@@ -158,6 +158,8 @@ Platform* Platform::Open(const PlatformConfig& config) {
   g_platform = std::move(p);
   World::Get().AddSystem(g_platform.get());
   if (!config.headless) Display::services(g_platform.get());
+  // A headless run has no desktop for the player to see a browser on.
+  Application::desktop(!config.headless);
   return g_platform.get();
 }
 
@@ -166,6 +168,7 @@ Platform* Platform::Get() { return g_platform.get(); }
 void Platform::Close() {
   if (!g_platform) return;
   if (Display::services() == g_platform.get()) Display::services(nullptr);
+  Application::desktop(true);
   World::Get().RemoveSystem(g_platform.get());
   g_platform.reset();
 }
@@ -526,6 +529,8 @@ void Platform::PlayScript() {
 
 void Platform::BeginFrame() {
   if (window_) PumpEvents();
+  // A link's opener that failed is told to the player while the game runs.
+  if (Application::childrenRunning()) Application::ReapChildren();
   PlayScript();
   Input::BeginFrame();
   ui::ProcessPointer();

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 
 extern char** environ;
@@ -19,13 +20,25 @@ namespace {
 
 Application::Opener g_opener;
 Application::Spawner g_spawner;
+Application::Unopened g_unopened;
+bool g_desktop = true;
 std::vector<pid_t> g_children;
+// The desktop openers still running, with the link each was given.
+std::vector<std::pair<pid_t, std::string>> g_openers;
 // The desktop's own opener and spawner again, and no window serving the display.
 [[maybe_unused]] const bool kReset = ProgramState::OnReset([] {
   g_opener = nullptr;
   g_spawner = nullptr;
+  g_unopened = nullptr;
+  g_desktop = true;
+  g_openers.clear();
   Display::services(nullptr);
 });
+
+void TellUnopened(const std::string& url) {
+  Log::Warning(Str("Application: nothing opened the link ", url));
+  if (g_unopened) g_unopened(url);
+}
 
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   if (text.size() < prefix.size()) return false;
@@ -79,15 +92,25 @@ bool Application::OpenURL(std::string_view url) {
   }
   std::string link(url);
   Log::Debug(Str("Application: opening ", link));
-  return g_opener ? g_opener(link) : OpenWithDesktop(link);
+  Trace::Event("open_url", {{"url", link}});
+  bool opened = g_opener ? g_opener(link) : (g_desktop || g_spawner) && OpenWithDesktop(link);
+  if (!opened) TellUnopened(link);
+  return opened;
 }
 
 void Application::opener(Opener o) { g_opener = std::move(o); }
 void Application::spawner(Spawner s) { g_spawner = std::move(s); }
+void Application::cannotOpen(Unopened u) { g_unopened = std::move(u); }
+void Application::desktop(bool on) { g_desktop = on; }
+bool Application::desktop() { return g_desktop; }
 
 bool Application::OpenWithDesktop(const std::string& url) {
   std::vector<std::string> args{url};
-  return g_spawner ? g_spawner("xdg-open", args) : Spawn("xdg-open", args);
+  if (g_spawner) return g_spawner("xdg-open", args);
+  if (!Spawn("xdg-open", args)) return false;
+  // It ends once it has handed the link on; if it fails, the player hears of it then.
+  g_openers.emplace_back(g_children.back(), url);
+  return true;
 }
 
 bool Application::Spawn(const std::string& program, const std::vector<std::string>& args) {
@@ -108,13 +131,25 @@ bool Application::Spawn(const std::string& program, const std::vector<std::strin
 }
 
 int Application::ReapChildren() {
-  std::erase_if(g_children, [](pid_t pid) {
+  std::vector<std::string> failed;
+  std::erase_if(g_children, [&failed](pid_t pid) {
     int status = 0;
     pid_t r = waitpid(pid, &status, WNOHANG);
-    return r == pid || r < 0;
+    if (r != pid && r >= 0) return false;
+    for (auto it = g_openers.begin(); it != g_openers.end(); ++it) {
+      if (it->first != pid) continue;
+      bool ok = r == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+      if (!ok) failed.push_back(it->second);
+      g_openers.erase(it);
+      break;
+    }
+    return true;
   });
+  for (const std::string& url : failed) TellUnopened(url);
   return static_cast<int>(g_children.size());
 }
+
+bool Application::childrenRunning() { return !g_children.empty(); }
 
 void Application::Quit() { World::Get().Quit(); }
 

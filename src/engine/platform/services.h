@@ -21,20 +21,32 @@ class Application {
       std::function<bool(const std::string& program, const std::vector<std::string>& args)>;
   // Opens a checked link; the default hands it to the desktop's opener.
   using Opener = std::function<bool(const std::string& url)>;
+  // Told of a link that nothing opened, so that the player sees why.
+  using Unopened = std::function<void(const std::string& url)>;
 
   // Opens a web page (http, https) or a mail address (mailto) outside the game. Anything
   // else, or text with control characters, is refused with a warning: links come from content
   // and remote configuration, and the opener must not take one for an option or a file.
+  // Every link of the game comes here: the trace gets an "open_url" line with the address,
+  // and a link that no opener takes (no desktop, no xdg-open, or one that fails) reaches the
+  // cannotOpen handler, at once or when the desktop's opener has ended.
   static bool OpenURL(std::string_view url);
   static bool IsOpenableURL(std::string_view url);
-  static void opener(Opener o);    // none restores the desktop opener
-  static void spawner(Spawner s);  // none restores posix_spawnp
+  static void opener(Opener o);        // none restores the desktop opener
+  static void spawner(Spawner s);      // none restores posix_spawnp
+  static void cannotOpen(Unopened u);  // none: only the log tells
+  // Off: there is no desktop to open links on (headless runs), and the desktop's opener is
+  // not started. A replaced opener or spawner (a test) is still asked.
+  static void desktop(bool on);
+  static bool desktop();
   // The desktop opener: `xdg-open URL` through the spawner.
   static bool OpenWithDesktop(const std::string& url);
   // The default spawner. The child is not waited for; finished ones are collected later.
   static bool Spawn(const std::string& program, const std::vector<std::string>& args);
-  // Collects finished children; answers how many are still running.
+  // Collects finished children; answers how many are still running. A desktop opener that
+  // failed reaches the cannotOpen handler here.
   static int ReapChildren();
+  static bool childrenRunning();
 
   static void Quit();
   static std::string productName() { return "Arrow Duel"; }

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/trace.h"
 #include "engine/platform/services.h"
 #include "engine/world_fixture.h"
 
@@ -36,6 +38,7 @@ class ServicesTest : public WorldTest {
   void TearDown() override {
     Application::spawner(nullptr);
     Application::opener(nullptr);
+    Application::cannotOpen(nullptr);
     Display::services(nullptr);
     WorldTest::TearDown();
   }
@@ -117,6 +120,71 @@ TEST_F(ServicesTest, TheRealSpawnerPassesTheLinkUntouchedWithoutAShell) {
   for (int i = 0; i < 500 && Application::ReapChildren() > 0; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   EXPECT_EQ(Application::ReapChildren(), 0);
+}
+
+// A stand-in xdg-open on the PATH for one test: it exits with the given code.
+class StandInOpener {
+ public:
+  StandInOpener(const std::filesystem::path& dir, int exitCode) : bin_(dir / "bin") {
+    std::filesystem::create_directories(bin_);
+    std::ofstream(bin_ / "xdg-open") << "#!/bin/sh\nexit " << exitCode << "\n";
+    std::filesystem::permissions(bin_ / "xdg-open", std::filesystem::perms::owner_all);
+    path_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+    ::setenv("PATH", bin_.c_str(), 1);  // only the stand-in: no desktop opener besides
+  }
+  ~StandInOpener() { ::setenv("PATH", path_.c_str(), 1); }
+  // Waits for the openers started to end and be collected.
+  static void Settle() {
+    for (int i = 0; i < 500 && Application::ReapChildren() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+ private:
+  std::filesystem::path bin_;
+  std::string path_;
+};
+
+// Whatever opens a link, the trace names it; a link that nothing opens is told to the
+// handler, so the game can show the player a notice: at once when there is no opener to start
+// or no desktop, and when a desktop opener that failed has ended.
+TEST_F(ServicesTest, ALinkThatNothingOpensIsToldAndEveryLinkIsTraced) {
+  Application::spawner(nullptr);
+  std::vector<std::string> unopened;
+  Application::cannotOpen([&](const std::string& url) { unopened.push_back(url); });
+  auto trace = dir_ / "trace.jsonl";
+  ASSERT_TRUE(engine::Trace::Open(trace));
+  struct Case {
+    const char* what;
+    int exitCode;  // of the stand-in xdg-open; -1: there is none
+    bool desktop;
+    bool told;
+  };
+  for (const Case& c : {Case{"opened", 0, true, false}, Case{"opener fails", 3, true, true},
+                        Case{"no opener", -1, true, true}, Case{"no desktop", 0, false, true}}) {
+    SCOPED_TRACE(c.what);
+    unopened.clear();
+    auto dir = dir_ / c.what;
+    std::filesystem::create_directories(dir);
+    std::optional<StandInOpener> opener;
+    if (c.exitCode >= 0) opener.emplace(dir, c.exitCode);
+    std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+    if (c.exitCode < 0) ::setenv("PATH", dir.c_str(), 1);
+    Application::desktop(c.desktop);
+    std::string url = std::string("https://example.com/") + (c.exitCode < 0 ? "none" : "page");
+    bool started = Application::OpenURL(url);
+    EXPECT_EQ(started, c.desktop && c.exitCode >= 0);
+    StandInOpener::Settle();
+    if (c.exitCode < 0) ::setenv("PATH", oldPath.c_str(), 1);
+    EXPECT_EQ(unopened, c.told ? std::vector<std::string>{url} : std::vector<std::string>{});
+  }
+  Application::desktop(true);
+  EXPECT_FALSE(Application::OpenURL("file:///etc/passwd"));
+  ASSERT_TRUE(engine::Trace::Close());
+  std::ifstream in(trace);
+  int lines = 0;
+  for (std::string line; std::getline(in, line); ++lines)
+    EXPECT_NE(line.find(R"("event":"open_url")"), std::string::npos) << line;
+  EXPECT_EQ(lines, 4) << "one for each link opened or not, none for a refused one";
 }
 
 TEST_F(ServicesTest, AMissingOpenerProgramIsAWarningNotACrash) {
