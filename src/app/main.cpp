@@ -12,6 +12,7 @@
 #include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "app/options.h"
+#include "content/consent/consent.h"
 #include "content/registry.h"
 #include "engine/audio/audio.h"
 #include "engine/core/log.h"
@@ -156,7 +157,8 @@ Stop StartGame(const app::Options& options) {
   return std::nullopt;
 }
 
-// The ad layer starts before the first scene, on the chosen channel or the build's.
+// The ad layer starts before the first scene, on the chosen channel or the build's, with
+// what the channels require of the game: the consent screen and the privacy and age buttons.
 void StartAdLayer(const app::Options& options,
                   const ZEQAdManager::DesktopChannelSettings& adSettings) {
   ZEQType::Channel channel = options.channel ? *ZEQType::ParseChannel(*options.channel)
@@ -164,6 +166,7 @@ void StartAdLayer(const app::Options& options,
   ZEQAdManager::ZEQInit::channel = channel;
   ZEQAdManager::DesktopChannel::Install(channel, adSettings);
   ZEQAdManager::ZEQInit::AdManageInit();
+  content::consent::StartCompliance(channel);
 }
 
 // A link that nothing could open (no browser, no desktop): the player reads where it goes.

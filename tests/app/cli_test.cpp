@@ -111,7 +111,8 @@ TEST(CliTest, SandboxAdButtonPlaysARewardedVideoToItsEnd) {
   auto dir = TempDir("video");
   auto trace = dir / "trace.jsonl";
   std::ofstream(dir / "ad.json") << R"({"loadTime":0.2,"videoLength":1,"autoClose":true})";
-  std::ofstream(dir / "script.txt") << "40 click AdButtonAd\n";
+  // A channel's first start asks for the player's consent first.
+  std::ofstream(dir / "script.txt") << "20 click TiaoKuanAgree\n40 click AdButtonAd\n";
   Outcome r = Start("--headless --frames 240 --scene Sandbox --channel VIVO --data-dir " +
                     dir.string() + " --ad-settings " + (dir / "ad.json").string() + " --script " +
                     (dir / "script.txt").string() + " --trace " + trace.string());

@@ -218,7 +218,8 @@ TEST(BattleCliTest, LosingTheFocusPausesABattleInPlayUntilThePlayerResumes) {
 TEST(BattleCliTest, TheBattleAsksForItsBannerOnOpeningAndForThePauseAdOnPause) {
   auto dir = testsupport::FreshTempDir("battle-ads");
   auto trace = dir / "trace.jsonl", script = dir / "script.txt";
-  std::ofstream(script) << "60 click PauseButton\n";
+  // A channel's first start asks for the player's consent first.
+  std::ofstream(script) << "30 click TiaoKuanAgree\n60 click PauseButton\n";
   Outcome r =
       testsupport::RunProgram("--headless --data-dir " + (dir / "data").string() +
                               " --channel OPPO --scene Gameplay --level 2 --frames 90 --script " +

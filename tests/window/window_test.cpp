@@ -399,7 +399,8 @@ TEST_F(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
   // One run per button: the script clicks it, the last frame is the screenshot.
   auto run = [&](const std::string& button, const std::string& name) {
     fs::path script = dir_ / (name + ".txt"), shot = dir_ / (name + ".png");
-    std::ofstream(script) << "60 click " << button << "\n";
+    // The channel's first start asks for the player's consent first.
+    std::ofstream(script) << "20 click TiaoKuanAgree\n60 click " << button << "\n";
     pid_t game = Spawn({ARROWDUEL_BINARY, "--scene", "Sandbox", "--channel", "VIVO",
                         "--ad-settings", (dir_ / "ad.json").string(), "--data-dir", dir_.string(),
                         "--script", script.string(), "--trace", (dir_ / (name + ".jsonl")).string(),

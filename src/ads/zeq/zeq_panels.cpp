@@ -9,6 +9,7 @@
 #include "engine/core/random.h"
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/services.h"
@@ -284,19 +285,27 @@ void TiaoKuan::OpenYongHu() { OpenPage("/privacy/user_agreement_tbrqwz.html"); }
 void TiaoKuan::TongYi() {
   gameObject().SetActive(false);
   engine::Settings::SetInt("tongyi", 1);
+  // Saved at once: the answer holds even if the game ends a moment later.
   engine::Settings::Save();
+  engine::Trace::Event("consent", {{"answer", "agreed"}});
 }
-void TiaoKuan::BuTongYi() { engine::Application::Quit(); }
+void TiaoKuan::BuTongYi() {
+  engine::Trace::Event("consent", {{"answer", "declined"}});
+  engine::Application::Quit();
+}
+bool TiaoKuan::Agreed() { return engine::Settings::GetInt("tongyi", 0) == 1; }
 
 void showyisi::YSZC() {
   if (go) go->SetActive(true);
   if (go2) go2->SetActive(true);
+  engine::Trace::Event("consent", {{"shown", true}});
 }
 
 void showyisi::YSZC_CLOSE() {
-  if (engine::Settings::GetInt("tongyi", 0) != 1) return;
+  if (!TiaoKuan::Agreed()) return;
   if (go) go->SetActive(false);
   if (go2) go2->SetActive(false);
+  engine::Trace::Event("consent", {{"shown", false}});
 }
 
 // ---- test imitations -----------------------------------------------------------

@@ -143,6 +143,8 @@ class TiaoKuan : public engine::Component {
   void OpenYongHu();
   void TongYi();
   void BuTongYi();
+  // The player agreed to the terms, on this start or an earlier one ("tongyi" holds 1).
+  static bool Agreed();
 };
 
 class showyisi : public engine::Component {
