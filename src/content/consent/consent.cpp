@@ -106,11 +106,11 @@ void BuildConsent(GameObject& root) {
   backdrop->gameObject().SetActive(false);
 }
 
-// A round button with an icon and a caption under it, for a corner of the menu.
-ZEQAdManager::ZEQBtn* CornerButton(const char* name, Transform* parent, const char* sprite,
-                                   std::string caption, Vec2 at, ZEQAdManager::BtnType type) {
+// A button with an icon and a caption under it, at the side of the menu.
+ZEQAdManager::ZEQBtn* SideButton(const char* name, Transform* parent, const char* sprite,
+                                 std::string caption, float y, ZEQAdManager::BtnType type) {
   Image* face = ui::MakeImage(name, parent, Sprites::Find(sprite));
-  Rect(face)->Place({0, 0}, at, {104, 104}, {0, 0});
+  Rect(face)->Place({0.5f, 1}, {0, y}, {100, 100}, {0.5f, 1});
   face->preserveAspect(true);
   face->gameObject().AddComponent<Button>();
   Text* t =
@@ -127,14 +127,14 @@ ZEQAdManager::ZEQBtn* CornerButton(const char* name, Transform* parent, const ch
 void BuildMenuButtons(GameObject& root) {
   EnsureConsentArt();
   root.name("ComplianceButtons");
-  // Over the menu, under its popups.
+  // Over the menu, under its popups: a column at the right edge, below the settings.
   root.AddComponent<Canvas>()->sortingOrder(25);
-  RectTransform* corner = ui::MakeRect("Corner", &root.transform());
-  corner->Place({0, 0}, {40, 70}, {300, 160}, {0, 0});
-  CornerButton("PrivacyButton", &corner->transform(), "Consent/lock", "隐私政策", {0, 40},
-               ZEQAdManager::BtnType::PRIVACY);
-  CornerButton("AgeButton", &corner->transform(), "Consent/age", "适龄提示", {160, 40},
-               ZEQAdManager::BtnType::AGE);
+  RectTransform* side = ui::MakeRect("Side", &root.transform());
+  side->Place({1, 1}, {-34, -170}, {170, 330}, {1, 1});
+  SideButton("PrivacyButton", &side->transform(), "Consent/lock", "隐私政策", 0,
+             ZEQAdManager::BtnType::PRIVACY);
+  SideButton("AgeButton", &side->transform(), "Consent/age", "适龄提示", -160,
+             ZEQAdManager::BtnType::AGE);
 }
 
 }  // namespace
