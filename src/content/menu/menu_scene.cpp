@@ -32,10 +32,6 @@ constexpr float kArcherScale = 2.1f;
 constexpr float kRootOverSoles = 0.64f;
 
 CharacterInMenu* PlaceArcher() {
-  GameObject* shadow = CreateObject("ArcherShadow");
-  shadow->transform().position(kArcherAt + Vec2{0.25f, 0.02f});
-  shadow->transform().localScale({1.3f, 1.3f});
-  shadow->AddComponent<SpriteRenderer>(Sprites::Find("Menu/shadow"))->sortingOrder(-4);
   const Template* t = LoadTemplate(fighters::kMenuArcher);
   if (!t) return nullptr;
   // Placed before it wakes: it keeps where it stands to come back to.
@@ -43,6 +39,11 @@ CharacterInMenu* PlaceArcher() {
       World::Get().Instantiate(*t, kArcherAt + Vec2{0, kRootOverSoles * kArcherScale}, 0.0f);
   archer->name("MenuArcher");
   archer->transform().localScale({kArcherScale, kArcherScale});
+  // Its shadow on the grass goes where it goes.
+  GameObject* shadow = CreateObject("ArcherShadow", &archer->transform());
+  shadow->transform().localPosition({0.12f, -kRootOverSoles + 0.01f});
+  shadow->transform().localScale({0.62f, 0.62f});
+  shadow->AddComponent<SpriteRenderer>(Sprites::Find("Menu/shadow"))->sortingOrder(-4);
   return archer->GetComponent<CharacterInMenu>();
 }
 
