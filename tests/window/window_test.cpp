@@ -573,7 +573,7 @@ TEST_F(WindowTest, ClicksTakeThePlayerFromTheMenuIntoABattleAndBack) {
     return seen(what) >= count;
   };
   EXPECT_EQ(seen("scene:Menu"), 1) << ReadAll(trace_);
-  ASSERT_TRUE(clickUntil(652, 559, "MenuCampaignButton", 1)) << ReadAll(trace_);
+  ASSERT_TRUE(clickUntil(579, 559, "MenuCampaignButton", 1)) << ReadAll(trace_);
   for (int i = 0; i < 200 && seen("scene:Gameplay") < 1; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   ASSERT_EQ(seen("scene:Gameplay"), 1) << ReadAll(trace_);

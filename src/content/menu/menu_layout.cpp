@@ -27,8 +27,10 @@ const Color kOutline{0.1f, 0.05f, 0.02f, 0.6f};
 const Color kDarkOutline{0.06f, 0.05f, 0.1f, 0.9f};
 
 // The right part of the screen, beside the archer: where the weapon, armour, battle and gifts
-// panels stand. The supports' panel takes the whole width (the archer steps aside).
-constexpr Vec2 kRightAt{280, 10}, kRightSize{1280, 780};
+// panels stand, clear of the column of a channel build's privacy and age buttons at the right
+// edge. The supports' panel takes the width the archer leaves when it steps aside.
+constexpr Vec2 kRightAt{170, 10}, kRightSize{1140, 780};
+constexpr Vec2 kBoardAt{0, -40}, kBoardSize{1120, 700};
 
 // Light letters with a dark edge, for writing over the landscape and the dark plates.
 Text* Bright(Text* t, float outline = 3, Color edge = kDarkOutline) {
@@ -210,7 +212,7 @@ ItemPanel BuildList(const char* name, Transform* board, KIND kind, const char* r
   root->Stretch();
   Transform* r = &root->transform();
   RectTransform* grid = ui::MakeRect(std::string(name) + "Rows", r);
-  grid->Place({0.5f, 0.5f}, {0, 4}, {1040, 560});
+  grid->Place({0.5f, 0.5f}, {0, 4}, {920, 560});
   auto* paged = grid->gameObject().AddComponent<PagedGrid>();
   auto arrow = [&](const char* suffix, float x, bool left) {
     Image* face = ui::MakeImage(std::string(name) + suffix, r, Sprites::Find("Menu/arrow"));
@@ -219,8 +221,8 @@ ItemPanel BuildList(const char* name, Transform* board, KIND kind, const char* r
     if (left) face->gameObject().transform().localScale({-1, 1});
     return face->gameObject().AddComponent<Button>();
   };
-  paged->buPrevious = arrow("Previous", -576, true);
-  paged->buNext = arrow("Next", 576, false);
+  paged->buPrevious = arrow("Previous", -506, true);
+  paged->buNext = arrow("Next", 506, false);
   paged->txtPage = Label("Page", r, "1 / 1", 34, {0, -296}, {200, 44});
   ItemPanel list;
   list.eKindOfItem = kind;
@@ -242,10 +244,10 @@ Button* ListSwitch(const char* name, Transform* parent, const char* icon, const 
 GameObject* BuildWeaponPanel(MainCode_Menu& menu, Transform* layer) {
   GameObject* panel = PanelRoot("WeaponPanel", layer, kRightAt, kRightSize);
   Transform* p = &panel->transform();
-  Image* board = Board("Board", p, {0, -40}, {1260, 700});
+  Image* board = Board("Board", p, kBoardAt, kBoardSize);
   ItemPanelManager& lists = menu.m_ItemPanelManager;
   // The switches stand on the board's top edge; the open one sits a little lower, in front.
-  lists.buCallPanel_Weapon = ListSwitch("MenuBowsButton", p, "Items/weapon_5", "弓", {-300, 326});
+  lists.buCallPanel_Weapon = ListSwitch("MenuBowsButton", p, "Menu/tab_weapon", "弓", {-300, 326});
   lists.buCallPanel_Shield = ListSwitch("MenuShieldsButton", p, "Items/shield_5", "盾牌", {0, 326});
   lists.buCallPanel_Hat = ListSwitch("MenuHatsButton", p, "Items/hat_4", "头盔", {300, 326});
   Transform* b = &board->transform();
@@ -261,7 +263,7 @@ GameObject* BuildWeaponPanel(MainCode_Menu& menu, Transform* layer) {
 
 GameObject* BuildOutfitPanel(MainCode_Menu& menu, Transform* layer) {
   GameObject* panel = PanelRoot("OutfitPanel", layer, kRightAt, kRightSize);
-  Image* board = Board("Board", &panel->transform(), {0, -40}, {1260, 700});
+  Image* board = Board("Board", &panel->transform(), kBoardAt, kBoardSize);
   Ribbon(&board->transform(), "护甲");
   menu.m_OutfitPanel = BuildList("ArmorList", &board->transform(), KIND::outfit, kArmorRow);
   return panel;
@@ -271,11 +273,11 @@ GameObject* BuildOutfitPanel(MainCode_Menu& menu, Transform* layer) {
 // Supports and gifts.
 
 GameObject* BuildSupportPanel(Transform* layer) {
-  GameObject* panel = PanelRoot("SupportPanel", layer, {0, 20}, {1840, 760});
-  Image* board = Board("Board", &panel->transform(), {0, -30}, {1780, 700});
+  GameObject* panel = PanelRoot("SupportPanel", layer, {-60, 20}, {1600, 760});
+  Image* board = Board("Board", &panel->transform(), {0, -30}, {1600, 700});
   Ribbon(&board->transform(), "战斗道具");
   RectTransform* rows = ui::MakeRect("SupportRows", &board->transform());
-  rows->Place({0.5f, 0.5f}, {0, -10}, {1600, 560});
+  rows->Place({0.5f, 0.5f}, {0, -10}, {1440, 560});
   return panel;
 }
 
@@ -290,14 +292,14 @@ constexpr const char* kGiftSupports[4][4] = {
 
 GameObject* BuildGiftsPanel(MainCode_Menu& menu, Transform* layer) {
   GameObject* panel = PanelRoot("GiftsPanel", layer, kRightAt, kRightSize);
-  Image* board = Board("Board", &panel->transform(), {0, -40}, {1260, 700});
+  Image* board = Board("Board", &panel->transform(), kBoardAt, kBoardSize);
   Transform* b = &board->transform();
   Ribbon(b, "视频礼包");
   Label("Hint", b, "每看完一段视频，领取下一份礼包", 42, {0, 200}, {1000, 60});
   for (int g = 0; g < 4; ++g) {
-    float x = (g - 1.5f) * 262.0f;
+    float x = (g - 1.5f) * 244.0f;
     Image* card = SlicedImage(("Gift" + std::to_string(g + 1)).c_str(), b, "Menu/card_campain",
-                              {x, -10}, {236, 300});
+                              {x, -10}, {224, 300});
     card->raycastTarget(false);
     Transform* c = &card->transform();
     Icon("Present", c, "Menu/gift", {0, 56}, {130, 130});
