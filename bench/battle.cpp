@@ -468,15 +468,22 @@ void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
     Frame();
     g.DrawFrame();
   }
+  std::vector<double> ms;
+  ms.reserve(size_t(kFrames));
   long before = alloc_count::allocations();
   for (auto _ : state) {
+    auto start = Clock::now();
     volleys.TopUp(kProjectiles);
     Frame();
     g.DrawFrame();
+    ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   state.counters["allocs/frame"] =
       double(alloc_count::allocations() - before) / double(state.iterations());
   state.counters["enemies"] = EnemiesOnField();
+  std::sort(ms.begin(), ms.end());
+  state.counters["median_ms"] = ms[ms.size() / 2];
+  state.counters["worst_ms"] = ms.back();
 }
 BENCHMARK(BM_BattleFrameDrawnSoftware1920x1080)
     ->Unit(benchmark::kMillisecond)
@@ -820,8 +827,12 @@ int main(int argc, char** argv) {
                   counter(name, "allocs/frame"));
   }
   if (!reporter.counters["BM_BattleFrameDrawnSoftware1920x1080/"].empty())
-    std::printf("allocations per steady battle frame, drawn at 1920x1080: %.2f\n",
-                counter("BM_BattleFrameDrawnSoftware1920x1080/", "allocs/frame"));
+    std::printf(
+        "steady battle frame drawn at 1920x1080: %.4f allocations a frame, median %.2f ms, "
+        "worst %.2f ms\n",
+        counter("BM_BattleFrameDrawnSoftware1920x1080/", "allocs/frame"),
+        counter("BM_BattleFrameDrawnSoftware1920x1080/", "median_ms"),
+        counter("BM_BattleFrameDrawnSoftware1920x1080/", "worst_ms"));
   for (const char* warm : {"warm:0", "warm:1"}) {
     std::string headless = std::string("BM_ScriptedBattleHeadless/") + warm;
     std::string drawn = std::string("BM_ScriptedBattleDrawnSoftware1920x1080/") + warm;

@@ -161,6 +161,7 @@ SDL_Texture* Graphics::TextureOf(const Sprite& s) {
   sprite.texture_ = tex;
   sprite.generation_ = generation_;
   ++Sprites::uploads_;
+  Prime(tex);
   return tex;
 }
 
@@ -376,6 +377,7 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
                             float(b.height()) / std::max(1e-3f, lenY));
     return std::clamp(int(std::ceil(shrink - 0.5f)), 1, 4);
   };
+  if (drawsEveryFrame_) MakeUpright(sprite, lenX, lenY, flipX, flipY);
   const Bitmap* from = &bmp;
   int n = samples(bmp);
   if (n > 1)
@@ -492,6 +494,18 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
   return true;
 }
 
+void Graphics::MakeUpright(const Sprite& sprite, float lenX, float lenY, bool flipX, bool flipY) {
+  int w = int(std::lround(lenX)), h = int(std::lround(lenY));
+  if (w <= 0 || h <= 0 || (w == sprite.width() && h == sprite.height() && !flipX && !flipY) ||
+      !Cacheable(w, h) || InBands(long(w) * long(h)))
+    return;
+  ImageCache::Key key{sprite.serial(), w, h, uint64_t(flipX) | uint64_t(flipY) << 1};
+  if (images_.Find(key) || !MayMake(long(w) * long(h))) return;
+  Bitmap image(w, h);
+  PaintRows({&sprite, w, h, flipX, flipY}, image, 0, h);
+  Prime(images_.Add(key, image));
+}
+
 const Bitmap* Graphics::ImageToTurn(const Sprite& sprite, float lenX, float lenY) {
   int w = std::max(1, int(std::lround(lenX))), h = std::max(1, int(std::lround(lenY)));
   ImageCache::Key key{sprite.serial(), w, h, kToTurn};
@@ -555,6 +569,7 @@ void Graphics::DrawMade(const ImageCache::Key& key, const Recipe& recipe, int x,
     PaintRows(recipe, image, 0, recipe.h);
     tex = images_.Add(key, image);
     if (!tex) return;
+    Prime(tex);
   }
   if (ui && !resizing) *ui = MadeAt(*ui, recipe.w, recipe.h, key.variant);
   CopyWhole(tex, x, y, color);
@@ -587,7 +602,7 @@ void Graphics::ContinueMaking() {
   madeThisFrame_ += long(end - making_.rows) * long(r.w);
   making_.rows = end;
   if (end < r.h) return;
-  images_.Add(making_.key, making_.image);
+  Prime(images_.Add(making_.key, making_.image));
   making_ = Making{};
 }
 
@@ -728,6 +743,18 @@ bool Graphics::WritableFrame(blit::Frame& out) {
     out.clipX1 = std::min(s->w, clip_[2]), out.clipY1 = std::min(s->h, clip_[3]);
   }
   return true;
+}
+
+void Graphics::Prime(SDL_Texture* tex) {
+  blit::Frame f;
+  if (!tex || !WritableFrame(f) || f.clipX1 <= f.clipX0 || f.clipY1 <= f.clipY0) return;
+  // One pixel copied and put back: the frame is as it was.
+  uint32_t& at = f.pixels[size_t(f.clipY0) * size_t(f.pitch) + size_t(f.clipX0)];
+  const uint32_t kept = at;
+  SDL_Rect one{0, 0, 1, 1}, to{f.clipX0, f.clipY0, 1, 1};
+  SDL_RenderCopy(renderer_, tex, &one, &to);
+  SDL_RenderFlush(renderer_);
+  at = kept;
 }
 
 bool Graphics::CopyTinted(SDL_Texture* tex, int x, int y, Rgba8 k) {

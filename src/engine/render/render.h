@@ -190,8 +190,16 @@ class Graphics {
   // The frame's pixels, for the drawings SDL's software renderer is slow at (see blit.h), once
   // SDL has drawn what it was asked to before; false where it cannot be written.
   bool WritableFrame(blit::Frame& out);
+  // SDL's software renderer allocates the first time it copies a texture onto the frame (and
+  // never again while neither changes): a texture just made is copied once at once, a pixel put
+  // back, so that its first drawing in some later frame allocates nothing.
+  void Prime(SDL_Texture* tex);
   // A texture copied one to one with a tint onto the frame; false when it cannot be done so.
   bool CopyTinted(SDL_Texture* tex, int x, int y, Rgba8 tint);
+  // In a window, a turned sprite's image for when it comes upright (a part swaying through its
+  // rest, drawn from an image made at its drawn size then) is made when the sprite is first
+  // seen at that size, not in some frame of the battle later.
+  void MakeUpright(const Sprite& sprite, float lenX, float lenY, bool flipX, bool flipY);
   // The sprite's pixels scaled to the lengths of its drawn edges (kept), or none this frame.
   const Bitmap* ImageToTurn(const Sprite& sprite, float lenX, float lenY);
   // The variant of the images kept as pixels to turn.
