@@ -13,9 +13,14 @@ find_package(nlohmann_json REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark REQUIRED)
 pkg_check_modules(FONTCONFIG REQUIRED IMPORTED_TARGET fontconfig)
+# Xlib (which SDL2's own package brings): whether a window manager runs, for full screen.
+find_package(X11)
 
 set(ARROWDUEL_ENGINE_DEPS
   SDL2::SDL2 SDL2_ttf::SDL2_ttf SDL2_image::SDL2_image SDL2_mixer::SDL2_mixer
   box2d::box2d PkgConfig::FONTCONFIG nlohmann_json::nlohmann_json Threads::Threads)
+if(X11_FOUND)
+  list(APPEND ARROWDUEL_ENGINE_DEPS X11::X11)
+endif()
 set(ARROWDUEL_ZEQ_DEPS CURL::libcurl nlohmann_json::nlohmann_json)
 set(ARROWDUEL_GAME_DEPS pugixml::pugixml OpenSSL::Crypto nlohmann_json::nlohmann_json)

@@ -57,5 +57,11 @@ function(arrowduel_test_folder name dir)
     add_test(NAME ${name}/${shard} COMMAND test_${name} --gtest_brief=1)
     set_tests_properties(${name}/${shard} PROPERTIES LABELS ${name}
       ENVIRONMENT "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
+    # The real window again under a window manager, as a desktop runs it.
+    if(name STREQUAL "window")
+      add_test(NAME ${name}-wm/${shard} COMMAND test_${name} --gtest_brief=1)
+      set_tests_properties(${name}-wm/${shard} PROPERTIES LABELS ${name} ENVIRONMENT
+        "GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard};ARROWDUEL_TEST_WINDOW_MANAGER=openbox")
+    endif()
   endforeach()
 endfunction()

@@ -13,9 +13,12 @@
 #include <SDL2/SDL_image.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <set>
 #include <string>
 #include <thread>
@@ -143,7 +146,40 @@ class Xvfb {
 };
 }  // namespace
 
-// Each test: its own X server (1600 x 900), a data folder, and the game in the Sandbox.
+// The window manager the tests run under, when ARROWDUEL_TEST_WINDOW_MANAGER names one
+// (ctest runs the window tests once without and once under openbox): started on the test's
+// own X server, ready once it has announced itself on the root window.
+class WindowManager {
+ public:
+  bool Start(const std::string& name, const std::vector<std::string>& env, const fs::path& log,
+             const fs::path& dir) {
+    std::string binary = Which(name);
+    std::string xprop = Which("xprop");
+    if (binary.empty() || xprop.empty()) return false;
+    pid_ = Spawn({binary}, env, log);
+    for (int i = 0; pid_ > 0 && i < 200; ++i) {
+      RunTool({xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}, env, dir / "wm-check.txt");
+      if (ReadAll(dir / "wm-check.txt").find("window id") != std::string::npos) return true;
+      fs::remove(dir / "wm-check.txt");
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+  }
+  ~WindowManager() {
+    if (pid_ <= 0) return;
+    ::kill(pid_, SIGTERM);
+    if (!WaitExit(pid_, std::chrono::seconds(5))) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// Each test: its own X server (1600 x 900), under a window manager when the run asks for one,
+// a data folder, and the game in the Sandbox.
 class WindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -159,6 +195,11 @@ class WindowTest : public ::testing::Test {
     log_ = dir_ / "log.txt";
     ASSERT_TRUE(server_.Start(xvfb_, log_, "1600x900x24")) << ReadAll(log_);
     env_ = {"DISPLAY=" + server_.display(), "SDL_AUDIODRIVER=dummy"};
+    if (const char* wm = std::getenv("ARROWDUEL_TEST_WINDOW_MANAGER"); wm && *wm) {
+      underWm_ = true;
+      ASSERT_TRUE(wm_.Start(wm, env_, log_, dir_))
+          << wm << " did not start (scripts/setup installs openbox): " << ReadAll(log_);
+    }
     // In a sanitizer build the desktop's own libraries (the session bus, the GL driver) keep
     // a few bytes to the end; the headless runs check our code for leaks.
     const char* asan = std::getenv("ASAN_OPTIONS");
@@ -247,6 +288,8 @@ class WindowTest : public ::testing::Test {
   std::string xvfb_, xdotool_;
   fs::path dir_, log_, trace_, shot_;
   Xvfb server_;
+  WindowManager wm_;  // after the server: it goes first
+  bool underWm_ = false;
   std::vector<std::string> env_;
   pid_t game_ = -1;
 };
@@ -325,17 +368,107 @@ TEST_F(WindowTest, APressThatBringsTheFocusStillShoots) {
   EXPECT_EQ(shots(), kTries) << ReadAll(trace_);
 }
 
+namespace {
+// A window's place on the X server's screen, as xwininfo tells it.
+struct Placement {
+  int x = -1, y = -1, w = -1, h = -1;
+  bool operator==(const Placement&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Placement& p) {
+  return out << p.w << "x" << p.h << " at " << p.x << "," << p.y;
+}
+
+Placement ParsePlacement(const std::string& info) {
+  Placement p;
+  auto number = [&](const char* label) {
+    size_t at = info.find(label);
+    return at == std::string::npos ? -1 : std::atoi(info.c_str() + at + std::strlen(label));
+  };
+  p.x = number("Absolute upper-left X:");
+  p.y = number("Absolute upper-left Y:");
+  p.w = number("Width:");
+  p.h = number("Height:");
+  return p;
+}
+
+// What the X server's screen shows (an xwd dump of the root window, 32 bits a pixel), as
+// 0xRRGGBB pixels; empty when the dump is not one.
+std::vector<uint32_t> ReadXwd(const fs::path& file, int& w, int& h) {
+  std::string data = ReadAll(file);
+  w = h = 0;
+  auto card = [&](size_t i) {
+    if (data.size() < (i + 1) * 4) return 0u;
+    const auto* b = reinterpret_cast<const unsigned char*>(data.data() + i * 4);
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+  };
+  uint32_t headerSize = card(0), bitsPerPixel = card(11), bytesPerLine = card(12);
+  uint32_t colours = card(19), byteOrder = card(7);
+  w = int(card(4));
+  h = int(card(5));
+  size_t start = size_t(headerSize) + size_t(colours) * 12;
+  if (bitsPerPixel != 32 || w <= 0 || h <= 0 || data.size() < start + size_t(bytesPerLine) * h)
+    return {};
+  std::vector<uint32_t> px;
+  px.reserve(size_t(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      const auto* b =
+          reinterpret_cast<const unsigned char*>(data.data() + start + y * bytesPerLine + x * 4);
+      uint32_t v = byteOrder == 0 ? (uint32_t(b[2]) << 16) | (uint32_t(b[1]) << 8) | b[0]
+                                  : (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | b[3];
+      px.push_back(v);
+    }
+  return px;
+}
+
+// The share of sample points where two pictures of one size show nearly the same colour.
+double Alike(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  if (a.size() != b.size() || a.empty()) return 0.0;
+  size_t same = 0, n = 0;
+  for (size_t i = 0; i < a.size(); i += 97, ++n) {
+    int d = 0;
+    for (int shift : {16, 8, 0})
+      d += std::abs(int((a[i] >> shift) & 0xff) - int((b[i] >> shift) & 0xff));
+    same += d <= 48;
+  }
+  return double(same) / double(n);
+}
+}  // namespace
+
+// Full screen is what the player sees: the window covers the X server's whole screen and the
+// screen shows the game's whole picture (not its top-left corner in the old window), with or
+// without a window manager; and the window comes back to its place and size.
 TEST_F(WindowTest, F11AndAltEnterToggleFullScreen) {
+  auto placement = [&](const std::string& id) {
+    RunTool({Which("xwininfo"), "-id", id}, env_, dir_ / "placement.txt");
+    Placement p = ParsePlacement(ReadAll(dir_ / "placement.txt"));
+    fs::remove(dir_ / "placement.txt");
+    return p;
+  };
   std::string id = Start();
   ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  Placement windowed = placement(id);
+  EXPECT_EQ(windowed.w, 1280);
+  EXPECT_EQ(windowed.h, 720);
   int lines = FrameLines();
   ASSERT_EQ(Xdo({"key", "--window", id, "F11"}), 0);
   EXPECT_TRUE(WaitForFramesAfter(lines));
+  EXPECT_EQ(placement(id), (Placement{0, 0, 1600, 900}));
+  fs::path screen = dir_ / "screen.xwd";
+  ASSERT_EQ(
+      RunTool({"/bin/sh", "-c", "exec xwd -root -silent > '" + screen.string() + "'"}, env_, log_),
+      0)
+      << "xwd is missing (scripts/setup installs x11-apps)";
   EXPECT_EQ(Stop(), 0);
-  int w, h;
-  ASSERT_FALSE(Shot(w, h).empty());
+  int w, h, sw, sh;
+  auto picture = Shot(w, h);
+  ASSERT_FALSE(picture.empty());
   EXPECT_EQ(w, 1600);  // the whole screen
   EXPECT_EQ(h, 900);
+  auto shown = ReadXwd(screen, sw, sh);
+  ASSERT_EQ(sw, 1600);
+  ASSERT_EQ(sh, 900);
+  EXPECT_GT(Alike(shown, picture), 0.85) << "the screen does not show the game's picture";
 
   id = Start();
   ASSERT_FALSE(id.empty()) << ReadAll(log_);
@@ -343,6 +476,7 @@ TEST_F(WindowTest, F11AndAltEnterToggleFullScreen) {
       Xdo({"key", "--window", id, "F11", "sleep", "0.8", "key", "--window", id, "alt+Return"}), 0);
   lines = FrameLines();
   EXPECT_TRUE(WaitForFramesAfter(lines));
+  EXPECT_EQ(placement(id), windowed) << "back where it was";
   EXPECT_EQ(Stop(), 0);
   ASSERT_FALSE(Shot(w, h).empty());
   EXPECT_EQ(w, 1280);  // back in the window

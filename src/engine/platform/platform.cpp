@@ -12,6 +12,7 @@
 #include "engine/core/trace.h"
 #include "engine/physics/physics.h"
 #include "engine/platform/storage.h"
+#include "engine/platform/window_manager.h"
 #include "engine/render/camera.h"
 #include "engine/render/render.h"
 #include "engine/render/screenshot.h"
@@ -334,16 +335,42 @@ Resolution Platform::currentResolution() const {
 }
 
 void Platform::fullScreen(bool on) {
+  if (!window_) {
+    fullScreen_ = on;
+    return;
+  }
+  if (on == fullScreen_) return;
   fullScreen_ = on;
-  if (!window_) return;
-  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
-  if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
-    Log::Warning(Str("Platform: cannot switch full screen: ", SDL_GetError()));
-  // Back in the window at its old size (not every desktop restores it by itself).
-  if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  if (on) {
+    SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
+    SDL_GetWindowPosition(window_, &windowedX_, &windowedY_);
+    // Nobody would carry out the desktop's full screen: the window covers the display itself.
+    coversDisplay_ = !HasWindowManager(window_);
+  }
+  if (coversDisplay_) {
+    SDL_Rect bounds{0, 0, 0, 0};
+    int display = std::max(0, SDL_GetWindowDisplayIndex(window_));
+    if (on && SDL_GetDisplayBounds(display, &bounds) == 0) {
+      SDL_SetWindowBordered(window_, SDL_FALSE);
+      SDL_SetWindowPosition(window_, bounds.x, bounds.y);
+      SDL_SetWindowSize(window_, bounds.w, bounds.h);
+      SDL_RaiseWindow(window_);
+    } else if (!on) {
+      SDL_SetWindowBordered(window_, SDL_TRUE);
+      if (windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+      SDL_SetWindowPosition(window_, windowedX_, windowedY_);
+      coversDisplay_ = false;
+    }
+  } else {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+      Log::Warning(Str("Platform: cannot switch full screen: ", SDL_GetError()));
+    // Back in the window at its old size (not every desktop restores it by itself).
+    if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+  }
   UpdateSize();
-  Log::Debug(Str("Platform: full screen ", on ? "on" : "off", ", ", Screen::width(), "x",
-                 Screen::height()));
+  Log::Debug(Str("Platform: full screen ", on ? "on" : "off",
+                 coversDisplay_ ? " (no window manager: covering the display)" : "", ", ",
+                 Screen::width(), "x", Screen::height()));
 }
 
 Signal<bool>& Platform::FocusChanged() {

@@ -109,7 +109,9 @@ class Platform : public System, public DisplayServices {
   std::unique_ptr<Graphics> graphics_;
   std::vector<_SDL_GameController*> pads_;
   bool fullScreen_ = false;
-  int windowedW_ = 0, windowedH_ = 0;  // the window's size before full screen
+  int windowedW_ = 0, windowedH_ = 0;  // the window's size and place before full screen
+  int windowedX_ = 0, windowedY_ = 0;
+  bool coversDisplay_ = false;  // full screen made by hand, with no window manager to ask
   bool focused_ = true;
   double focusLostAt_ = 0.0;  // on the frame clock
   bool vsync_ = false;
