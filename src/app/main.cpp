@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/sdk_manager.h"
 #include "ads/the_ads_manager.h"
 #include "ads/zeq/ad_data.h"
 #include "ads/zeq/desktop_channel.h"
@@ -166,6 +167,8 @@ void StartAdLayer(const app::Options& options,
   ZEQAdManager::ZEQInit::channel = channel;
   ZEQAdManager::DesktopChannel::Install(channel, adSettings);
   ZEQAdManager::ZEQInit::AdManageInit();
+  // The channel adapter on the object the native reports reach, and the start-up request.
+  StartChannelAdapter();
   content::consent::StartCompliance(channel);
 }
 

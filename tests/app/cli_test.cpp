@@ -110,7 +110,9 @@ TEST(CliTest, BadAdSettingsFileIsRefused) {
 TEST(CliTest, SandboxAdButtonPlaysARewardedVideoToItsEnd) {
   auto dir = TempDir("video");
   auto trace = dir / "trace.jsonl";
-  std::ofstream(dir / "ad.json") << R"({"loadTime":0.2,"videoLength":1,"autoClose":true})";
+  // The start-up card ("sf") closes as soon as it is up, out of the way of the clicks.
+  std::ofstream(dir / "ad.json")
+      << R"({"loadTime":0.2,"videoLength":1,"autoClose":true,"closeDelay":0})";
   // A channel's first start asks for the player's consent first.
   std::ofstream(dir / "script.txt") << "20 click TiaoKuanAgree\n40 click AdButtonAd\n";
   Outcome r = Start("--headless --frames 240 --scene Sandbox --channel VIVO --data-dir " +
@@ -123,7 +125,8 @@ TEST(CliTest, SandboxAdButtonPlaysARewardedVideoToItsEnd) {
     std::string m = j.value("method", "");
     if (m == "showRewardVideo" || m == "onAdComplete" || m == "onAdClose") seen.push_back(m);
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"showRewardVideo", "onAdComplete", "onAdClose"}));
+  EXPECT_EQ(seen, (std::vector<std::string>{"onAdClose", "showRewardVideo", "onAdComplete",
+                                            "onAdClose"}));
   std::filesystem::remove_all(dir);
 }
 

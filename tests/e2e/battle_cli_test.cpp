@@ -218,12 +218,14 @@ TEST(BattleCliTest, LosingTheFocusPausesABattleInPlayUntilThePlayerResumes) {
 TEST(BattleCliTest, TheBattleAsksForItsBannerOnOpeningAndForThePauseAdOnPause) {
   auto dir = testsupport::FreshTempDir("battle-ads");
   auto trace = dir / "trace.jsonl", script = dir / "script.txt";
-  // A channel's first start asks for the player's consent first.
+  // A channel's first start asks for the player's consent first; the start-up card ("sf")
+  // closes as soon as it is up, out of the way of the clicks.
   std::ofstream(script) << "30 click TiaoKuanAgree\n60 click PauseButton\n";
-  Outcome r =
-      testsupport::RunProgram("--headless --data-dir " + (dir / "data").string() +
-                              " --channel OPPO --scene Gameplay --level 2 --frames 90 --script " +
-                              script.string() + " --trace " + trace.string());
+  std::ofstream(dir / "ad.json") << R"({"closeDelay":0,"autoClose":true})";
+  Outcome r = testsupport::RunProgram(
+      "--headless --data-dir " + (dir / "data").string() +
+      " --channel OPPO --scene Gameplay --level 2 --frames 90 --script " + script.string() +
+      " --ad-settings " + (dir / "ad.json").string() + " --trace " + trace.string());
   ASSERT_EQ(r.code, 0) << r.out;
   // From the battle's first status on: the native calls and what the battle shows.
   std::vector<std::string> seen;
@@ -236,8 +238,9 @@ TEST(BattleCliTest, TheBattleAsksForItsBannerOnOpeningAndForThePauseAdOnPause) {
     if (e == "java") seen.push_back(j.value("method", ""));
     if (e == "popup") seen.push_back("popup:" + j.value("name", ""));
   }
-  EXPECT_EQ(seen, (std::vector<std::string>{"closeNativeBanner", "showNativeBanner", "popup:pause",
-                                            "showNativeInterstitialAd"}));
+  EXPECT_EQ(seen,
+            (std::vector<std::string>{"closeNativeBanner", "showNativeBanner", "showInterstitialAd",
+                                      "popup:pause", "showNativeInterstitialAd"}));
   std::filesystem::remove_all(dir);
 }
 

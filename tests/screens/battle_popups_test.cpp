@@ -1,13 +1,13 @@
 // The popups over a real battle, driven as a player drives them: the curtain neither freezes the
 // battle nor takes the aim, any other popup does both; a victory asked for under the pause waits
 // for it; a lost battle goes on through the continue video and its note.
-#include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "combat/fighters/character.h"
 #include "combat/projectiles/arrow.h"
 #include "e2e/battle_driver.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_weapon_manager.h"
 #include "screens/popups/note.h"
+#include "test_channel.h"
 
 using GAME_STATUS = GameManager::GAME_STATUS;
 using GAME_MODE = TheEnumManager::GAME_MODE;
@@ -31,16 +31,13 @@ class BattlePopupsTest : public BattleDriver {
  protected:
   void SetUp() override {
     BattleDriver::SetUp();
-    // The ad layer of a build without native ads: every video completes at once.
-    ZEQAdManager::ZEQInit::isInit = false;
-    ZEQAdManager::ZEQInit::channel = ZEQType::Channel::NONE;
-    ZEQAdManager::ZEQInit::AdManageInit();
+    testchannel::Start(Channel());
   }
   void TearDown() override {
     BattleDriver::TearDown();
-    ZEQAdManager::ZEQInit::isInit = false;
-    ZEQAdManager::ZEQInit::channel.reset();
+    testchannel::Stop();
   }
+  virtual ZEQType::Channel Channel() const { return ZEQType::Channel::NONE; }
   void Open(int level) {
     OpenBattle(level, GAME_MODE::campain);
     ASSERT_TRUE(FramesUntil(
@@ -108,7 +105,13 @@ TEST_F(BattlePopupsTest, AVictoryAskedForUnderThePauseComesOneSecondAfterThePaus
   EXPECT_EQ(engine::Time::timeScale(), 0.0f);
 }
 
-TEST_F(BattlePopupsTest, ALostBattleGoesOnAfterTheContinueVideoAndItsNote) {
+class ContinueTest : public BattlePopupsTest,
+                     public ::testing::WithParamInterface<ZEQType::Channel> {
+ protected:
+  ZEQType::Channel Channel() const override { return GetParam(); }
+};
+
+TEST_P(ContinueTest, ALostBattleGoesOnAfterTheContinueVideoAndItsNote) {
   Open(3);
   CharacterBase* enemy = ArrivedEnemy();
   ASSERT_NE(enemy, nullptr);
@@ -117,10 +120,18 @@ TEST_F(BattlePopupsTest, ALostBattleGoesOnAfterTheContinueVideoAndItsNote) {
   ASSERT_TRUE(archer->isDie());
   ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::gameover); }, 300));
   Seconds(0.5f);
-  // The build's channel has no native side here: the video completes at once.
+  // Without a native side the video completes at once; a stand-in plays it first.
   ASSERT_TRUE(Click("GameoverContinueButton"));
-  ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::note); }, 60));
+  if (GetParam() != ZEQType::Channel::NONE) {
+    Frames(1);
+    auto* channel = ZEQAdManager::DesktopChannel::Current();
+    ASSERT_TRUE(channel && channel->card() && channel->card()->kind == "video");
+    Seconds(0.3f);
+    EXPECT_FALSE(Showing(POP_UP::note)) << "the video is still on";
+  }
+  ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::note); }, 90));
   EXPECT_EQ(Note::NOTE_CONTENT, "continue_game");
+  EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GAME_STATUS::gameover));
   ASSERT_TRUE(Click("NoteOkButton"));
   EXPECT_FALSE(Showing(POP_UP::note));
   EXPECT_FALSE(Showing(POP_UP::gameover));
@@ -130,5 +141,11 @@ TEST_F(BattlePopupsTest, ALostBattleGoesOnAfterTheContinueVideoAndItsNote) {
   Frames(1);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
+
+INSTANTIATE_TEST_SUITE_P(Channels, ContinueTest,
+                         ::testing::Values(ZEQType::Channel::NONE, ZEQType::Channel::OPPO),
+                         [](const auto& info) {
+                           return std::string(ZEQType::ToString(info.param));
+                         });
 
 }  // namespace

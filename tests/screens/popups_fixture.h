@@ -20,6 +20,7 @@
 #include "screens/sound_players.h"
 #include "screens/the_sound_manager.h"
 #include "screens_fixture.h"
+#include "test_channel.h"
 
 class PopupsTest : public AdsTest {
  protected:
@@ -64,20 +65,7 @@ class PopupsTest : public AdsTest {
   ThePlayerData& Profile() { return TheDataManager::Instance()->THE_DATA_PLAYER; }
   // A tap on the middle of the named object, as a player's finger.
   bool Click(const char* name) {
-    engine::GameObject* obj = world().Find(name);
-    if (!obj) {
-      ADD_FAILURE() << "no " << name << " to tap";
-      return false;
-    }
-    auto rect = engine::ui::ScreenRectOf(*obj);
-    if (!rect) return false;
-    engine::Vec2 at = rect->center();
-    engine::Input::PushPointerMove(at);
-    engine::Input::PushPointerDown(at);
-    Frames(1);
-    engine::Input::PushPointerUp(at);
-    Frames(1);
-    return true;
+    return TapNamed(name, [this] { Frames(1); });
   }
   std::string TextOf(const char* name) {
     engine::GameObject* obj = world().FindIncludingInactive(name);

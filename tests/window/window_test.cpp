@@ -528,7 +528,11 @@ int CountNear(const fs::path& png, uint32_t rgb, int tolerance = 28) {
 }  // namespace
 
 TEST_F(WindowTest, SandboxAdButtonsOpenTheVivoPanelsAndAStandInCard) {
-  { std::ofstream(dir_ / "ad.json") << R"({"loadTime":0.2,"videoLength":30})"; }
+  // The start-up card ("sf") closes as soon as it is up; the video runs past the last frame.
+  {
+    std::ofstream(dir_ / "ad.json")
+        << R"({"loadTime":0.2,"videoLength":30,"closeDelay":0,"autoClose":true})";
+  }
 
   // One run per button: the script clicks it, the last frame is the screenshot.
   auto run = [&](const std::string& button, const std::string& name) {

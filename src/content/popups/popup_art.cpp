@@ -166,6 +166,153 @@ void TutorialPicture(const Sink& sink) {
   Plain(sink, "Popups/tutorial", std::move(c));
 }
 
+// A gift card: light parchment in a thin wooden frame, sliced so it stretches to any card.
+void Card(const Sink& sink) {
+  Canvas c(kPpu, {-1.2f, -1.2f}, {1.2f, 1.2f});
+  Shape frame = Box({-1.16f, -1.16f}, {1.16f, 1.16f}, 0.26f);
+  c.Paint(frame, Cel(Hex(0xb07840)).Line(0.035f).Depth(0.1f, 0.04f).Lift(0.12f));
+  Shape inner = Box({-0.98f, -0.98f}, {0.98f, 0.98f}, 0.16f);
+  c.Paint(inner, Cel(Hex(0xfff6e2)).Line(0.018f).LineColor(Hex(0x7a4a22)).Depth(0.08f, 0.0f));
+  c.FillClipped(Box({-1.0f, 0.35f}, {1.0f, 1.0f}), inner, Hex(0xffffff), 0.3f);
+  Sliced(sink, "Popups/card", std::move(c), 44);
+}
+
+// The mark of the gift that is next: a gold frame glowing outwards, clear inside.
+void CardGlow(const Sink& sink) {
+  Canvas c(kPpu, {-1.3f, -1.3f}, {1.3f, 1.3f});
+  Shape ring =
+      Box({-1.18f, -1.18f}, {1.18f, 1.18f}, 0.3f) - Box({-1.04f, -1.04f}, {1.04f, 1.04f}, 0.2f);
+  c.Aura(ring, 0.1f, Hex(0xfff0a0, 0.8f));
+  c.Paint(ring, Cel(kGold).Line(0.025f).LineColor(Hex(0x9a6a10)).Depth(0.04f, 0.02f));
+  Sliced(sink, "Popups/card_glow", std::move(c), 56);
+}
+
+// A box wrapped in paper with a ribbon and a bow; `big` makes it taller.
+void WrappedGift(Canvas& c, Color paper, Color ribbon, float big) {
+  float h = 0.5f + 0.18f * big, w = 0.62f + 0.1f * big;
+  Shape box = Box({-w, -0.72f}, {w, -0.72f + 2 * h}, 0.05f);
+  c.Paint(box, Cel(paper).Line(0.035f).Depth(0.16f, 0.04f));
+  float top = -0.72f + 2 * h;
+  Shape lid = Box({-w - 0.08f, top - 0.06f}, {w + 0.08f, top + 0.2f}, 0.05f);
+  c.Paint(lid, Cel(Lighter(paper, 0.12f)).Line(0.035f).Depth(0.08f, 0.03f));
+  // Dots on the paper.
+  for (float x = -w + 0.2f; x < w - 0.1f; x += 0.32f)
+    for (float y = -0.55f; y < top - 0.15f; y += 0.3f)
+      c.FillClipped(Circle({x + (int((y + 1) * 3.3f) % 2) * 0.16f, y}, 0.05f), box,
+                    Lighter(paper, 0.45f), 0.8f);
+  Cel band = Cel(ribbon).Line(0.025f).Depth(0.04f, 0.02f);
+  c.Paint(Box({-0.1f, -0.72f}, {0.1f, top + 0.2f}), band);
+  c.Paint(Box({-w - 0.08f, top + 0.0f}, {w + 0.08f, top + 0.1f}) & Grow(lid, 0.0f), band);
+  for (float s : {-1.0f, 1.0f}) {  // the bow's loops and tails
+    c.Paint(Ellipse({s * 0.24f, top + 0.36f}, {0.26f, 0.15f}, s * 25.0f), band);
+    c.Paint(Ellipse({s * 0.24f, top + 0.36f}, {0.11f, 0.05f}, s * 25.0f),
+            Cel(Darker(ribbon, 0.35f)).Line(0).Flat());
+  }
+  c.Paint(Circle({0, top + 0.28f}, 0.1f), band);
+}
+
+// A chest with metal bands and a lock; gold with gems for the grandest.
+void Chest(Canvas& c, Color wood, Color metal, bool jewels) {
+  Shape body = Box({-0.82f, -0.72f}, {0.82f, 0.18f}, 0.06f);
+  c.Paint(body, Cel(wood).Line(0.035f).Depth(0.16f, 0.04f));
+  for (float y : {-0.42f, -0.12f})  // the boards
+    c.FillClipped(Box({-0.9f, y - 0.012f}, {0.9f, y + 0.012f}), body, Darker(wood, 0.45f), 0.6f);
+  Shape lid = Intersect(Ellipse({0, 0.18f}, {0.86f, 0.62f}), Box({-0.9f, 0.18f}, {0.9f, 0.9f}));
+  c.Paint(lid, Cel(Lighter(wood, 0.08f)).Line(0.035f).Depth(0.12f, 0.05f).Lift(0.15f));
+  Cel trim = Cel(metal).Line(0.025f).Depth(0.05f, 0.03f);
+  for (float x : {-0.62f, 0.62f}) {
+    c.Paint(Box({x - 0.09f, -0.72f}, {x + 0.09f, 0.18f}), trim);
+    c.Paint(Intersect(Box({x - 0.09f, 0.18f}, {x + 0.09f, 0.9f}), Grow(lid, 0.0f)), trim);
+  }
+  c.Paint(Box({-0.86f, 0.12f}, {0.86f, 0.24f}, 0.03f), trim);
+  c.Paint(Box({-0.16f, -0.2f}, {0.16f, 0.22f}, 0.05f), trim);  // the lock
+  c.Paint(Circle({0, 0.05f}, 0.05f), Cel(Darker(metal, 0.7f)).Line(0).Flat());
+  c.Paint(Box({-0.02f, -0.1f}, {0.02f, 0.04f}), Cel(Darker(metal, 0.7f)).Line(0).Flat());
+  if (!jewels) return;
+  const Color gems[] = {Hex(0xe8343a), Hex(0x3ad0e8), Hex(0x5ae04a)};
+  for (int i = 0; i < 3; ++i) {
+    Vec2 at{-0.36f + 0.36f * i, 0.5f - (i == 1 ? -0.08f : 0.0f)};
+    c.Paint(
+        Poly({at + Vec2{0, 0.1f}, at + Vec2{0.09f, 0}, at + Vec2{0, -0.1f}, at + Vec2{-0.09f, 0}}),
+        Cel(gems[i]).Line(0.02f).Depth(0.03f, 0.02f));
+  }
+}
+
+// The four gifts of the video offer, each grander than the one before.
+void Gifts(const Sink& sink) {
+  for (int k = 1; k <= 4; ++k) {
+    Canvas c(kPpu, {-1.1f, -0.9f}, {1.1f, 1.3f});
+    if (k >= 3) c.Glow({0, 0.1f}, 1.05f, Hex(k == 4 ? 0xfff0a0 : 0xe0f0ff, 0.75f));
+    c.Fill(Ellipse({0, -0.74f}, {0.9f, 0.12f}), Hex(0x2a1a22), 0.25f);  // its shadow
+    switch (k) {
+      case 1:
+        WrappedGift(c, Hex(0xe8504a), Hex(0xf4d04a), 0.0f);
+        break;
+      case 2:
+        WrappedGift(c, Hex(0x3a8fdc), Hex(0xf4d04a), 1.0f);
+        break;
+      case 3:
+        Chest(c, Hex(0x9a6232), Hex(0xb8c0cc), false);
+        break;
+      default:
+        Chest(c, Hex(0xa8402a), kGold, true);
+        for (Vec2 at : {Vec2{-0.86f, 0.86f}, Vec2{0.8f, 1.02f}, Vec2{0.95f, 0.3f}}) {
+          std::vector<Vec2> spark;
+          for (int i = 0; i < 8; ++i)
+            spark.push_back(at + Vec2::FromAngleDeg(i * 45.0f) * (i % 2 ? 0.04f : 0.14f));
+          c.Fill(Poly(spark), Hex(0xffffff), 0.95f);
+        }
+        break;
+    }
+    Plain(sink, "Popups/gift_" + std::to_string(k), std::move(c));
+  }
+}
+
+// The round close button of a popup's corner.
+void Close(const Sink& sink) {
+  Canvas c(kPpu, {-0.45f, -0.45f}, {0.45f, 0.45f});
+  c.Paint(Circle({0, 0}, 0.41f), Cel(Hex(0xe0543c)).Line(0.035f).Depth(0.12f, 0.04f).Lift(0.2f));
+  Shape x = Union(Capsule({-0.15f, -0.15f}, {0.15f, 0.15f}, 0.06f),
+                  Capsule({-0.15f, 0.15f}, {0.15f, -0.15f}, 0.06f));
+  c.Paint(x, Cel(Hex(0xffffff)).Line(0.025f).LineColor(Hex(0x8a2a1a)).Flat());
+  Plain(sink, "Popups/close", std::move(c));
+}
+
+void Star(const Sink& sink) {
+  Canvas c(kPpu, {-0.5f, -0.5f}, {0.5f, 0.5f});
+  std::vector<Vec2> star;
+  for (int i = 0; i < 10; ++i)
+    star.push_back(Vec2::FromAngleDeg(90.0f + i * 36.0f) * (i % 2 ? 0.19f : 0.44f) +
+                   Vec2{0, -0.03f});
+  Shape s = Poly(star, 0.04f);
+  c.Paint(s, Cel(kGold).Line(0.035f).Depth(0.1f, 0.04f).Lift(0.2f));
+  c.FillClipped(Ellipse({-0.08f, 0.12f}, {0.1f, 0.06f}, 30), s, Hex(0xffffff), 0.7f);
+  Plain(sink, "Popups/star", std::move(c));
+}
+
+// A pile of coins (a day of the check-in).
+void Coins(const Sink& sink) {
+  Canvas c(kPpu, {-0.6f, -0.5f}, {0.6f, 0.5f});
+  Cel coin = Cel(kGold).Line(0.03f).Depth(0.06f, 0.03f);
+  for (Vec2 at : {Vec2{-0.24f, -0.24f}, Vec2{0.24f, -0.24f}, Vec2{0.0f, -0.14f},
+                  Vec2{-0.12f, 0.04f}, Vec2{0.14f, 0.1f}}) {
+    c.Paint(Ellipse(at, {0.26f, 0.12f}), coin);
+    c.Paint(Ellipse(at + Vec2{0, 0.02f}, {0.15f, 0.06f}), Cel(Darker(kGold, 0.2f)).Line(0).Flat());
+  }
+  c.Paint(Circle({0.18f, 0.26f}, 0.2f), coin);
+  c.Paint(Circle({0.18f, 0.26f}, 0.12f), Cel(Darker(kGold, 0.15f)).Line(0.012f).Flat());
+  Plain(sink, "Popups/coins", std::move(c));
+}
+
+// A tick for a day already taken.
+void Tick(const Sink& sink) {
+  Canvas c(kPpu, {-0.4f, -0.4f}, {0.4f, 0.4f});
+  c.Paint(Circle({0, 0}, 0.36f), Cel(Hex(0x4ac05a)).Line(0.03f).Depth(0.08f, 0.03f));
+  c.Paint(Path({{-0.17f, 0.0f}, {-0.04f, -0.14f}, {0.18f, 0.13f}}, 0.055f),
+          Cel(Hex(0xffffff)).Line(0.02f).LineColor(Hex(0x2a6a2a)).Flat());
+  Plain(sink, "Popups/tick", std::move(c));
+}
+
 }  // namespace
 
 void DrawPopupArt(const Sink& sink) {
@@ -181,6 +328,13 @@ void DrawPopupArt(const Sink& sink) {
   Video(sink);
   Heart(sink);
   TutorialPicture(sink);
+  Card(sink);
+  CardGlow(sink);
+  Gifts(sink);
+  Close(sink);
+  Star(sink);
+  Coins(sink);
+  Tick(sink);
 }
 
 void EnsurePopupArt() {

@@ -5,6 +5,9 @@
 
 #include "content/popups/popup_art.h"
 #include "content/popups/widgets.h"
+#include "progression/the_data_manager.h"
+#include "screens/popups/about_us.h"
+#include "screens/popups/check_in.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
@@ -13,9 +16,12 @@
 #include "screens/popups/note.h"
 #include "screens/popups/pause.h"
 #include "screens/popups/popup_motion.h"
+#include "screens/popups/rate.h"
 #include "screens/popups/setting.h"
 #include "screens/popups/tutorial.h"
 #include "screens/popups/victory.h"
+#include "screens/popups/victory_reward.h"
+#include "screens/popups/video_reward.h"
 #include "screens/the_ui_manager.h"
 
 namespace content::popups {
@@ -30,6 +36,7 @@ namespace {
 GameObject* PopupRoot(const char* name, Transform* layer, float dim = 0.62f) {
   Image* backdrop = ui::MakeImage(name, layer, nullptr, Color{0.02f, 0.03f, 0.08f, dim});
   Rect(backdrop)->Stretch();
+  backdrop->gameObject().AddComponent<PopupDisappear>();
   return &backdrop->gameObject();
 }
 
@@ -128,18 +135,21 @@ GameObject* BuildPause(Transform* layer) {
 
 GameObject* BuildSetting(Transform* layer) {
   GameObject* popup = PopupRoot("Setting", layer);
-  GameObject* panel = Panel(popup, {980, 760});
+  GameObject* panel = Panel(popup, {1160, 660}, {0, 0});
   Title(panel, "设置");
   auto* s = popup->AddComponent<Setting>();
   Transform* p = &panel->transform();
-  s->buMusic = PopupButton("SettingMusicButton", p, "音乐 开", "green", {-200, 170}, {340, 112});
-  s->buSound = PopupButton("SettingSoundButton", p, "音效 开", "green", {200, 170}, {340, 112});
-  s->buReport = PopupButton("SettingReportButton", p, "反馈", "blue", {-200, 30}, {340, 112});
-  s->buLikeUs = PopupButton("SettingLikeButton", p, "评分", "orange", {200, 30}, {340, 112});
-  s->buMoregame =
-      PopupButton("SettingMoreButton", p, "更多游戏", "purple", {-200, -110}, {340, 112});
-  s->buMenu = PopupButton("SettingMenuButton", p, "菜单", "red", {200, -110}, {340, 112});
-  s->buBack = PopupButton("SettingBackButton", p, "返回", "blue", {0, -260}, {420, 112});
+  const Vec2 size{320, 112};
+  auto at = [](int col, int row) { return Vec2{-350.0f + 350.0f * col, 140.0f - 145.0f * row}; };
+  s->buMusic = PopupButton("SettingMusicButton", p, "音乐 开", "green", at(0, 0), size);
+  s->buSound = PopupButton("SettingSoundButton", p, "音效 开", "green", at(1, 0), size);
+  s->buReport = PopupButton("SettingReportButton", p, "反馈", "blue", at(2, 0), size);
+  s->buLikeUs = PopupButton("SettingLikeButton", p, "评分", "orange", at(0, 1), size);
+  s->buMoregame = PopupButton("SettingMoreButton", p, "更多游戏", "purple", at(1, 1), size);
+  s->buFacebook = PopupButton("SettingFacebookButton", p, "社区", "blue", at(2, 1), size);
+  s->buAbout = PopupButton("SettingAboutButton", p, "关于", "purple", at(0, 2), size);
+  s->buMenu = PopupButton("SettingMenuButton", p, "菜单", "red", at(1, 2), size);
+  s->buBack = PopupButton("SettingBackButton", p, "返回", "blue", at(2, 2), size);
   return popup;
 }
 
@@ -186,6 +196,173 @@ GameObject* BuildLoading(Transform* layer) {
   return &curtain->gameObject();
 }
 
+// The round close button at a panel's top right corner.
+Button* CornerClose(const char* name, GameObject* panel) {
+  Vec2 size = Rect(panel->GetComponent<Image>())->sizeDelta();
+  Image* face = ui::MakeImage(name, &panel->transform(), Sprites::Find("Popups/close"));
+  Rect(face)->Place({1, 1}, {-18, -18}, {104, 104});
+  (void)size;
+  return face->gameObject().AddComponent<Button>();
+}
+
+// A support badge with its count beside it: what a gift holds.
+void GiftItem(Transform* parent, const char* support, Vec2 at) {
+  Icon("Item", parent, (std::string("Items/support_") + support).c_str(), at, {66, 66});
+  Text* t = Label("Count", parent, "+1", 34, at + Vec2{0, -46}, {90, 40}, kInkText);
+  t->outlineWidth(0);
+}
+
+GameObject* BuildVideoReward(Transform* layer) {
+  GameObject* popup = PopupRoot("VideoReward", layer);
+  GameObject* panel = Panel(popup, {1640, 760}, {0, 25});
+  Title(panel, "每日礼物");
+  auto* v = popup->AddComponent<VideoReward>();
+  Transform* p = &panel->transform();
+  Label("Hint", p, "看视频领礼物，按顺序每份一次", 42, {0, 268}, {1200, 60});
+  const char* contents[4][4] = {{"supper_arrow", "freeze", nullptr, nullptr},
+                                {"supper_arrow", "freeze", "more_hp", nullptr},
+                                {"supper_arrow", "freeze", "more_hp", "shield"},
+                                {"supper_arrow", "freeze", "more_hp", "shield"}};
+  const char* names[4] = {"第一份", "第二份", "第三份", "第四份"};
+  Button* gifts[4] = {};
+  for (int k = 0; k < 4; ++k) {
+    std::string name = "VideoRewardGift" + std::to_string(k + 1) + "Button";
+    Image* card = ui::MakeImage(name, p, Sprites::Find("Popups/card"));
+    card->type(ImageType::Sliced);
+    Rect(card)->Place({0.5f, 0.5f}, {-570.0f + 380.0f * k, -70}, {340, 500});
+    gifts[k] = card->gameObject().AddComponent<Button>();
+    Transform* c = &card->transform();
+    Label("Name", c, names[k], 44, {0, 200}, {300, 60});
+    Icon("Gift", c, ("Popups/gift_" + std::to_string(k + 1)).c_str(), {0, 75}, {210, 210});
+    int n = 0;
+    for (const char* item : contents[k]) n += item ? 1 : 0;
+    for (int i = 0; i < n; ++i) GiftItem(c, contents[k][i], {(i - (n - 1) * 0.5f) * 76.0f, -65});
+    Image* watch = ui::MakeImage("Watch", c, Sprites::Find("Popups/button_orange"));
+    watch->type(ImageType::Sliced);
+    watch->raycastTarget(false);
+    Rect(watch)->Place({0.5f, 0.5f}, {0, -185}, {270, 84});
+    Icon("VideoIcon", &watch->transform(), "Popups/video", {-88, 0}, {56, 42});
+    Text* label =
+        Label("Label", &watch->transform(), "领取", 40, {26, 2}, {160, 64}, Color::Rgb(0xffffff));
+    label->outlineWidth(3);
+    label->outlineColor(kLabelOutline);
+    // The next gift's mark: a gold frame and a tag above the card.
+    GameObject* note = &ui::MakeRect("Note", c)->Stretch(-14, -14, -14, -14).gameObject();
+    Image* glow = ui::MakeImage("Glow", &note->transform(), Sprites::Find("Popups/card_glow"));
+    glow->type(ImageType::Sliced);
+    glow->raycastTarget(false);
+    Rect(glow)->Stretch();
+    Image* tag = ui::MakeImage("Tag", &note->transform(), Sprites::Find("Popups/ribbon"));
+    tag->raycastTarget(false);
+    Rect(tag)->Place({0.5f, 1}, {0, 6}, {250, 72});
+    Text* next =
+        Label("Next", &tag->transform(), "可领取", 36, {0, 6}, {200, 50}, Color::Rgb(0xfff6dc));
+    next->outlineWidth(3);
+    next->outlineColor(kLabelOutline);
+    note->SetActive(false);
+  }
+  v->buWacthAds1 = gifts[0];
+  v->buWacthAds2 = gifts[1];
+  v->buWacthAds3 = gifts[2];
+  v->buWacthAds4 = gifts[3];
+  v->buClose = CornerClose("VideoRewardCloseButton", panel);
+  return popup;
+}
+
+GameObject* BuildRate(Transform* layer) {
+  GameObject* popup = PopupRoot("Rate", layer);
+  GameObject* panel = Panel(popup, {1000, 600});
+  Title(panel, "评价");
+  auto* r = popup->AddComponent<Rate>();
+  Transform* p = &panel->transform();
+  for (int i = 0; i < 5; ++i)
+    Icon("Star", p, "Popups/star", {-240.0f + 120.0f * i, 140 + (i == 2 ? 14.0f : 0.0f)},
+         {110, 110});
+  r->txtContent = Label("RateText", p, "Enjoying this game?", 50, {0, 10}, {820, 140});
+  r->buNot = PopupButton("RateNoButton", p, "NO REALLY", "blue", {-200, -170}, {340, 112});
+  r->buYes = PopupButton("RateYesButton", p, "YES", "green", {200, -170}, {340, 112});
+  return popup;
+}
+
+GameObject* BuildAboutUs(Transform* layer) {
+  GameObject* popup = PopupRoot("AboutUs", layer);
+  GameObject* panel = Panel(popup, {1040, 760}, {0, 10});
+  Title(panel, "关于");
+  auto* a = popup->AddComponent<AboutUs>();
+  Transform* p = &panel->transform();
+  a->imaLogo = Icon("Logo", p, "UI/logo", {0, 150}, {500, 300});
+  if (TheDataManager* data = TheDataManager::Instance())
+    Label("GameName", p, data->GAME_INFO.NAME_GAME, 44, {0, -20}, {860, 60});
+  a->txtContent = Label("AboutText", p, "", 40, {0, -105}, {860, 110});
+  a->buLikeUs = PopupButton("AboutLikeButton", p, "评分", "orange", {-300, -255}, {260, 104});
+  a->buMoregame = PopupButton("AboutMoreButton", p, "更多游戏", "purple", {0, -255}, {300, 104});
+  a->buBack = PopupButton("AboutBackButton", p, "返回", "blue", {300, -255}, {260, 104});
+  return popup;
+}
+
+// A card of the week's check-in: the day, what it gives.
+void DayCard(Transform* parent, int day, Vec2 at, Vec2 size) {
+  Image* card = ui::MakeImage("Day" + std::to_string(day), parent, Sprites::Find("Popups/card"));
+  card->type(ImageType::Sliced);
+  card->raycastTarget(false);
+  Rect(card)->Place({0.5f, 0.5f}, at, size);
+  Transform* c = &card->transform();
+  Label("Name", c, "第" + std::to_string(day) + "天", 40, {0, size.y / 2 - 42}, {size.x, 56});
+  static const char* kSupports[] = {"supper_arrow", "freeze", "more_hp", "shield"};
+  std::string what, amount;
+  if (day == 7) {
+    what = "Popups/gift_4";
+    amount = "大礼包";
+  } else if (day % 2 == 1) {
+    what = "Popups/coins";
+    amount = "+" + std::to_string(50 * (day + 1));
+  } else {
+    what = std::string("Items/support_") + kSupports[(day / 2 - 1) % 4];
+    amount = "+2";
+  }
+  if (day == 7) {  // the week's big gift: the chest beside its name
+    Icon("Icon", c, what.c_str(), {-110, -20}, {200, 200});
+    Label("Amount", c, amount, 50, {120, -20}, {260, 70}, Color::Rgb(0xa0601a));
+    return;
+  }
+  Icon("Icon", c, what.c_str(), {0, -4}, {110, 110});
+  Label("Amount", c, amount, 38, {0, -size.y / 2 + 40}, {size.x, 50}, Color::Rgb(0xa0601a));
+}
+
+GameObject* BuildCheckIn(Transform* layer) {
+  GameObject* popup = PopupRoot("CheckIn", layer);
+  GameObject* panel = Panel(popup, {1500, 780}, {0, 25});
+  Title(panel, "每日签到");
+  popup->AddComponent<CheckIn>();
+  Transform* p = &panel->transform();
+  for (int d = 1; d <= 4; ++d) DayCard(p, d, {-480.0f + 320.0f * (d - 1), 125}, {280, 250});
+  for (int d = 5; d <= 6; ++d) DayCard(p, d, {-480.0f + 320.0f * (d - 5), -165}, {280, 250});
+  DayCard(p, 7, {320, -165}, {600, 250});
+  // Its only button closes it: the check-in's own behaviour is none.
+  Button* close = CornerClose("CheckInCloseButton", panel);
+  close->onClick.AddListener([] {
+    if (TheUiManager* ui = TheUiManager::Instance()) ui->HidePopup(POP_UP::check_in);
+  });
+  return popup;
+}
+
+GameObject* BuildReward(Transform* layer) {
+  GameObject* popup = PopupRoot("Reward", layer);
+  Image* ray = Icon("Ray", &popup->transform(), "Popups/ray", {0, 40}, {1300, 1300});
+  ray->gameObject().AddComponent<TurnInRealTime>()->fSpeed = 12.0f;
+  GameObject* panel = Panel(popup, {900, 620});
+  Title(panel, "奖励");
+  popup->AddComponent<VictoryReward>();
+  Transform* p = &panel->transform();
+  Icon("Gift", p, "Popups/gift_4", {0, 70}, {260, 260});
+  Label("RewardText", p, "恭喜，你获得了奖励！", 50, {0, -100}, {760, 80});
+  Button* ok = PopupButton("RewardOkButton", p, "确定", "green", {0, -210}, {340, 112});
+  ok->onClick.AddListener([] {
+    if (TheUiManager* ui = TheUiManager::Instance()) ui->HidePopup(POP_UP::reward);
+  });
+  return popup;
+}
+
 // A popup of this file, or none for one it does not make.
 GameObject* BuildPopup(POP_UP popup, Transform* layer) {
   switch (popup) {
@@ -203,14 +380,24 @@ GameObject* BuildPopup(POP_UP popup, Transform* layer) {
       return BuildLoading(layer);
     case POP_UP::tutorial:
       return BuildTutorial(layer);
+    case POP_UP::about_us:
+      return BuildAboutUs(layer);
+    case POP_UP::rate:
+      return BuildRate(layer);
+    case POP_UP::video_reward:
+      return BuildVideoReward(layer);
+    case POP_UP::reward:
+      return BuildReward(layer);
+    case POP_UP::check_in:
+      return BuildCheckIn(layer);
     default:
       return nullptr;
   }
 }
 
-constexpr POP_UP kGameplayList[] = {POP_UP::setting,  POP_UP::pause,   POP_UP::note,
-                                    POP_UP::about_us, POP_UP::victory, POP_UP::gameover,
-                                    POP_UP::rate,     POP_UP::loading, POP_UP::tutorial};
+constexpr POP_UP kGameplayList[] = {
+    POP_UP::setting, POP_UP::pause,   POP_UP::note,    POP_UP::about_us, POP_UP::victory,
+    POP_UP::gameover, POP_UP::rate,   POP_UP::loading, POP_UP::reward,   POP_UP::tutorial};
 constexpr POP_UP kMenuList[] = {POP_UP::setting, POP_UP::note,     POP_UP::about_us,
                                 POP_UP::shop,    POP_UP::rate,     POP_UP::video_reward,
                                 POP_UP::loading, POP_UP::check_in, POP_UP::tutorial};
@@ -224,6 +411,7 @@ TheUiManager* BuildPopupCanvas(GameObject& root, std::span<const POP_UP> popups)
   bool wasActive = root.activeSelf();
   root.SetActive(false);
   root.AddComponent<Canvas>()->sortingOrder(30);
+  root.AddComponent<PopupCloseStage>();
   Transform* layer = &root.transform();
   // In the order of the popup values; popups the scene does not have stay empty.
   GameObject* built[engine::MemberCount<POP_UP>()] = {};

@@ -157,8 +157,11 @@ void Victory::SetButton(engine::Button* button) {
 }
 
 void Victory::HandleX2Giftcoin() {
-  if (TheDataManager* data = TheDataManager::Instance())
+  // Saved at once, as every payment is: a run that ends before the battle closes keeps them.
+  if (TheDataManager* data = TheDataManager::Instance()) {
     data->THE_DATA_PLAYER.iCoin = engine::SaturatingAdd(data->THE_DATA_PLAYER.iCoin, iCoinGift);
+    data->SaveDataPlayer();
+  }
   PlaySound(SOUND::sfx_coin);
   SetText(txtCoinGift, "+" + std::to_string(2 * iCoinGift));
   TheEventManager::PostGameEvent_OnUpdateInfo();
