@@ -2,6 +2,7 @@
 
 #include "ads/the_ads_manager.h"
 #include "ads/zeq/zeq_global.h"
+#include "ads/zeq/zeq_panels.h"
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
 #include "engine/core/world.h"
@@ -118,6 +119,16 @@ void sdk_manager::Awake() {
 
 void sdk_manager::Start() {
   if (_duplicate) return;
+  StartCoroutine(IeStartUpAd());
+}
+
+engine::Routine sdk_manager::IeStartUpAd() {
+  // A channel build shows no ad before the player has agreed to its terms: the consent screen
+  // of a first start comes first.
+  co_await engine::WaitUntil([] {
+    return ZEQAdManager::ZEQGlobal::GetChannel() == ZEQType::Channel::NONE ||
+           ZEQAdManager::TiaoKuan::Agreed();
+  });
   ZEQAdManager::ZEQGlobal::StartAds().CallAds("sf");
 }
 

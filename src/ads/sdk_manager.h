@@ -8,14 +8,16 @@
 
 #include "engine/core/named_enum.h"
 #include "engine/core/object.h"
+#include "engine/core/routine.h"
 
 namespace sdk_manager_names {
-#define ARROWDUEL_AD_TYPE_MEMBERS(X)                                           \
-  X(Null)                                                                      \
-  X(ShowBanner)                                                                \
-  X(CloseBanner)                                                               \
-  X(ShowNativeBanner) X(CloseNativeBanner) X(ShowInterstitialAd) X(ShowReward) \
-      X(ShowFullScreenVideo) X(ShowNativeInterstitialAd) X(ShowSplashAd)
+#define ARROWDUEL_AD_TYPE_MEMBERS(X)                                              \
+  X(Null)                                                                         \
+  X(ShowBanner)                                                                   \
+  X(CloseBanner)                                                                  \
+  X(ShowNativeBanner)                                                             \
+  X(CloseNativeBanner) X(ShowInterstitialAd) X(ShowReward) X(ShowFullScreenVideo) \
+      X(ShowNativeInterstitialAd) X(ShowSplashAd)
 NAMED_ENUM(AdType, ARROWDUEL_AD_TYPE_MEMBERS)
 }  // namespace sdk_manager_names
 using AdType = sdk_manager_names::AdType;
@@ -62,8 +64,9 @@ class SDKManager : public engine::Component {
   void OnDestroy() override;
 };
 
-// Asks for the start-up placement "sf" on its first frame, once a run: it survives scene
-// changes, and a second one removes itself before asking.
+// Asks for the start-up placement "sf" on its first frame, once a run (on a channel build
+// whose player has not agreed to its terms yet, once they agree): it survives scene changes,
+// and a second one removes itself before asking.
 class sdk_manager : public engine::Component {
  public:
   static sdk_manager* instance();
@@ -76,6 +79,7 @@ class sdk_manager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  engine::Routine IeStartUpAd();
   bool _duplicate = false;
 };
 

@@ -92,8 +92,9 @@ TEST_F(AdsFacadeTest, TheRecentAdFlagStaysUpFortyRealSeconds) {
   EXPECT_FALSE(Ads().JUST_SHOW_ADS_IN_30s());
 }
 
-// The start-up object asks for "sf" on its first frame, once a run: it stays through scene
-// changes, and a second one goes before asking.
+// The start-up object asks for "sf" on its first frame, once a run, on a channel build only
+// once the player has agreed to its terms: it stays through scene changes, and a second one
+// goes before asking.
 TEST_F(AdsFacadeTest, TheStartUpObjectAsksForTheStartUpPlacementOnceARun) {
   engine::Time::timeScale(1.0f);
   Asset("splash", R"({"adType":"initInterstitialAd","showKey":"sf","adId":"s","isFirst":true})");
@@ -103,7 +104,9 @@ TEST_F(AdsFacadeTest, TheStartUpObjectAsksForTheStartUpPlacementOnceARun) {
   sdk_manager* first = sdk_manager::instance();
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->gameObject().name(), "sdk_manager");
-  EXPECT_EQ(CallCount("showInterstitialAd"), 0);
+  Seconds(1.0f);
+  EXPECT_EQ(CallCount("showInterstitialAd"), 0) << "no ad before the terms are agreed to";
+  engine::Settings::SetInt("tongyi", 1);  // as the consent screen's agree button stores it
   Frames(3);
   ASSERT_EQ(CallCount("showInterstitialAd"), 1);
   EXPECT_EQ(IntArg(*LastCall("showInterstitialAd"), 0), ParamOf("sf"));

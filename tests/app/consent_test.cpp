@@ -59,12 +59,14 @@ class ConsentTest : public ::testing::Test {
   GameRun Start(const std::string& channel, const std::string& lines, int frames = 60) {
     std::ofstream(dir_ / "script.txt") << "10 dump " << (dir_ / "start.json").string() << "\n"
                                        << lines;
+    // The start-up ad that follows the agreement closes as soon as it is up.
+    std::ofstream(dir_ / "ad.json") << R"({"closeDelay":0,"autoClose":true})";
     GameRun r;
     r.outcome = testsupport::RunProgram(
         "--headless --scene Sandbox --channel " + channel + " --data-dir " +
-        (dir_ / "data").string() + " --frames " + std::to_string(frames) + " --script " +
-        (dir_ / "script.txt").string() + " --trace " + (dir_ / "trace.jsonl").string() +
-        " --dump-ui " + (dir_ / "end.json").string());
+        (dir_ / "data").string() + " --ad-settings " + (dir_ / "ad.json").string() + " --frames " +
+        std::to_string(frames) + " --script " + (dir_ / "script.txt").string() + " --trace " +
+        (dir_ / "trace.jsonl").string() + " --dump-ui " + (dir_ / "end.json").string());
     r.trace = testsupport::ReadTrace(dir_ / "trace.jsonl");
     for (const json& j : r.trace)
       if (!j.is_discarded() && j.value("event", "") == "exit") r.frames = j.value("frames", -1L);

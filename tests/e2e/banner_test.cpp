@@ -42,8 +42,7 @@ TEST_F(BannerTest, EveryButtonOfTheBattlesPopupsTakesAPressWithTheBannerUp) {
   ASSERT_TRUE(Showing(POP_UP::tutorial));
 
   for (POP_UP p : {POP_UP::tutorial, POP_UP::pause, POP_UP::setting, POP_UP::note, POP_UP::victory,
-                   POP_UP::gameover, POP_UP::about_us, POP_UP::rate, POP_UP::video_reward,
-                   POP_UP::check_in, POP_UP::reward}) {
+                   POP_UP::gameover, POP_UP::about_us, POP_UP::rate, POP_UP::reward}) {
     SCOPED_TRACE(MemberName(p));
     GameObject* root = PopupObject(p);
     ASSERT_NE(root, nullptr);

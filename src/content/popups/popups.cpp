@@ -5,12 +5,12 @@
 
 #include "content/popups/popup_art.h"
 #include "content/popups/widgets.h"
-#include "progression/the_data_manager.h"
-#include "screens/popups/about_us.h"
-#include "screens/popups/check_in.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
+#include "progression/the_data_manager.h"
+#include "screens/popups/about_us.h"
+#include "screens/popups/check_in.h"
 #include "screens/popups/gameover.h"
 #include "screens/popups/loading.h"
 #include "screens/popups/note.h"
@@ -396,8 +396,8 @@ GameObject* BuildPopup(POP_UP popup, Transform* layer) {
 }
 
 constexpr POP_UP kGameplayList[] = {
-    POP_UP::setting, POP_UP::pause,   POP_UP::note,    POP_UP::about_us, POP_UP::victory,
-    POP_UP::gameover, POP_UP::rate,   POP_UP::loading, POP_UP::reward,   POP_UP::tutorial};
+    POP_UP::setting,  POP_UP::pause, POP_UP::note,    POP_UP::about_us, POP_UP::victory,
+    POP_UP::gameover, POP_UP::rate,  POP_UP::loading, POP_UP::reward,   POP_UP::tutorial};
 constexpr POP_UP kMenuList[] = {POP_UP::setting, POP_UP::note,     POP_UP::about_us,
                                 POP_UP::shop,    POP_UP::rate,     POP_UP::video_reward,
                                 POP_UP::loading, POP_UP::check_in, POP_UP::tutorial};
