@@ -6,6 +6,7 @@
 #include "progression/outfit/character_in_menu.h"
 #include "progression/the_weapon_manager.h"
 #include "screens/popups/victory.h"
+#include "screens/popups/video_reward.h"
 
 namespace {
 using MODE = TheEnumManager::GAME_MODE;
@@ -228,4 +229,36 @@ TEST_F(MenuTest, TheBackKeyClosesThePopupOnTopOrAsksWhetherToQuit) {
   PressKey(engine::KeyCode::Escape);
   ASSERT_TRUE(Click("MenuQuitYesButton"));
   EXPECT_TRUE(engine::World::Get().quitRequested());
+}
+
+// The gifts' tab shows the offer's order: the next gift framed, those taken ticked. Taking the
+// first through the offer and its notice pays its supports and moves the mark on.
+TEST_F(MenuTest, TheGiftsTabMarksTheNextGiftAndTheOfferPaysItInOrder) {
+  VideoReward::iIndex = 1;
+  OpenMenu();
+  ASSERT_TRUE(Click("MenuTabGiftsButton"));
+  auto marks = [&] {
+    std::string m;
+    for (int g = 1; g <= 4; ++g) {
+      engine::GameObject* card = Shown("Gift" + std::to_string(g));
+      auto on = [&](const char* mark) {
+        engine::Transform* t = card ? card->transform().Find(mark) : nullptr;
+        return t && t->gameObject().activeInHierarchy();
+      };
+      m += on("Next") ? 'N' : on("Taken") ? 'T' : '-';
+    }
+    return m;
+  };
+  EXPECT_EQ(marks(), "N---");
+  const int arrows = Profile().GetSupport(TheEnumManager::SUPPORT::supper_arrow)->iValue;
+  ASSERT_TRUE(Click("MenuGiftsButton"));
+  ASSERT_TRUE(Showing(POP_UP::video_reward));
+  ASSERT_TRUE(Click("VideoRewardGift1Button"));
+  ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::note); }, 60));
+  ASSERT_TRUE(Click("NoteOkButton"));
+  EXPECT_EQ(Profile().GetSupport(TheEnumManager::SUPPORT::supper_arrow)->iValue, arrows + 1);
+  EXPECT_EQ(marks(), "TN--");
+  std::optional<ThePlayerData> saved = Saved();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->GetSupport(TheEnumManager::SUPPORT::supper_arrow)->iValue, arrows + 1);
 }

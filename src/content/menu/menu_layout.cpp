@@ -9,6 +9,7 @@
 #include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "screens/menu/gem_board.h"
+#include "screens/menu/gifts_preview.h"
 #include "screens/menu/main_code_menu.h"
 #include "screens/menu/mode_progress.h"
 #include "screens/menu/paged_grid.h"
@@ -289,28 +290,37 @@ constexpr const char* kGiftSupports[4][4] = {
      "Items/support_shield"},
     {"Items/support_supper_arrow", "Items/support_freeze", "Items/support_more_hp",
      "Items/support_shield"}};
+constexpr const char* kGiftNames[4] = {"第一份", "第二份", "第三份", "第四份"};
 
 GameObject* BuildGiftsPanel(MainCode_Menu& menu, Transform* layer) {
   GameObject* panel = PanelRoot("GiftsPanel", layer, kRightAt, kRightSize);
   Image* board = Board("Board", &panel->transform(), kBoardAt, kBoardSize);
   Transform* b = &board->transform();
-  Ribbon(b, "视频礼包");
-  Label("Hint", b, "每看完一段视频，领取下一份礼包", 42, {0, 200}, {1000, 60});
+  Ribbon(b, "每日礼物");
+  Label("Hint", b, "看视频领礼物，按顺序每份一次", 40, {0, 206}, {980, 56});
+  auto* preview = board->gameObject().AddComponent<GiftsPreview>();
   for (int g = 0; g < 4; ++g) {
-    float x = (g - 1.5f) * 244.0f;
-    Image* card = SlicedImage(("Gift" + std::to_string(g + 1)).c_str(), b, "Menu/card_campain",
-                              {x, -10}, {224, 300});
+    Image* card = SlicedImage(("Gift" + std::to_string(g + 1)).c_str(), b, "Popups/card",
+                              {(g - 1.5f) * 240.0f, -20}, {220, 300});
     card->raycastTarget(false);
     Transform* c = &card->transform();
-    Icon("Present", c, "Menu/gift", {0, 56}, {130, 130});
-    Label("Name", c, "礼包 " + std::to_string(g + 1), 36, {0, -36}, {200, 50});
+    Label("Name", c, kGiftNames[g], 34, {0, 104}, {200, 48});
+    Icon("Present", c, ("Popups/gift_" + std::to_string(g + 1)).c_str(), {0, 22}, {140, 140});
     int n = 0;
     while (n < 4 && kGiftSupports[g][n]) ++n;
     for (int i = 0; i < n; ++i)
-      Icon("Support", c, kGiftSupports[g][i], {(i - (n - 1) * 0.5f) * 50.0f, -96}, {48, 48});
+      Icon("Support", c, kGiftSupports[g][i], {(i - (n - 1) * 0.5f) * 48.0f, -96}, {46, 46});
+    // The next gift: a gold frame; a taken one: a tick.
+    GameObject* next = &ui::MakeRect("Next", c)->Stretch(-10, -10, -10, -10).gameObject();
+    Image* glow = ui::MakeImage("Glow", &next->transform(), Sprites::Find("Popups/card_glow"));
+    glow->type(ImageType::Sliced);
+    glow->raycastTarget(false);
+    Rect(glow)->Stretch();
+    GameObject* taken = &Icon("Taken", c, "Popups/tick", {70, 100}, {70, 70})->gameObject();
+    preview->LIST_CARD.push_back({card, next, taken});
   }
   Button* open =
-      PopupButton("MenuGiftsButton", b, "看视频领礼包", "orange", {0, -242}, {480, 112}, 48);
+      PopupButton("MenuGiftsButton", b, "看视频领礼物", "orange", {0, -242}, {480, 112}, 46);
   IconOnButton(open, "Popups/video", {70, 52}, 110);
   menu.buVideoReward = open;
   return panel;
