@@ -9,8 +9,8 @@
 #include <future>
 #include <map>
 #include <optional>
-#include <unordered_map>
 
+#include "engine/audio/mixer.h"
 #include "engine/audio/pcm.h"
 #include "engine/core/log.h"
 #include "engine/core/program_state.h"
@@ -21,15 +21,11 @@ namespace engine {
 struct AudioClip::Data {
   std::vector<float> samples;
   int rate = 44100;
-  std::vector<uint8_t> pcm;  // the samples in the output's format, which the chunk plays
-  PcmFormat pcmFormat;
-  Mix_Chunk* chunk = nullptr;
-  int generation = -1;                               // the mixer opening the chunk was made for
+  std::vector<int16_t> mixed;  // the samples at the output's rate and channels, which it plays
+  PcmFormat mixedFormat;
+  int generation = -1;                               // the opening of the output they are for
   std::function<std::shared_ptr<AudioClip>()> make;  // until the samples are first asked for
   std::optional<size_t> count;                       // the samples it will hold, if known
-  ~Data() {
-    if (chunk) Mix_FreeChunk(chunk);
-  }
 };
 
 namespace {
@@ -41,15 +37,23 @@ AudioOutput g_output = AudioOutput::None;
 PcmFormat g_format;  // the open output's
 int g_generation = 0;
 uint64_t g_nextVoice = 0;
-std::vector<uint64_t> g_channelVoice;              // which voice each mixer channel plays
-std::unordered_map<uint64_t, int> g_voiceChannel;  // and the other way round
-constexpr int kFirstChannels = 32;
-constexpr int kMostChannels = 128;
+Mixer g_mixer;
+
+// The output's callback, on the audio thread: the whole sound of the game is mixed here.
+void MixOutput(void*, Uint8* stream, int bytes) { g_mixer.Mix(stream, bytes); }
+
+// Mono samples as the mixer plays them: interleaved 16-bit frames at the output's rate.
+std::vector<int16_t> ToMixed(const std::vector<float>& samples, int rate, PcmFormat out) {
+  std::vector<uint8_t> bytes = ToPcm(samples, rate, PcmFormat{out.rate, out.channels, false});
+  std::vector<int16_t> mixed(bytes.size() / sizeof(int16_t));
+  if (!mixed.empty()) std::memcpy(mixed.data(), bytes.data(), mixed.size() * sizeof(int16_t));
+  return mixed;
+}
 
 // A clip built on a worker, with its copy for the output that was open when it started.
 struct Built {
   std::shared_ptr<AudioClip> clip;
-  std::vector<uint8_t> pcm;
+  std::vector<int16_t> mixed;
   PcmFormat format;
 };
 
@@ -163,23 +167,21 @@ AudioOutput Audio::Open(AudioOutput wanted) {
   else
     Log::Warning("Audio: the output's sample format is not one the game writes; it stays silent");
   ++g_generation;
-  Mix_AllocateChannels(kFirstChannels);
-  g_channelVoice.assign(kFirstChannels, 0);
-  g_voiceChannel.clear();
+  g_mixer.Format(g_format);
+  Mix_HookMusic(&MixOutput, nullptr);
   Log::Debug(Str("Audio: output open on ", driverName()));
   return g_output;
 }
 
 void Audio::Close() {
   if (g_output == AudioOutput::None) return;
-  Mix_HaltChannel(-1);
-  Mix_CloseAudio();
+  Mix_HookMusic(nullptr, nullptr);
+  Mix_CloseAudio();  // the callback has run for the last time
+  g_mixer.Clear();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   g_output = AudioOutput::None;
   g_format = {};
-  g_channelVoice.clear();
-  g_voiceChannel.clear();
 }
 
 AudioOutput Audio::output() { return g_output; }
@@ -190,85 +192,51 @@ std::string Audio::driverName() {
   return name ? name : "";
 }
 
-int Audio::mixerVoices() { return g_output == AudioOutput::None ? 0 : Mix_Playing(-1); }
+int Audio::mixerVoices() { return g_output == AudioOutput::None ? 0 : g_mixer.sounding(); }
 
 namespace {
 // The mixer's copy of a clip, made for the open output the first time it is needed (a clip
-// prepared on a worker brings it along). The chunk plays the clip's own buffer.
-Mix_Chunk* ChunkOf(const AudioClip& clip) {
-  if (g_output == AudioOutput::None || clip.sampleCount() == 0) return nullptr;
+// prepared on a worker brings it along). Empty without a mixer or for an empty clip.
+const std::vector<int16_t>& MixedOf(const AudioClip& clip) {
+  static const std::vector<int16_t> none;
+  if (g_output == AudioOutput::None || !g_format.writable() || clip.sampleCount() == 0) return none;
   AudioClip::Data& d = *clip.data();
   if (d.generation != g_generation) {
-    if (d.chunk) Mix_FreeChunk(d.chunk);
-    d.chunk = nullptr;
     d.generation = g_generation;
-    if (d.pcm.empty() || !(d.pcmFormat == g_format)) {
-      d.pcm = ToPcm(clip.samples(), clip.sampleRate(), g_format);  // made now, if not yet
-      d.pcmFormat = g_format;
+    if (d.mixed.empty() || !(d.mixedFormat == g_format)) {
+      d.mixed = ToMixed(clip.samples(), clip.sampleRate(), g_format);  // made now, if not yet
+      d.mixedFormat = g_format;
     }
-    if (!d.pcm.empty())
-      d.chunk = Mix_QuickLoad_RAW(d.pcm.data(), static_cast<Uint32>(d.pcm.size()));
-    if (!d.chunk) Log::Warning(Str("Audio: cannot hand the clip ", clip.name(), " to the mixer"));
+    if (d.mixed.empty())
+      Log::Warning(Str("Audio: cannot hand the clip ", clip.name(), " to the mixer"));
   }
-  return d.chunk;
+  return d.mixed;
 }
 }  // namespace
 
 uint64_t Audio::StartVoice(const AudioClip& clip, bool loop, float volume) {
   uint64_t id = ++g_nextVoice;
-  Mix_Chunk* chunk = ChunkOf(clip);
-  if (!chunk) return id;
-  int ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  if (ch < 0 && static_cast<int>(g_channelVoice.size()) < kMostChannels) {
-    // Every channel busy: a battle with many hits at once; make room rather than drop.
-    int more = std::min<int>(static_cast<int>(g_channelVoice.size()) * 2, kMostChannels);
-    Mix_AllocateChannels(more);
-    g_channelVoice.resize(more, 0);
-    ch = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-  }
-  if (ch < 0 || ch >= static_cast<int>(g_channelVoice.size())) return id;
-  if (uint64_t old = g_channelVoice[ch]) g_voiceChannel.erase(old);
-  g_channelVoice[ch] = id;
-  g_voiceChannel[id] = ch;
-  Mix_Volume(ch, static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  const std::vector<int16_t>& mixed = MixedOf(clip);
+  if (mixed.empty()) return id;
+  const auto channels = static_cast<size_t>(g_format.channels);
+  g_mixer.Start(id, clip.data(), mixed.data(), mixed.size() / channels, loop,
+                std::clamp(volume, 0.0f, 1.0f));
   return id;
 }
 
 std::vector<float> Audio::MixedSamples(const AudioClip& clip) {
-  Mix_Chunk* chunk = ChunkOf(clip);
-  if (!chunk) return {};
-  const PcmFormat& f = clip.data()->pcmFormat;
-  size_t frames = chunk->alen / static_cast<size_t>(f.frameBytes());
-  std::vector<float> out(frames);
-  for (size_t i = 0; i < frames; ++i) {
-    const uint8_t* at = chunk->abuf + i * static_cast<size_t>(f.frameBytes());
-    if (f.float32) {
-      std::memcpy(&out[i], at, 4);
-    } else {
-      int16_t v;
-      std::memcpy(&v, at, 2);
-      out[i] = v / 32768.0f;
-    }
-  }
+  const std::vector<int16_t>& mixed = MixedOf(clip);
+  if (mixed.empty()) return {};
+  const auto channels = static_cast<size_t>(g_format.channels);
+  std::vector<float> out(mixed.size() / channels);
+  for (size_t i = 0; i < out.size(); ++i) out[i] = mixed[i * channels] / 32768.0f;
   return out;
 }
 
-void Audio::StopVoice(uint64_t voice) {
-  auto it = g_voiceChannel.find(voice);
-  if (it == g_voiceChannel.end()) return;
-  int ch = it->second;
-  g_voiceChannel.erase(it);
-  if (ch < static_cast<int>(g_channelVoice.size()) && g_channelVoice[ch] == voice) {
-    g_channelVoice[ch] = 0;
-    Mix_HaltChannel(ch);
-  }
-}
+void Audio::StopVoice(uint64_t voice) { g_mixer.Stop(voice); }
 
 void Audio::VoiceVolume(uint64_t voice, float volume) {
-  auto it = g_voiceChannel.find(voice);
-  if (it == g_voiceChannel.end()) return;
-  Mix_Volume(it->second,
-             static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)));
+  g_mixer.Volume(voice, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void AudioLibrary::Add(std::shared_ptr<AudioClip> clip) {
@@ -292,9 +260,9 @@ std::shared_ptr<AudioClip> AudioLibrary::Get(std::string_view name) {
     e.clip = std::move(built.clip);
     if (!e.clip) {
       Log::Warning(Str("Audio: the clip ", name, " could not be built"));
-    } else if (AudioClip::Data& d = *e.clip->data(); d.pcm.empty() && !built.pcm.empty()) {
-      d.pcm = std::move(built.pcm);
-      d.pcmFormat = built.format;
+    } else if (AudioClip::Data& d = *e.clip->data(); d.mixed.empty() && !built.mixed.empty()) {
+      d.mixed = std::move(built.mixed);
+      d.mixedFormat = built.format;
     }
   } else if (!e.clip && e.build) {
     auto build = std::move(e.build);
@@ -318,7 +286,8 @@ void AudioLibrary::Prepare(std::string_view name) {
   it->second.building =
       std::async(std::launch::async, [build = std::move(it->second.build), format = g_format] {
         Built built{build(), {}, format};
-        if (built.clip) built.pcm = ToPcm(built.clip->samples(), built.clip->sampleRate(), format);
+        if (built.clip && format.writable())
+          built.mixed = ToMixed(built.clip->samples(), built.clip->sampleRate(), format);
         return built;
       });
   it->second.build = nullptr;
