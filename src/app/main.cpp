@@ -13,6 +13,7 @@
 #include "ads/zeq/zeq_global.h"
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "app/options.h"
+#include "bot/autoplay.h"
 #include "content/consent/consent.h"
 #include "content/registry.h"
 #include "engine/audio/audio.h"
@@ -184,9 +185,19 @@ void ShowLinkNotice(const std::string& url) {
   ZEQAdManager::ZEQGlobal::ShowToast(text, 48);
 }
 
+void StartAutoplay(const app::Options& options) {
+  if (!options.autoplay) return;
+  bot::AutoplayConfig config;
+  config.skill = options.skill.value_or(1.0f);
+  config.seed = options.seed.value_or(0);
+  // In a window the outcome stays on screen a moment before the run ends.
+  config.lingerSeconds = options.headless ? 0.0f : 2.5f;
+  bot::Autoplay::Start(config);
+}
+
 void OpenFirstScene(const app::Options& options) {
   engine::World& world = engine::World::Get();
-  // A plain start opens the menu; --scene names another.
+  // A plain start opens the menu; --scene names another (--autoplay the battle).
   const std::string& first = options.scene;
   if (world.HasScene(first))
     world.LoadSceneNow(first);
@@ -209,6 +220,9 @@ int RunFrames(const app::Options& options) {
   engine::Trace::Event("exit", ending);
   std::string error;
   int code = 0;
+  // The bot's run answers the battle's outcome; none came (a frame limit): no result.
+  if (options.autoplay && !engine::Runtime::stopSignal())
+    code = bot::Autoplay::ExitCodeOfRun().value_or(bot::kExitNoResult);
   if (engine::Platform* platform = engine::Platform::Get();
       platform && !platform->dumpError().empty()) {
     app::PrintError(platform->dumpError());
@@ -271,6 +285,7 @@ int main(int argc, char** argv) {
   if (Stop stop = StartGame(options)) return *stop;
   StartAdLayer(options, adSettings);
   engine::Application::cannotOpen(&ShowLinkNotice);
+  StartAutoplay(options);
   OpenFirstScene(options);
   return ShutDown(options, RunFrames(options));
 }

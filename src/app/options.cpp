@@ -130,6 +130,19 @@ const std::vector<OptionRow>& Rows() {
          o.channel = v;
          return true;
        }},
+      {"--autoplay", nullptr,
+       "a bot plays the battle as a player (no --script); exit 0 won, 3 lost, 4 no outcome "
+       "in 600 s of game time",
+       [](Options& o, const std::string&, std::string&) { return o.autoplay = true; }},
+      {"--skill", "S",
+       "the bot's skill, 0 (wild) to 1 (the best, the default); 0.5 plays as a fair player",
+       [](Options& o, const std::string& v, std::string& e) {
+         float s = 0.0f;
+         if (!ParseNumber(v, s) || !(s >= 0.0f && s <= 1.0f))
+           return e = "--skill needs a number from 0 to 1, got '" + v + "'", false;
+         o.skill = s;
+         return true;
+       }},
       {"--ad-settings", "FILE",
        "fill, timing and failures of the stand-in channel (JSON; see README)",
        [](Options& o, const std::string& v, std::string& e) {
@@ -145,6 +158,7 @@ const std::vector<OptionRow>& Rows() {
 
 ParseResult ParseOptions(const std::vector<std::string>& args) {
   Options options;
+  bool sceneGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     std::string value;
@@ -167,7 +181,14 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     std::string error;
     if (!row->apply(options, value, error)) return {std::nullopt, error};
+    sceneGiven = sceneGiven || std::string_view(row->name) == "--scene";
   }
+  // The bot is the player: it takes no script of inputs besides.
+  if (options.autoplay && options.script)
+    return {std::nullopt, "--autoplay plays by itself and takes no --script"};
+  if (options.skill && !options.autoplay) return {std::nullopt, "--skill needs --autoplay"};
+  // The bot plays a battle unless told to start elsewhere (then it plays the next one opened).
+  if (options.autoplay && !sceneGiven) options.scene = "Gameplay";
   return {options, ""};
 }
 

@@ -29,6 +29,9 @@ struct Options {
   // The battle's level and mode for this run only; never saved.
   std::optional<int> level;
   std::optional<std::string> mode;  // campain or nightmare
+  // A bot plays the battle through the player's input path, at this skill (0 to 1).
+  bool autoplay = false;
+  std::optional<float> skill;
 };
 
 struct ParseResult {
