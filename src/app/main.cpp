@@ -32,6 +32,7 @@
 #include "engine/ui/input.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
+#include "screens/screen_sp.h"
 #include "screens/sound_players.h"
 
 namespace {
@@ -197,6 +198,10 @@ void StartAutoplay(const app::Options& options) {
 
 void OpenFirstScene(const app::Options& options) {
   engine::World& world = engine::World::Get();
+  // The start-up resolution, for the whole run (on the desktop it leaves the window be).
+  engine::GameObject* screen = world.CreateObject("Screen_sp");
+  world.DontDestroyOnLoad(screen);
+  screen->AddComponent<Screen_sp>();
   // A plain start opens the menu; --scene names another (--autoplay the battle).
   const std::string& first = options.scene;
   if (world.HasScene(first))
