@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "engine/core/log.h"
 #include "engine/core/program_state.h"
 #include "engine/platform/storage.h"
 
@@ -13,12 +14,19 @@ namespace {
 std::optional<fs::path> g_folder;
 [[maybe_unused]] const bool kReset = ProgramState::OnReset([] { g_folder.reset(); });
 
+#ifndef ARROWDUEL_INSTALLED_CONTENT
+#define ARROWDUEL_INSTALLED_CONTENT "../share/arrowduel/content"
+#endif
+
 fs::path Discover() {
   if (const char* env = std::getenv("ARROWDUEL_CONTENT"); env && *env) return env;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
   if (!ec) {
-    for (fs::path p : {exe.parent_path() / "content", exe.parent_path().parent_path() / "content"})
+    fs::path bin = exe.parent_path();
+    // Beside the program, where it is installed (bin/ and share/arrowduel/content), or one up.
+    for (fs::path p : {bin / "content", (bin / ARROWDUEL_INSTALLED_CONTENT).lexically_normal(),
+                       bin.parent_path() / "content"})
       if (fs::is_directory(p, ec)) return p;
   }
   return ARROWDUEL_CONTENT_DIR;
@@ -26,7 +34,10 @@ fs::path Discover() {
 }  // namespace
 
 fs::path Content::folder() {
-  if (!g_folder) g_folder = Discover();
+  if (!g_folder) {
+    g_folder = Discover();
+    Log::Info(Str("Content: ", g_folder->string()));
+  }
   return *g_folder;
 }
 

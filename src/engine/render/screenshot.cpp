@@ -55,6 +55,27 @@ struct Bytes {
 };
 }  // namespace
 
+namespace {
+// The pixels as a PNG file: opaque (RGB) or with their alpha.
+bool WritePng(const Bitmap& pixels, bool alpha, const std::filesystem::path& file,
+              std::string& error) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels.data()),
+                                                      pixels.width(), pixels.height(), 32,
+                                                      pixels.width() * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!s) return error = SDL_GetError(), false;
+  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+  SDL_Surface* out =
+      SDL_ConvertSurfaceFormat(s, alpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24, 0);
+  SDL_FreeSurface(s);
+  if (!out) return error = SDL_GetError(), false;
+  Bytes png;
+  int rc = png.rw ? IMG_SavePNG_RW(out, png.rw, 0) : -1;
+  SDL_FreeSurface(out);
+  if (rc != 0) return error = Str("cannot make the PNG: ", IMG_GetError()), false;
+  return WriteWholeFile(file, png.data, error);
+}
+}  // namespace
+
 bool SaveScreenshot(const std::filesystem::path& file, std::string* why) {
   auto fail = [&](std::string reason) {
     if (why)
@@ -65,22 +86,17 @@ bool SaveScreenshot(const std::filesystem::path& file, std::string* why) {
   };
   auto frame = CaptureFrame();
   if (!frame) return fail("nothing to capture (no window or surface)");
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(frame->data()),
-                                                      frame->width(), frame->height(), 32,
-                                                      frame->width() * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!s) return fail(SDL_GetError());
   // Opaque: the frame has no meaningful alpha.
-  SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGB24, 0);
-  SDL_FreeSurface(s);
-  if (!rgb) return fail(SDL_GetError());
-  Bytes png;
-  int rc = png.rw ? IMG_SavePNG_RW(rgb, png.rw, 0) : -1;
-  SDL_FreeSurface(rgb);
-  if (rc != 0) return fail(Str("cannot make the PNG: ", IMG_GetError()));
   std::string error;
-  if (!WriteWholeFile(file, png.data, error)) return fail(error);
+  if (!WritePng(*frame, false, file, error)) return fail(error);
   return true;
+}
+
+bool SaveBitmap(const Bitmap& bitmap, const std::filesystem::path& file, std::string* why) {
+  std::string error;
+  if (WritePng(bitmap, true, file, error)) return true;
+  if (why) *why = error;
+  return false;
 }
 
 }  // namespace engine

@@ -11,6 +11,10 @@ namespace engine {
 // Draws the current state with the open platform and writes a PNG; false, with the reason in
 // why, when there is no platform or the file cannot be written in full.
 bool SaveScreenshot(const std::filesystem::path& file, std::string* why = nullptr);
+// Writes a picture, its transparency kept, as a PNG (an icon); false, with the reason in why,
+// when the file cannot be written in full.
+bool SaveBitmap(const Bitmap& bitmap, const std::filesystem::path& file,
+                std::string* why = nullptr);
 // Draws the current state and answers the pixels; none without a platform.
 std::optional<Bitmap> CaptureFrame();
 
