@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <ostream>
 #include <set>
 #include <string>
@@ -723,4 +724,48 @@ TEST_F(WindowTest, ClicksTakeThePlayerFromTheMenuIntoABattleAndBack) {
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(seen("scene:Menu"), 2) << ReadAll(trace_);
   EXPECT_EQ(Stop(), 0);
+}
+
+// A channel build's first start in a real window: the player reads the consent screen, clicks
+// "同意" where the interface dump says it is, and the next start goes straight to the menu.
+TEST_F(WindowTest, TheConsentScreenTakesARealClickAndIsNotAskedAgain) {
+  auto dumpAt30 = [&](const std::string& name) {
+    fs::path script = dir_ / (name + ".txt"), dump = dir_ / (name + ".json");
+    std::ofstream(script) << "30 dump " << dump.string() << "\n";
+    std::string id = Start("Menu", {"--channel", "VIVO", "--script", script.string()});
+    for (int i = 0; i < 200 && !fs::exists(dump); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));  // written whole
+    return std::pair{id, nlohmann::json::parse(ReadAll(dump), nullptr, false)};
+  };
+  auto [id, first] = dumpAt30("first");
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  std::optional<nlohmann::json> agree;
+  for (const auto& e : first["elements"])
+    if (e["path"] == "Consent/TiaoKuan/Panel/TiaoKuanAgree") agree = e;
+  ASSERT_TRUE(agree) << first.dump(1);
+  ASSERT_TRUE((*agree)["interactable"]);
+  const auto& r = (*agree)["rect"];
+  int x = int(r[0].get<double>() + r[2].get<double>() / 2);
+  int y = int(r[1].get<double>() + r[3].get<double>() / 2);
+  bool agreed = false;
+  for (int tries = 0; tries < 3 && !agreed; ++tries) {
+    ASSERT_EQ(Xdo({"mousemove", "--window", id, std::to_string(x), std::to_string(y), "sleep",
+                   "0.1", "click", "1"}),
+              0);
+    for (int i = 0; i < 100 && !agreed; ++i) {
+      agreed = ReadAll(trace_).find(R"("answer":"agreed")") != std::string::npos;
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+  }
+  EXPECT_TRUE(agreed) << ReadAll(trace_);
+  EXPECT_EQ(Stop(), 0);
+
+  auto [again, later] = dumpAt30("later");
+  ASSERT_FALSE(again.empty()) << ReadAll(log_);
+  EXPECT_EQ(Stop(), 0);
+  ASSERT_TRUE(later.is_object()) << ReadAll(log_);
+  for (const auto& e : later["elements"])
+    EXPECT_NE(e["path"].get<std::string>().rfind("Consent/", 0), 0u) << e.dump();
+  EXPECT_EQ(ReadAll(trace_).find(R"("event":"consent")"), std::string::npos);
 }
