@@ -208,6 +208,7 @@ void Autoplay::Finish(int code, const char* result) {
                         {"hp", archer ? archer->CURRENT_HP() : 0},
                         {"hp_max", archer ? archer->ORIGINAL_HP() : 0},
                         {"shots", t.shots},
+                        {"arrows", t.arrows},
                         {"hits", t.hits},
                         {"headshots", t.headshots},
                         {"enemy_shots", t.enemyShots},
@@ -298,6 +299,7 @@ bool Autoplay::Choose(Aim& aim) {
   float bestScore = -1e9f;
   for (const SeenEnemy& e : sight_.enemies()) {
     if (e.head.x <= at.x + 0.5f) continue;  // nothing to shoot behind the bow
+    std::optional<Launch> launch = ClearLaunch(e.boss ? e.body : e.head);
     const float distance = (e.head - at).Length();
     float score = 0.0f;
     switch (e.kind) {
@@ -315,6 +317,10 @@ bool Autoplay::Choose(Aim& aim) {
     if (!e.hat) score += 4.0f;             // one arrow does it
     if (e.boss) score -= 8.0f;             // its guards first
     if (e.watched < 0.15f) score -= 6.0f;  // just come, or just jumped: look first
+    if (!launch)
+      score -= 40.0f;  // a platform in the way of every arc: the others first
+    else if (launch->high)
+      score -= 5.0f;
     // A fair player does not always choose the best.
     score += Gauss(12.0f * (1.0f - skill));
     if (score > bestScore) bestScore = score, best = &e;
@@ -322,12 +328,29 @@ bool Autoplay::Choose(Aim& aim) {
   if (!best) return false;
   aim = Aim();
   aim.targetId = best->id;
+  std::optional<Launch> launch = ClearLaunch(best->boss ? best->body : best->head);
+  aim.speed = launch ? launch->speed : 34.0f;
+  aim.high = launch && launch->high;
   // The head: a bare one is a kill, a hat falls after a few hits. A less sure hand takes the
   // broad body now and then, unless a shield covers it.
   aim.head = best->shield || Uniform() < 0.45f + 0.55f * skill;
   // A boss's head takes an arrow as its body does: the broad torso then, unless shielded.
   if (best->boss) aim.head = best->shield && !best->hat;
   return true;
+}
+
+std::optional<Autoplay::Launch> Autoplay::ClearLaunch(Vec2 target) const {
+  const Character* archer = Character::Instance();
+  const Vec2 from = archer->LaunchFrom();
+  const float step = engine::Time::fixedDeltaTime();
+  // The flattest arc first, the quickest to arrive; lobs over what stands in the way after.
+  for (Launch launch : {Launch{34.0f, false}, Launch{28.0f, false}, Launch{23.0f, false},
+                        Launch{30.0f, true}, Launch{24.0f, true}}) {
+    Arc arc = LowArc(from, target, launch.speed, step, launch.high);
+    if (arc.reaches && Sight::WayClear(from, arc.angle, launch.speed, arc.flightTime, step))
+      return launch;
+  }
+  return std::nullopt;
 }
 
 bool Autoplay::ChooseProjectile(Aim& aim) {
@@ -366,14 +389,14 @@ bool Autoplay::Steer(Aim& aim) {
   }
   const float step = engine::Time::fixedDeltaTime();
   const float delay = std::fmax(0.0f, aim.hold - aim.held) + kReleaseDelay;
-  Lead lead = LeadTarget(from, target, velocity, aim.speed, delay, step);
+  Lead lead = LeadTarget(from, target, velocity, aim.speed, delay, step, aim.high);
   // Strike the point with the arrow's front, not its middle.
   const Vec2 arrival =
       Vec2{std::cos(lead.arc.angle * 0.01745329f) * aim.speed,
            std::sin(lead.arc.angle * 0.01745329f) * aim.speed - kArrowGravity * lead.arc.flightTime}
           .Normalized();
   const Vec2 point = lead.point - arrival * kTipReach;
-  Arc arc = LowArc(from, point, aim.speed, step);
+  Arc arc = LowArc(from, point, aim.speed, step, aim.high);
   aim.point = lead.point;
   aim.lead = lead.point - target;
   aim.angle = arc.angle + aim.angleError;
@@ -400,7 +423,9 @@ void Autoplay::Shoot(float dt) {
       aim.angleError = Gauss(0.08f + 6.0f * clumsy * clumsy);
       aim.speedError = Gauss(0.004f + 0.06f * clumsy * clumsy);
       aim.leadError = Gauss(0.05f + 0.6f * clumsy);
-      aim.speed = 34.0f - 6.0f * clumsy * Uniform();
+      // A less sure hand pulls less far.
+      if (!aim.projectile && !aim.high)
+        aim.speed = std::fmin(aim.speed, 34.0f - 6.0f * clumsy * Uniform());
       aim.twice = !aim.projectile && Uniform() < 0.1f;
       aim.hold = aim.twice ? kDoubleHold + 0.1f * Uniform()
                            : 0.1f + 0.08f * Uniform() + clumsy * (0.25f + 0.35f * Uniform());
@@ -425,6 +450,8 @@ void Autoplay::Shoot(float dt) {
         if (!Choose(next)) return;  // none in sight: hold on for the next one
         aim_.targetId = next.targetId;
         aim_.head = next.head;
+        aim_.speed = next.speed;
+        aim_.high = next.high;
         aim_.projectile = false;
         aim_.settled = 0.0f;
         if (!Steer(aim_)) return;

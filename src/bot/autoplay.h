@@ -59,6 +59,7 @@ class Autoplay : public engine::Component {
     bool projectile = false;  // shooting an incoming projectile down
     engine::Vec2 projectileAt, projectileVelocity;
     float speed = 30.0f;      // the launch speed wanted
+    bool high = false;        // a lob over what stands in the way
     float angleError = 0.0f;  // degrees, drawn once a shot
     float speedError = 0.0f;  // share of the speed
     float leadError = 0.0f;   // share of the seen speed of the target
@@ -81,6 +82,13 @@ class Autoplay : public engine::Component {
   void Shoot(float dt);
   bool Choose(Aim& aim);
   bool ChooseProjectile(Aim& aim);
+  // The fastest launch whose arc reaches the point clear of the ground (low arcs first, then
+  // lobs); none when none does.
+  struct Launch {
+    float speed = 0.0f;
+    bool high = false;
+  };
+  std::optional<Launch> ClearLaunch(engine::Vec2 target) const;
   // Where the finger goes for the aim's current target: answers false once it has gone.
   bool Steer(Aim& aim);
   void Release();

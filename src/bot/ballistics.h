@@ -15,8 +15,9 @@ struct Arc {
   bool reaches = false;     // false: the point lies beyond the speed's reach (angle: 45)
 };
 
-// The low arc through `to` from `from` at `speed`, with physics stepping every `step` s.
-Arc LowArc(engine::Vec2 from, engine::Vec2 to, float speed, float step);
+// The low arc through `to` from `from` at `speed`, with physics stepping every `step` s; the
+// high arc (a lob that comes down on the point from above) when `high`.
+Arc LowArc(engine::Vec2 from, engine::Vec2 to, float speed, float step, bool high = false);
 
 // Where the arrow is after `time` seconds of that flight (at step instants, exact).
 engine::Vec2 ArcPoint(engine::Vec2 from, float angle, float speed, float time, float step);
@@ -28,6 +29,6 @@ struct Lead {
   Arc arc;
 };
 Lead LeadTarget(engine::Vec2 from, engine::Vec2 at, engine::Vec2 velocity, float speed, float delay,
-                float step);
+                float step, bool high = false);
 
 }  // namespace bot

@@ -4,9 +4,11 @@
 #include <cmath>
 
 #include "battle/the_level.h"
+#include "bot/ballistics.h"
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character_base.h"
 #include "combat/projectiles/arrow.h"
+#include "combat/projectiles/physics_layers.h"
 #include "engine/physics/physics.h"
 
 namespace bot {
@@ -67,6 +69,24 @@ const Sight::Parts& Sight::PartsOf(const CharacterBase& c) {
 bool Sight::HeadOf(const CharacterBase& c, Vec2& out) { return Centre(PartsOf(c).head.get(), out); }
 bool Sight::BodyOf(const CharacterBase& c, Vec2& out) {
   return Centre(PartsOf(c).torso.get(), out);
+}
+
+bool Sight::WayClear(Vec2 from, float angle, float speed, float time, float step) {
+  // The arc in short chords; the last bit, at the target, is its own business.
+  constexpr int kChords = 14;
+  const float end = time - 0.06f;
+  if (end <= 0.0f) return true;
+  Vec2 a = from;
+  for (int i = 1; i <= kChords; ++i) {
+    const Vec2 b = ArcPoint(from, angle, speed, end * i / kChords, step);
+    const Vec2 d = b - a;
+    const float length = d.Length();
+    if (length > 1e-4f &&
+        engine::Physics2D::Raycast(a, d * (1.0f / length), length, 1u << physics_layers::kDefault))
+      return false;
+    a = b;
+  }
+  return true;
 }
 
 bool Sight::OnScreen(Vec2 p) { return p.x > -12.2f && p.x < 12.2f && p.y > -7.0f && p.y < 7.0f; }

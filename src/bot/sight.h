@@ -53,6 +53,9 @@ class Sight {
   bool BodyOf(const CharacterBase& c, engine::Vec2& out);
   // Inside the picture.
   static bool OnScreen(engine::Vec2 p);
+  // Whether an arrow launched so flies to the end of `time` without striking the ground or a
+  // raised piece of it (another enemy's platform) on the way.
+  static bool WayClear(engine::Vec2 from, float angle, float speed, float time, float step);
 
  private:
   // Where a watched thing was last seen and how fast it seemed to move.

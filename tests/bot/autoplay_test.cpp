@@ -93,6 +93,28 @@ TEST_F(AutoplayTest, ItClosesTheTutorialByItsButtonAndWins) {
   EXPECT_EQ(result["level"], 1);  // the level played, not the one the victory moved on to
 }
 
+TEST_F(AutoplayTest, ItLobsOverGroundInTheWayOfTheFlatArc) {
+  bot::Autoplay* bot = StartBot();
+  OpenBattle(2, TheEnumManager::GAME_MODE::campain);
+  // A raised piece of ground across the flat arc to the first archer's head.
+  engine::GameObject* wall = engine::CreateObject("Wall");
+  wall->transform().position({0.5f, -0.5f});
+  wall->AddComponent<engine::BoxCollider2D>()->size({0.6f, 3.0f});
+  ASSERT_TRUE(UntilTheOutcome(*bot, 60));
+  EXPECT_EQ(*bot->exitCode(), bot::kExitWon);
+  std::vector<nlohmann::json> trace = Trace();
+  const nlohmann::json* first = nullptr;
+  int headshots = 0;
+  for (const auto& j : trace) {
+    if (j.value("event", "") == "bot_shot" && !first) first = &j;
+    if (j.value("name", "") == "OnWeaponHitHeadshot") ++headshots;
+  }
+  ASSERT_NE(first, nullptr);
+  // Slower than the flattest pull, so higher over the wall; and the heads are still hit.
+  EXPECT_LT((*first)["speed"].get<double>(), 33.0);
+  EXPECT_EQ(headshots, 2);
+}
+
 TEST_F(AutoplayTest, HurtItPressesTheExtraHealthButton) {
   StartBot();
   OpenBattle(2, TheEnumManager::GAME_MODE::campain);

@@ -76,3 +76,17 @@ TEST(BallisticsTest, TheLeadMeetsAMovingTarget) {
   bot::Lead still = bot::LeadTarget(from, at, {}, speed, delay, kStep);
   EXPECT_LT((still.point - at).Length(), 1e-4f);
 }
+
+TEST(BallisticsTest, TheHighArcComesDownOnThePointFromAbove) {
+  const Vec2 from{-6.2f, -2.9f}, to{-4.0f, 2.9f};  // high up and close: over its own ground
+  bot::Arc low = LowArc(from, to, 30.0f, kStep);
+  bot::Arc high = LowArc(from, to, 30.0f, kStep, true);
+  ASSERT_TRUE(high.reaches);
+  EXPECT_GT(high.angle, low.angle);
+  EXPECT_GT(high.flightTime, low.flightTime);
+  EXPECT_LT((ArcPoint(from, high.angle, 30.0f, high.flightTime, kStep) - to).Length(), 0.01f);
+  // Falling when it arrives.
+  const float vy =
+      30.0f * std::sin(high.angle * 0.01745329f) - bot::kArrowGravity * high.flightTime;
+  EXPECT_LT(vy, 0.0f);
+}

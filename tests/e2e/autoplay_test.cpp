@@ -82,7 +82,7 @@ TEST_F(AutoplayRunTest, TheBestBotWinsTheFirstLevelAndTheFirstTwoBosses) {
     EXPECT_EQ(p.result["level"], battles[i].level);
     EXPECT_EQ(p.result["mode"], "campain");
     EXPECT_GT(p.result["hp"].get<int>(), 0);
-    for (const char* field : {"time", "score", "hp_max", "shots", "hits", "headshots",
+    for (const char* field : {"time", "score", "hp_max", "shots", "arrows", "hits", "headshots",
                               "enemy_shots", "hits_taken", "supports_used", "supports"})
       EXPECT_TRUE(p.result.contains(field)) << field;
     int shots = 0;
