@@ -8,6 +8,7 @@
 #include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
+#include "engine/ui/ui.h"
 #include "flow/the_event_manager.h"
 #include "progression/the_data_manager.h"
 #include "screens/popups/loading.h"
@@ -55,6 +56,7 @@ void TheUiManager::ShowPopup(POP_UP _popup) {
   else
     obj->transform().SetSiblingIndex(static_cast<size_t>(iTotalPopup > 0 ? iTotalPopup - 1 : 0));
   if (_popup == POP_UP::loading) return;
+  ShowOnlyTheTop();
   engine::Trace::Event("popup", {{"name", engine::MemberName(_popup)}});
   TheEventManager::PostGameEvent_OnShowPopup();
 }
@@ -87,6 +89,7 @@ engine::Routine TheUiManager::IeShowPopup(POP_UP _popup, float _timedelay) {
 
 void TheUiManager::HidePopup(POP_UP _popup) {
   if (engine::GameObject* obj = PopupObject(_popup)) obj->SetActive(false);
+  ShowOnlyTheTop();
   if (_popup != POP_UP::loading) TheEventManager::PostGameEvent_OnHidePopup();
 }
 
@@ -95,6 +98,25 @@ void TheUiManager::HideAll() {
     const PopUp& p = LIST_POP_UP[static_cast<size_t>(i)];
     if (p.ePopup == POP_UP::loading) continue;
     if (engine::GameObject* obj = p.objPopup.get()) obj->SetActive(false);
+  }
+}
+
+void TheUiManager::ShowOnlyTheTop() {
+  engine::GameObject* top = nullptr;
+  for (int i = 0; i < iTotalPopup && i < static_cast<int>(LIST_POP_UP.size()); ++i) {
+    const PopUp& p = LIST_POP_UP[static_cast<size_t>(i)];
+    engine::GameObject* obj = p.objPopup.get();
+    if (p.ePopup == POP_UP::loading || !obj || !obj->activeInHierarchy()) continue;
+    if (!top || obj->transform().GetSiblingIndex() > top->transform().GetSiblingIndex()) top = obj;
+  }
+  for (int i = 0; i < iTotalPopup && i < static_cast<int>(LIST_POP_UP.size()); ++i) {
+    const PopUp& p = LIST_POP_UP[static_cast<size_t>(i)];
+    engine::GameObject* obj = p.objPopup.get();
+    if (p.ePopup == POP_UP::loading || !obj) continue;
+    auto* group = obj->GetComponent<engine::CanvasGroup>();
+    if (!group && obj != top && obj->activeInHierarchy())
+      group = obj->AddComponent<engine::CanvasGroup>();
+    if (group) group->alpha(obj == top || !obj->activeInHierarchy() ? 1.0f : 0.0f);
   }
 }
 

@@ -61,6 +61,9 @@ class TheUiManager : public engine::Component, public engine::SingleInstance<The
   void OnDestroy() override;
 
  private:
+  // Of the popups up, only the one on top is seen: one opened over another (the settings over
+  // the pause) hides the one below until it closes, so their titles never stack.
+  void ShowOnlyTheTop();
   engine::GameObject* PopupObject(POP_UP _popup) const;  // none outside the list
   // The curtain hides the others and itself through this manager.
   void HoldCurtain(engine::GameObject& curtain);

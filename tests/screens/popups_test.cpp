@@ -6,6 +6,8 @@
 
 #include "ads/sdk_manager.h"
 #include "engine/render/camera.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/ui.h"
 #include "popups_fixture.h"
 #include "screens/music_manager.h"
 #include "screens/popups/loading.h"
@@ -72,14 +74,40 @@ TEST_F(PopupsTest, PauseStopsTheMusicAndItsButtonsResumeReplayAndOpenTheirPopups
   EXPECT_EQ(world().activeScene(), "Menu");
 }
 
+namespace {
+// How coloured a button looks in the frame: the mean saturation of the middle of its face.
+float Colourfulness(const char* name) {
+  std::optional<engine::Bitmap> shot = engine::CaptureFrame();
+  if (!shot) return -1.0f;
+  const engine::Bitmap& frame = *shot;
+  engine::GameObject* obj = engine::World::Get().Find(name);
+  std::optional<engine::ScreenRect> r = obj ? engine::ui::ScreenRectOf(*obj) : std::nullopt;
+  if (!r) return -1.0f;
+  float sum = 0;
+  int n = 0;
+  for (int y = int(r->y + r->h * 0.2f); y < int(r->y + r->h * 0.35f); ++y)
+    for (int x = int(r->x + r->w * 0.1f); x < int(r->x + r->w * 0.3f); ++x) {
+      uint32_t p = frame.At(x, y);
+      int c[3] = {int(p >> 16 & 0xff), int(p >> 8 & 0xff), int(p & 0xff)};
+      int hi = std::max({c[0], c[1], c[2]}), lo = std::min({c[0], c[1], c[2]});
+      sum += hi > 0 ? float(hi - lo) / float(hi) : 0.0f;
+      ++n;
+    }
+  return n ? sum / float(n) : -1.0f;
+}
+}  // namespace
+
 TEST_F(PopupsTest, SettingsSwitchTheMusicAndTheSoundAndShowWhichIsOff) {
   Ui().ShowPopup(POP_UP::setting);
-  Frames(1);
+  Seconds(1.0f);  // opened all the way
   EXPECT_EQ(TextOf("SettingMusicButton"), "音乐 开");
+  EXPECT_GT(Colourfulness("SettingMusicButton"), 0.2f) << "on: its own green";
   ASSERT_TRUE(Click("SettingMusicButton"));
   EXPECT_TRUE(MusicManager::Instance()->Mute());
   EXPECT_EQ(engine::Settings::GetString("Music"), "off");
   EXPECT_EQ(TextOf("SettingMusicButton"), "音乐 关");
+  Frames(1);
+  EXPECT_LT(Colourfulness("SettingMusicButton"), 0.08f) << "off: grey, not dark green";
   ASSERT_TRUE(Click("SettingSoundButton"));
   EXPECT_TRUE(TheSoundManager::Instance()->Mute());
   EXPECT_EQ(TextOf("SettingSoundButton"), "音效 关");
@@ -100,6 +128,31 @@ TEST_F(PopupsTest, SettingsSwitchTheMusicAndTheSoundAndShowWhichIsOff) {
 
 // Reopened with the music off, the settings still know how "on" looks: switched back on, the
 // button reads as it did the first time.
+namespace {
+bool Same(const engine::Bitmap& a, const engine::Bitmap& b) {
+  return a.width() == b.width() && a.height() == b.height() && a.width() > 0 &&
+         std::equal(a.data(), a.data() + size_t(a.width()) * a.height(), b.data());
+}
+}  // namespace
+
+TEST_F(PopupsTest, APopupOpenedOverAnotherIsTheOnlyOneSeenUntilItCloses) {
+  auto frame = [this] {
+    Seconds(1.0f);  // each opened or closed all the way
+    std::optional<engine::Bitmap> shot = engine::CaptureFrame();
+    return shot ? *shot : engine::Bitmap();
+  };
+  Ui().ShowPopup(POP_UP::setting);
+  engine::Bitmap settingsAlone = frame();
+  Ui().HidePopup(POP_UP::setting);
+  Ui().ShowPopup(POP_UP::pause);
+  engine::Bitmap pauseAlone = frame();
+  ASSERT_TRUE(Click("PauseSettingsButton"));
+  EXPECT_TRUE(Same(frame(), settingsAlone)) << "nothing of the pause shows round the settings";
+  ASSERT_TRUE(Click("SettingBackButton"));
+  EXPECT_TRUE(Same(frame(), pauseAlone)) << "the pause is back as it was";
+  EXPECT_TRUE(Ui().isShowing(POP_UP::pause));
+}
+
 TEST_F(PopupsTest, TheSettingsReopenedWithTheMusicOffShowItOnAgainAsBefore) {
   auto label = [this](const char* button) {
     return world().Find(button)->GetComponentInChildren<engine::Text>(true)->color();

@@ -146,9 +146,9 @@ void TutorialPicture(const Sink& sink) {
                         std::pair{0.18f, Hex(0xe8343a)}})
     c.Paint(Circle({2.7f, 0.05f}, r), Cel(col).Line(0.025f).Depth(0.05f, 0.02f));
   // The aim: the arrow leaves towards the finger, so a faint line runs from the arrow's point
-  // to where the finger is; the drag that brought it there starts further out, and its length
-  // is the strength.
-  Vec2 tip{-1.15f, -0.05f}, finger{0.5f, 0.74f}, press{1.85f, 1.08f};
+  // to where the finger is; the drag starts by the bow and goes out along the shot, and its
+  // length is the strength.
+  Vec2 tip{-1.15f, -0.05f}, finger{1.0f, 0.95f}, press{-0.55f, -0.32f};
   Vec2 aim = (finger - tip).Normalized();
   for (float at = 0.25f; at < (finger - tip).Length() - 0.3f; at += 0.26f)
     c.Fill(Capsule(tip + aim * at, tip + aim * (at + 0.12f), 0.025f), Hex(0xffd84a), 0.75f);
@@ -323,6 +323,7 @@ void DrawPopupArt(const Sink& sink) {
   Button(sink, "red", Hex(0xe0543c));
   Button(sink, "orange", Hex(0xf09a2a));
   Button(sink, "purple", Hex(0x8a5ad0));
+  Button(sink, "grey", Hex(0x9a9ea4));  // an audio choice while off
   Ray(sink);
   BadgeNew(sink);
   Video(sink);

@@ -81,10 +81,12 @@ GameObject* BuildVictory(Transform* layer) {
   v->objHighscoreIcon =
       &Icon("NewBestBadge", p, "Popups/badge_new", {230, 50}, {150, 150})->gameObject();
   Icon("CoinIcon", p, "Hud/coin", {-175, -60}, {84, 84});
-  v->txtCoinGift = Label("CoinText", p, "+0", 64, {40, -60}, {300, 84}, Color::Rgb(0xc8861e));
+  // The coins won, in a deep amber that stands out on the cream card (a pale gold was the
+  // least readable text on screen).
+  v->txtCoinGift = Label("CoinText", p, "+0", 64, {40, -60}, {300, 84}, Color::Rgb(0xa3460a));
   v->txtCoinGift->alignment(TextAnchor::MiddleLeft);
   v->txtCoinGift->outlineWidth(2);
-  v->txtCoinGift->outlineColor(Color{1, 1, 1, 0.8f});
+  v->txtCoinGift->outlineColor(Color{1.0f, 0.97f, 0.88f, 0.9f});
   v->buMenu = PopupButton("VictoryMenuButton", p, "菜单", "blue", {-220, -232});
   v->buContinue = PopupButton("VictoryNextButton", p, "下一关", "green", {180, -232}, {380, 120});
   Button* twice =

@@ -1,5 +1,6 @@
 #include "screens/popups/setting.h"
 
+#include "engine/render/sprite.h"
 #include "engine/ui/ui.h"
 #include "progression/the_data_manager.h"
 #include "screens/music_manager.h"
@@ -13,12 +14,21 @@ engine::Text* LabelOf(engine::Button* b) {
   return b ? b->gameObject().GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 const engine::Color kGrey{0.5f, 0.5f, 0.5f, 1.0f};
+// The button an audio choice shows while off: grey, not its own colour made darker. Without
+// that picture the button's own is tinted grey.
+constexpr const char* kOffButton = "Popups/button_grey";
 
-void Look(engine::Button* b, bool muted, const char* offText, const char* onText,
-          engine::Color onColor) {
+void Look(engine::Button* b, engine::Sprite* onSprite, bool muted, const char* offText,
+          const char* onText, engine::Color onColor) {
   if (!b) return;
-  if (auto* bg = b->GetComponent<engine::Image>())
-    bg->color(muted ? kGrey : engine::Color{1, 1, 1, 1});
+  if (auto* bg = b->GetComponent<engine::Image>()) {
+    engine::Sprite* off = engine::Sprites::Find(kOffButton);
+    if (muted && off)
+      bg->sprite(off);
+    else if (onSprite)
+      bg->sprite(onSprite);
+    bg->color(muted && !off ? kGrey : engine::Color{1, 1, 1, 1});
+  }
   if (auto* label = LabelOf(b)) {
     label->text(muted ? offText : onText);
     label->color(muted ? engine::Color{0.9f, 0.9f, 0.9f, 0.9f} : onColor);
@@ -33,6 +43,9 @@ std::string InfoLink(std::string InfoGame::*field) {
 void Setting::Awake() {
   // How "on" looks, taken once: a later opening may find the button showing "off".
   if (auto* label = LabelOf(buMusic.get())) m_ColorOfAudioText = label->color();
+  for (auto [button, sprite] :
+       {std::pair{buMusic.get(), &_sprMusicOn}, {buSound.get(), &_sprSoundOn}})
+    if (auto* bg = button ? button->GetComponent<engine::Image>() : nullptr) *sprite = bg->sprite();
   for (engine::Button* b :
        {buBack.get(), buMenu.get(), buMusic.get(), buSound.get(), buFacebook.get(), buLikeUs.get(),
         buReport.get(), buAbout.get(), buMoregame.get()})
@@ -44,8 +57,10 @@ void Setting::OnEnable() { Init(); }
 void Setting::Init() {
   MusicManager* music = MusicManager::Instance();
   TheSoundManager* sound = TheSoundManager::Instance();
-  Look(buMusic.get(), music && music->Mute(), "音乐 关", "音乐 开", m_ColorOfAudioText);
-  Look(buSound.get(), sound && sound->Mute(), "音效 关", "音效 开", m_ColorOfAudioText);
+  Look(buMusic.get(), _sprMusicOn, music && music->Mute(), "音乐 关", "音乐 开",
+       m_ColorOfAudioText);
+  Look(buSound.get(), _sprSoundOn, sound && sound->Mute(), "音效 关", "音效 开",
+       m_ColorOfAudioText);
 }
 
 void Setting::SetButton(engine::Button* button) {

@@ -5,13 +5,16 @@
 
 namespace engine {
 class Button;
-}
+class Sprite;
+}  // namespace engine
 
 class Setting : public engine::Component {
  public:
   engine::Ref<engine::Button> buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport,
       buAbout, buMoregame;
   engine::Color m_ColorOfAudioText{1, 1, 1, 1};
+  engine::Sprite* _sprMusicOn = nullptr;  // the two audio buttons' pictures while on
+  engine::Sprite* _sprSoundOn = nullptr;
 
   void SetButton(engine::Button* button);
   // Shows each of the two audio buttons as on or off.
