@@ -9,6 +9,7 @@
 #include "content/levels/levels.h"
 #include "content/menu/menu_scene.h"
 #include "content/popups/popups.h"
+#include "content/popups/shop_popup.h"
 #include "content/projectiles/projectile_templates.h"
 #include "content/sandbox.h"
 #include "content/sounds.h"
@@ -26,6 +27,7 @@ bool RegisterAll(std::string* refused) {
   RegisterGameplay();
   RegisterSounds();
   popups::RegisterPopups();
+  popups::RegisterShopRows();
   menu::RegisterMenu();
   // The trace's bus lines name the combatants and projectiles of the posts.
   battle::TraceBusInDetail();

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/storage.h"
 #include "progression/catalogue.h"
+#include "progression/in_app_purchase_manager.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_weapon_manager.h"
 
@@ -32,6 +33,8 @@ bool StartPersistentManagers(const Catalogue& catalogue) {
   }
   if (!TheWeaponManager::Instance())
     world.CreateObject("TheWeaponManager")->AddComponent<TheWeaponManager>()->Fill(catalogue);
+  if (!InAppPurchaseManager::Instance())
+    world.CreateObject("InAppPurchaseManager")->AddComponent<InAppPurchaseManager>();
   return true;
 }
 

@@ -7,8 +7,8 @@ struct Catalogue;
 namespace progression {
 
 // Loads the item catalogue and creates the persistent managers (data manager, catalogue
-// holder). A bad content file stops start-up: one message naming the file and the entry goes
-// to standard error and the answer is false.
+// holder, the coin packs' store). A bad content file stops start-up: one message naming the file
+// and the entry goes to standard error and the answer is false.
 bool StartPersistentManagers();
 // The same with a catalogue already loaded (tests, tools). Managers alive already stay.
 bool StartPersistentManagers(const Catalogue& catalogue);

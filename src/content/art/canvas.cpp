@@ -916,6 +916,12 @@ void Emit(const Sink& sink, std::string name, Canvas&& c) {
   sink(Finish(std::move(name), std::move(c)));
 }
 
+void EmitSliced(const Sink& sink, std::string name, Canvas&& c, float border) {
+  Piece p = Finish(std::move(name), std::move(c));
+  p.border = {border, border, border, border};
+  sink(std::move(p));
+}
+
 void RegisterPiece(Piece&& p) {
   engine::Sprite* s = engine::Sprites::Add(std::move(p.name), std::move(p.bitmap), p.ppu, p.pivot);
   s->border(p.border);

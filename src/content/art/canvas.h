@@ -289,6 +289,8 @@ using Sink = std::function<void(Piece&&)>;
 // Ends a canvas into a piece (edges bled so filtering draws no dark fringe).
 Piece Finish(std::string name, Canvas&& c);
 void Emit(const Sink& sink, std::string name, Canvas&& c);
+// The same for a picture drawn sliced, with the same border in pixels on every side.
+void EmitSliced(const Sink& sink, std::string name, Canvas&& c, float border);
 
 // Registers every picture `draw` makes as a sprite. When sprites may wait to be painted
 // (engine::Sprites::paintWhenDrawn, headless runs), `draw` first runs dry for the sprites'

@@ -511,16 +511,7 @@ void DrawArmorIcon(Canvas& c, int n) {
 }  // namespace
 
 void DrawOutfits(const Sink& sink) {
-  for (int n = 1; n <= 8; ++n) {
-    Canvas c(kPpu, {-0.56f, -0.34f}, {0.56f, 0.72f});
-    DrawHat(c, n);
-    Emit(sink, "Items/hat_" + std::to_string(n), std::move(c));
-  }
-  for (int n = 1; n <= 8; ++n) {
-    Canvas c(kPpu, {-0.46f, -0.53f}, {0.46f, 0.53f});
-    DrawShield(c, n);
-    Emit(sink, "Items/shield_" + std::to_string(n), std::move(c));
-  }
+  DrawOutfitIcons(sink, kPpu, "Items/");
   for (int n = 1; n <= 6; ++n) {
     {
       Canvas c(kPpu, {-0.33f, -0.22f}, {0.33f, 0.76f});
@@ -532,11 +523,24 @@ void DrawOutfits(const Sink& sink) {
       DrawCloak(c, n);
       Emit(sink, "Outfits/cloak_" + std::to_string(n), std::move(c));
     }
-    {
-      Canvas c(kPpu, {-0.5f, -0.5f}, {0.5f, 0.5f});
-      DrawArmorIcon(c, n);
-      Emit(sink, "Items/armor_" + std::to_string(n), std::move(c));
-    }
+  }
+}
+
+void DrawOutfitIcons(const Sink& sink, float ppu, const std::string& prefix) {
+  for (int n = 1; n <= 8; ++n) {
+    Canvas c(ppu, {-0.56f, -0.34f}, {0.56f, 0.72f});
+    DrawHat(c, n);
+    Emit(sink, prefix + "hat_" + std::to_string(n), std::move(c));
+  }
+  for (int n = 1; n <= 8; ++n) {
+    Canvas c(ppu, {-0.46f, -0.53f}, {0.46f, 0.53f});
+    DrawShield(c, n);
+    Emit(sink, prefix + "shield_" + std::to_string(n), std::move(c));
+  }
+  for (int n = 1; n <= 6; ++n) {
+    Canvas c(ppu, {-0.5f, -0.5f}, {0.5f, 0.5f});
+    DrawArmorIcon(c, n);
+    Emit(sink, prefix + "armor_" + std::to_string(n), std::move(c));
   }
 }
 

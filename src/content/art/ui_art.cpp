@@ -124,12 +124,14 @@ void Sliced(const Sink& sink, std::string name, Canvas&& c, float border) {
 
 }  // namespace
 
-void DrawSupports(const Sink& sink) {
+void DrawSupports(const Sink& sink) { DrawSupportIcons(sink, kPixelsPerUnit, "Items/"); }
+
+void DrawSupportIcons(const Sink& sink, float ppu, const std::string& prefix) {
   const char* names[] = {"supper_arrow", "freeze", "more_hp", "shield"};
   for (int n = 0; n < 4; ++n) {
-    Canvas c(kPixelsPerUnit, {-0.5f, -0.5f}, {0.5f, 0.5f});
+    Canvas c(ppu, {-0.5f, -0.5f}, {0.5f, 0.5f});
     DrawSupport(c, n);
-    Emit(sink, std::string("Items/support_") + names[n], std::move(c));
+    Emit(sink, prefix + "support_" + names[n], std::move(c));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/menu/menu_scene.h"
+#include "content/popups/shop_popup.h"
 #include "content/popups/widgets.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
@@ -215,6 +216,7 @@ ItemPanel BuildList(const char* name, Transform* board, KIND kind, const char* r
   RectTransform* grid = ui::MakeRect(std::string(name) + "Rows", r);
   grid->Place({0.5f, 0.5f}, {0, 4}, {920, 560});
   auto* paged = grid->gameObject().AddComponent<PagedGrid>();
+  paged->vCell = content::popups::kRowSize;  // the size the shop's rows are made for
   auto arrow = [&](const char* suffix, float x, bool left) {
     Image* face = ui::MakeImage(std::string(name) + suffix, r, Sprites::Find("Menu/arrow"));
     Rect(face)->Place({0.5f, 0.5f}, {x, 4}, {92, 92});

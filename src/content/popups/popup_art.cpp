@@ -15,16 +15,6 @@ using namespace content::art;
 constexpr float kPpu = 100.0f;
 const Color kGold = Hex(0xf4c84a);
 
-void Sliced(const Sink& sink, std::string name, Canvas&& c, float border) {
-  Piece p = Finish(std::move(name), std::move(c));
-  p.border = {border, border, border, border};
-  sink(std::move(p));
-}
-
-void Plain(const Sink& sink, std::string name, Canvas&& c) {
-  sink(Finish(std::move(name), std::move(c)));
-}
-
 void Panel(const Sink& sink) {
   Canvas c(kPpu, {-2.0f, -1.5f}, {2.0f, 1.5f});
   Shape frame = Box({-1.96f, -1.46f}, {1.96f, 1.46f}, 0.3f);
@@ -42,7 +32,7 @@ void Panel(const Sink& sink) {
   for (Vec2 k :
        {Vec2{-1.78f, 1.28f}, Vec2{1.78f, 1.28f}, Vec2{-1.78f, -1.28f}, Vec2{1.78f, -1.28f}})
     c.Paint(Circle(k, 0.09f), Cel(kGold).Line(0.02f).Depth(0.04f, 0.02f));
-  Sliced(sink, "Popups/panel", std::move(c), 80);
+  EmitSliced(sink, "Popups/panel", std::move(c), 80);
 }
 
 void Ribbon(const Sink& sink) {
@@ -62,7 +52,7 @@ void Ribbon(const Sink& sink) {
   c.Paint(band, Cel(red).Line(0.035f).Depth(0.14f, 0.05f).Lift(0.2f));
   c.FillClipped(Box({-2.4f, 0.32f}, {2.4f, 0.4f}), band, Hex(0xffffff), 0.35f);
   c.FillClipped(Box({-2.4f, -0.34f}, {2.4f, -0.3f}), band, Darker(red, 0.5f), 0.6f);
-  Plain(sink, "Popups/ribbon", std::move(c));
+  Emit(sink, "Popups/ribbon", std::move(c));
 }
 
 // Glossy rounded button face: base colour, darker bottom, light band on top.
@@ -71,7 +61,7 @@ void Button(const Sink& sink, const char* name, Color base) {
   Shape bar = Box({-1.16f, -0.41f}, {1.16f, 0.41f}, 0.28f);
   c.Paint(bar, Cel(base).Line(0.035f).Depth(0.28f, 0).Lift(0.3f));
   c.FillClipped(Box({-1.02f, 0.06f}, {1.02f, 0.3f}, 0.12f), bar, Hex(0xffffff), 0.4f);
-  Sliced(sink, std::string("Popups/button_") + name, std::move(c), 36);
+  EmitSliced(sink, std::string("Popups/button_") + name, std::move(c), 36);
 }
 
 void Ray(const Sink& sink) {
@@ -87,7 +77,7 @@ void Ray(const Sink& sink) {
     c.Fill(Union(std::move(wedges)), Hex(0xfff2a8), 0.16f);
   }
   c.Glow({0, 0}, 1.6f, Hex(0xfff8d0, 0.7f));
-  Plain(sink, "Popups/ray", std::move(c));
+  Emit(sink, "Popups/ray", std::move(c));
 }
 
 void BadgeNew(const Sink& sink) {
@@ -99,7 +89,7 @@ void BadgeNew(const Sink& sink) {
   c.Paint(Circle({0, 0}, 0.44f), Cel(kGold).Line(0.025f).Depth(0.08f, 0.03f));
   Shape word = c.Bake(Word("NEW", {0, -0.12f}, 0.26f, 0.09f, 0.05f), 0.05f);
   c.Paint(word, Cel(Hex(0xffffff)).Line(0.025f).LineColor(Hex(0xa0281e)).Flat());
-  Plain(sink, "Popups/badge_new", std::move(c));
+  Emit(sink, "Popups/badge_new", std::move(c));
 }
 
 void Video(const Sink& sink) {
@@ -108,7 +98,7 @@ void Video(const Sink& sink) {
           Cel(Hex(0xffffff)).Line(0.025f).Depth(0.05f, 0.0f));
   c.Paint(Poly({{-0.1f, -0.15f}, {0.18f, 0.0f}, {-0.1f, 0.15f}}, 0.02f),
           Cel(Hex(0xe8343a)).Line(0.0f).Flat());
-  Plain(sink, "Popups/video", std::move(c));
+  Emit(sink, "Popups/video", std::move(c));
 }
 
 void Heart(const Sink& sink) {
@@ -119,7 +109,7 @@ void Heart(const Sink& sink) {
              Poly({{-r * 1.03f, 0.1f * r}, {r * 1.03f, 0.1f * r}, {0, -r * 1.15f}}, r * 0.05f)});
   c.Paint(heart, Cel(Hex(0xf0384a)).Line(0.03f).Depth(0.1f, 0.04f));
   c.Fill(Ellipse({-0.14f, 0.14f}, {0.06f, 0.04f}, 30), Hex(0xffffff), 0.8f);
-  Plain(sink, "Popups/heart", std::move(c));
+  Emit(sink, "Popups/heart", std::move(c));
 }
 
 // How to shoot: a bow on the left, a press on the battlefield dragged towards the bow, the
@@ -163,7 +153,7 @@ void TutorialPicture(const Sink& sink) {
   c.Stroke(Circle(finger, 0.22f), 0.05f, Hex(0xffffff), 0.9f);
   c.Paint(Circle(finger, 0.1f), Cel(Hex(0xffd84a)).Line(0.02f).Flat());
   (void)line;
-  Plain(sink, "Popups/tutorial", std::move(c));
+  Emit(sink, "Popups/tutorial", std::move(c));
 }
 
 // A gift card: light parchment in a thin wooden frame, sliced so it stretches to any card.
@@ -174,7 +164,7 @@ void Card(const Sink& sink) {
   Shape inner = Box({-0.98f, -0.98f}, {0.98f, 0.98f}, 0.16f);
   c.Paint(inner, Cel(Hex(0xfff6e2)).Line(0.018f).LineColor(Hex(0x7a4a22)).Depth(0.08f, 0.0f));
   c.FillClipped(Box({-1.0f, 0.35f}, {1.0f, 1.0f}), inner, Hex(0xffffff), 0.3f);
-  Sliced(sink, "Popups/card", std::move(c), 44);
+  EmitSliced(sink, "Popups/card", std::move(c), 44);
 }
 
 // The mark of the gift that is next: a gold frame glowing outwards, clear inside.
@@ -184,7 +174,7 @@ void CardGlow(const Sink& sink) {
       Box({-1.18f, -1.18f}, {1.18f, 1.18f}, 0.3f) - Box({-1.04f, -1.04f}, {1.04f, 1.04f}, 0.2f);
   c.Aura(ring, 0.1f, Hex(0xfff0a0, 0.8f));
   c.Paint(ring, Cel(kGold).Line(0.025f).LineColor(Hex(0x9a6a10)).Depth(0.04f, 0.02f));
-  Sliced(sink, "Popups/card_glow", std::move(c), 56);
+  EmitSliced(sink, "Popups/card_glow", std::move(c), 56);
 }
 
 // A box wrapped in paper with a ribbon and a bow; `big` makes it taller.
@@ -264,7 +254,7 @@ void Gifts(const Sink& sink) {
         }
         break;
     }
-    Plain(sink, "Popups/gift_" + std::to_string(k), std::move(c));
+    Emit(sink, "Popups/gift_" + std::to_string(k), std::move(c));
   }
 }
 
@@ -275,7 +265,7 @@ void Close(const Sink& sink) {
   Shape x = Union(Capsule({-0.15f, -0.15f}, {0.15f, 0.15f}, 0.06f),
                   Capsule({-0.15f, 0.15f}, {0.15f, -0.15f}, 0.06f));
   c.Paint(x, Cel(Hex(0xffffff)).Line(0.025f).LineColor(Hex(0x8a2a1a)).Flat());
-  Plain(sink, "Popups/close", std::move(c));
+  Emit(sink, "Popups/close", std::move(c));
 }
 
 void Star(const Sink& sink) {
@@ -287,7 +277,7 @@ void Star(const Sink& sink) {
   Shape s = Poly(star, 0.04f);
   c.Paint(s, Cel(kGold).Line(0.035f).Depth(0.1f, 0.04f).Lift(0.2f));
   c.FillClipped(Ellipse({-0.08f, 0.12f}, {0.1f, 0.06f}, 30), s, Hex(0xffffff), 0.7f);
-  Plain(sink, "Popups/star", std::move(c));
+  Emit(sink, "Popups/star", std::move(c));
 }
 
 // A pile of coins (a day of the check-in).
@@ -301,7 +291,7 @@ void Coins(const Sink& sink) {
   }
   c.Paint(Circle({0.18f, 0.26f}, 0.2f), coin);
   c.Paint(Circle({0.18f, 0.26f}, 0.12f), Cel(Darker(kGold, 0.15f)).Line(0.012f).Flat());
-  Plain(sink, "Popups/coins", std::move(c));
+  Emit(sink, "Popups/coins", std::move(c));
 }
 
 // A tick for a day already taken.
@@ -310,7 +300,7 @@ void Tick(const Sink& sink) {
   c.Paint(Circle({0, 0}, 0.36f), Cel(Hex(0x4ac05a)).Line(0.03f).Depth(0.08f, 0.03f));
   c.Paint(Path({{-0.17f, 0.0f}, {-0.04f, -0.14f}, {0.18f, 0.13f}}, 0.055f),
           Cel(Hex(0xffffff)).Line(0.02f).LineColor(Hex(0x2a6a2a)).Flat());
-  Plain(sink, "Popups/tick", std::move(c));
+  Emit(sink, "Popups/tick", std::move(c));
 }
 
 }  // namespace

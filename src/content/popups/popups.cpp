@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/popups/popup_art.h"
+#include "content/popups/shop_popup.h"
 #include "content/popups/widgets.h"
 #include "engine/core/world.h"
 #include "engine/render/sprite.h"
@@ -30,40 +31,6 @@ using namespace content::widgets;
 using POP_UP = TheUiManager::POP_UP;
 
 namespace {
-
-// A full-screen popup: a dimmed backdrop that takes every press, so none reaches the
-// battlefield while the popup is up.
-GameObject* PopupRoot(const char* name, Transform* layer, float dim = 0.62f) {
-  Image* backdrop = ui::MakeImage(name, layer, nullptr, Color{0.02f, 0.03f, 0.08f, dim});
-  Rect(backdrop)->Stretch();
-  backdrop->gameObject().AddComponent<PopupDisappear>();
-  return &backdrop->gameObject();
-}
-
-// A channel's banner covers the bottom 150 pixels of the screen, over the popups: a panel's
-// buttons stay above that strip.
-GameObject* Panel(GameObject* popup, Vec2 size, Vec2 at = {0, -20}) {
-  Image* panel = ui::MakeImage("Panel", &popup->transform(), Sprites::Find("Popups/panel"));
-  panel->type(ImageType::Sliced);
-  Rect(panel)->Place({0.5f, 0.5f}, at, size);
-  panel->gameObject().AddComponent<PopupAppear>();
-  return &panel->gameObject();
-}
-
-// The title banner across the panel's top edge.
-Text* Title(GameObject* panel, std::string text, Color ribbon = {1, 1, 1, 1}) {
-  Vec2 size = Rect(panel->GetComponent<Image>())->sizeDelta();
-  Image* band =
-      ui::MakeImage("Ribbon", &panel->transform(), Sprites::Find("Popups/ribbon"), ribbon);
-  Rect(band)->Place({0.5f, 1}, {0, 10}, {640, 154}, {0.5f, 0.5f});
-  band->raycastTarget(false);
-  Text* t = Label("Title", &band->transform(), std::move(text), 68, {0, 12}, {520, 100},
-                  Color::Rgb(0xfff6dc));
-  t->outlineWidth(4);
-  t->outlineColor(kLabelOutline);
-  (void)size;
-  return t;
-}
 
 GameObject* BuildVictory(Transform* layer) {
   GameObject* popup = PopupRoot("Win", layer);
@@ -392,6 +359,8 @@ GameObject* BuildPopup(POP_UP popup, Transform* layer) {
       return BuildReward(layer);
     case POP_UP::check_in:
       return BuildCheckIn(layer);
+    case POP_UP::shop:
+      return BuildShop(layer);
     default:
       return nullptr;
   }

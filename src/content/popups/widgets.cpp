@@ -1,6 +1,7 @@
 #include "content/popups/widgets.h"
 
 #include "engine/render/sprite.h"
+#include "screens/popups/popup_motion.h"
 
 namespace content::widgets {
 using namespace engine;
@@ -31,6 +32,35 @@ Button* PopupButton(const char* name, Transform* parent, std::string label, cons
   t->outlineWidth(3);
   t->outlineColor(kLabelOutline);
   return b;
+}
+
+// A full-screen popup: a dimmed backdrop that takes every press, so none reaches the
+// battlefield while the popup is up. It shrinks away when hidden.
+GameObject* PopupRoot(const char* name, Transform* layer, float dim) {
+  Image* backdrop = ui::MakeImage(name, layer, nullptr, Color{0.02f, 0.03f, 0.08f, dim});
+  Rect(backdrop)->Stretch();
+  backdrop->gameObject().AddComponent<PopupDisappear>();
+  return &backdrop->gameObject();
+}
+
+GameObject* Panel(GameObject* popup, Vec2 size, Vec2 at) {
+  Image* panel = ui::MakeImage("Panel", &popup->transform(), Sprites::Find("Popups/panel"));
+  panel->type(ImageType::Sliced);
+  Rect(panel)->Place({0.5f, 0.5f}, at, size);
+  panel->gameObject().AddComponent<PopupAppear>();
+  return &panel->gameObject();
+}
+
+Text* Title(GameObject* panel, std::string text, Color ribbon) {
+  Image* band =
+      ui::MakeImage("Ribbon", &panel->transform(), Sprites::Find("Popups/ribbon"), ribbon);
+  Rect(band)->Place({0.5f, 1}, {0, 10}, {640, 154}, {0.5f, 0.5f});
+  band->raycastTarget(false);
+  Text* t = Label("Title", &band->transform(), std::move(text), 68, {0, 12}, {520, 100},
+                  Color::Rgb(0xfff6dc));
+  t->outlineWidth(4);
+  t->outlineColor(kLabelOutline);
+  return t;
 }
 
 }  // namespace content::widgets

@@ -25,4 +25,12 @@ engine::Button* PopupButton(const char* name, engine::Transform* parent, std::st
                             const char* face, engine::Vec2 at, engine::Vec2 size = {300, 112},
                             float fontSize = 50);
 
+// A popup's root, its wooden panel (popped in when shown) and the title ribbon across the
+// panel's top. A channel's banner covers the bottom 150 pixels of the screen, over the
+// popups: a panel's buttons stay above that strip.
+engine::GameObject* PopupRoot(const char* name, engine::Transform* layer, float dim = 0.62f);
+engine::GameObject* Panel(engine::GameObject* popup, engine::Vec2 size, engine::Vec2 at = {0, -20});
+engine::Text* Title(engine::GameObject* panel, std::string text,
+                    engine::Color ribbon = {1, 1, 1, 1});
+
 }  // namespace content::widgets

@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/ui/ui.h"
 #include "flow/the_event_manager.h"
+#include "progression/shop.h"
 #include "progression/the_data_manager.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
@@ -56,6 +57,8 @@ void Note::SetNote(const std::string& content) {
     message = "恭喜，你获得了奖励！";
   } else if (content == "continue_game") {
     message = "点击确定继续游戏";
+  } else if (content == "no_store") {
+    message = "没有可用的商店，无法购买";
   } else {
     return;  // the message stays as it was
   }
@@ -100,10 +103,8 @@ void Note::Confirm() {
     if (!data) return;
     if (const IAPdata* pack =
             data->m_IapMananger.GetIapPack(TheEnumManager::IAP_PACKAGE::pack_FreeCoin)) {
-      data->THE_DATA_PLAYER.iCoin =
-          engine::SaturatingAdd(data->THE_DATA_PLAYER.iCoin, pack->iCoinToAdd);
-      data->SaveDataPlayer();
-      TheEventManager::PostGameEvent_OnUpdateInfo();
+      shop::GetPack(*data, *pack);
+      PlaySound(SOUND::sfx_coin);
     }
   } else if (c == "gift_1") {
     gift({SUPPORT::supper_arrow, SUPPORT::freeze});

@@ -13,7 +13,8 @@ class Text;
 }  // namespace engine
 
 namespace note_names {
-#define ARROWDUEL_NOTE_MEMBERS(X) X(not_enough_coin) X(not_enough_level_to_unlock)
+// no_store: a paid coin pack chosen where there is no store to pay in.
+#define ARROWDUEL_NOTE_MEMBERS(X) X(not_enough_coin) X(not_enough_level_to_unlock) X(no_store)
 NAMED_ENUM(NOTE, ARROWDUEL_NOTE_MEMBERS)
 }  // namespace note_names
 
