@@ -1,12 +1,14 @@
 // The menu played headless through taps on its named buttons: what a fresh profile shows, the
 // tabs, the strength with what is worn, the modes, the free coins, the settings, the back key
 // and the way back from every popup of the battle.
+#include "engine/audio/audio.h"
 #include "flow/the_event_manager.h"
 #include "menu_driver.h"
 #include "progression/outfit/character_in_menu.h"
 #include "progression/the_weapon_manager.h"
 #include "screens/popups/victory.h"
 #include "screens/popups/video_reward.h"
+#include "screens/the_sound_manager.h"
 
 namespace {
 using MODE = TheEnumManager::GAME_MODE;
@@ -261,4 +263,20 @@ TEST_F(MenuTest, TheGiftsTabMarksTheNextGiftAndTheOfferPaysItInOrder) {
   std::optional<ThePlayerData> saved = Saved();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->GetSupport(TheEnumManager::SUPPORT::supper_arrow)->iValue, arrows + 1);
+}
+
+TEST_F(MenuTest, ATabAlreadyOpenStillClicksWhenTapped) {
+  OpenMenu();
+  TheSoundManager* sound = TheSoundManager::Instance();
+  ASSERT_NE(sound, nullptr);
+  auto clicking = [&] {
+    for (const auto& clip : sound->m_audioSource->soundingShots())
+      if (clip->name().ends_with("ui_click_next")) return true;
+    return false;
+  };
+  Seconds(2.0f);  // the opening's clicks are over
+  ASSERT_FALSE(clicking());
+  ASSERT_TRUE(Click("MenuTabBattleButton"));
+  EXPECT_NE(Shown("BattlePanel"), nullptr);
+  EXPECT_TRUE(clicking());
 }
