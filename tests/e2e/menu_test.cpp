@@ -6,6 +6,7 @@
 #include "menu_driver.h"
 #include "progression/outfit/character_in_menu.h"
 #include "progression/the_weapon_manager.h"
+#include "screens/menu/paged_grid.h"
 #include "screens/popups/victory.h"
 #include "screens/popups/video_reward.h"
 #include "screens/the_sound_manager.h"
@@ -279,4 +280,111 @@ TEST_F(MenuTest, ATabAlreadyOpenStillClicksWhenTapped) {
   ASSERT_TRUE(Click("MenuTabBattleButton"));
   EXPECT_NE(Shown("BattlePanel"), nullptr);
   EXPECT_TRUE(clicking());
+}
+
+// The lists hold a row for each item the player's archer may carry, in its order, each under
+// its own name; the bows' list opens first and the switches change lists.
+TEST_F(MenuTest, TheListsHoldTheArchersItemsAndTheSwitchesChangeThem) {
+  OpenMenu();
+  ASSERT_TRUE(Click("MenuTabWeaponButton"));
+  CharacterData* archer =
+      TheWeaponManager::Instance()->GetCharacterData(TheEnumManager::KIND_OF_CHARACTER::character);
+  ASSERT_NE(archer, nullptr);
+  auto rows = [](const char* list) {
+    std::vector<std::string> names;
+    engine::GameObject* grid = engine::World::Get().FindIncludingInactive(list);
+    if (grid)
+      for (engine::Transform* row : grid->transform().children())
+        names.push_back(row->gameObject().name());
+    return names;
+  };
+  auto expected = [](const char* prefix, const auto& items) {
+    std::vector<std::string> names;
+    for (auto item : items) names.push_back(prefix + std::string(TheEnumManager::ToString(item)));
+    return names;
+  };
+  EXPECT_EQ(rows("BowListRows"), expected("ShopWeapon_", archer->_LIST_CONFIG_WEAPON));
+  EXPECT_EQ(rows("ShieldListRows"), expected("ShopShield_", archer->LIST_CONFIG_SHIELD));
+  EXPECT_EQ(rows("HatListRows"), expected("ShopHat_", archer->LIST_CONFIG_HAT));
+  EXPECT_EQ(rows("ArmorListRows"), expected("ShopArmor_", archer->LIST_CONFIG_ARMOR));
+  EXPECT_FALSE(archer->_LIST_CONFIG_WEAPON.empty());
+
+  const ItemPanelManager& lists = Menu().m_ItemPanelManager;
+  auto at = [](const engine::Ref<engine::Button>& b) {
+    return b->GetComponent<engine::RectTransform>()->anchoredPosition();
+  };
+  const engine::Vec2 shieldsAt = at(lists.buCallPanel_Shield);
+  const engine::Vec2 bowsLowered = at(lists.buCallPanel_Weapon);
+  EXPECT_NE(Shown("BowList"), nullptr);
+  EXPECT_EQ(Shown("ShieldList"), nullptr);
+  ASSERT_TRUE(Click("MenuShieldsButton"));
+  EXPECT_EQ(Shown("BowList"), nullptr);
+  EXPECT_NE(Shown("ShieldList"), nullptr);
+  EXPECT_EQ(Shown("HatList"), nullptr);
+  // The open list's switch sits lower and bright; the others go back, a little dimmed.
+  EXPECT_LT(at(lists.buCallPanel_Shield).y, shieldsAt.y);
+  EXPECT_GT(at(lists.buCallPanel_Weapon).y, bowsLowered.y);
+  EXPECT_EQ(lists.buCallPanel_Shield->GetComponent<engine::Image>()->color(),
+            (engine::Color{1, 1, 1, 1}));
+  EXPECT_EQ(lists.buCallPanel_Weapon->GetComponent<engine::Image>()->color(),
+            (engine::Color{0.9f, 0.9f, 0.9f, 0.9f}));
+}
+
+// A list longer than a page shows a page at a time; the arrows turn it and stop at its ends.
+TEST_F(MenuTest, TheBowsListTurnsAPageAtATime) {
+  OpenMenu();
+  ASSERT_TRUE(Click("MenuTabWeaponButton"));
+  engine::GameObject* grid = Shown("BowListRows");
+  ASSERT_NE(grid, nullptr);
+  auto* paged = grid->GetComponent<PagedGrid>();
+  const int rows = static_cast<int>(grid->transform().childCount());
+  const int per = paged->CELLS_PER_PAGE();
+  ASSERT_GT(rows, per) << "the bows fill more than a page";
+  auto shownRows = [&] {
+    std::vector<int> shown;
+    for (int i = 0; i < rows; ++i)
+      if (grid->transform().GetChild(static_cast<size_t>(i))->gameObject().activeSelf())
+        shown.push_back(i);
+    return shown;
+  };
+  auto page = [&](int p) {
+    std::vector<int> want;
+    for (int i = p * per; i < std::min(rows, (p + 1) * per); ++i) want.push_back(i);
+    return want;
+  };
+  EXPECT_EQ(shownRows(), page(0));
+  EXPECT_FALSE(paged->buPrevious->interactable());
+  EXPECT_EQ(Label("Page"), "1 / " + std::to_string(paged->PAGE_COUNT()));
+  for (int p = 1; p < paged->PAGE_COUNT(); ++p) {
+    ASSERT_TRUE(Click("BowListNext"));
+    EXPECT_EQ(shownRows(), page(p));
+  }
+  EXPECT_FALSE(paged->buNext->interactable());
+  ASSERT_TRUE(Click("BowListNext"));  // at the end: stays
+  EXPECT_EQ(paged->PAGE(), paged->PAGE_COUNT() - 1);
+  ASSERT_TRUE(Click("BowListPrevious"));
+  EXPECT_EQ(shownRows(), page(paged->PAGE_COUNT() - 2));
+}
+
+// The supports' tab sells one more of each support, as the shop does, saved at once.
+TEST_F(MenuTest, TheSupportsTabSellsOneMoreOfASupport) {
+  using SUPPORT = TheEnumManager::SUPPORT;
+  const TheWeaponManager::Support* freeze =
+      TheWeaponManager::Instance()->GetSupport(SUPPORT::freeze);
+  ASSERT_NE(freeze, nullptr);
+  Profile().iCoin = freeze->_supportData.iPrice;
+  OpenMenu();
+  ASSERT_TRUE(Click("MenuTabSupportButton"));
+  const int stock = Profile().GetSupport(SUPPORT::freeze)->iValue;
+  engine::GameObject* row = Shown("MenuSupport_freeze");
+  ASSERT_NE(row, nullptr);
+  engine::Transform* buy = row->transform().Find("Buy");
+  ASSERT_NE(buy, nullptr);
+  Tap(engine::ui::ScreenRectOf(buy->gameObject())->center());
+  EXPECT_EQ(Profile().iCoin, 0);
+  EXPECT_EQ(Profile().GetSupport(SUPPORT::freeze)->iValue, stock + 1);
+  std::optional<ThePlayerData> saved = Saved();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->GetSupport(SUPPORT::freeze)->iValue, stock + 1);
+  EXPECT_EQ(saved->iCoin, 0);
 }

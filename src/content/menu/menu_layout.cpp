@@ -277,10 +277,17 @@ GameObject* BuildOutfitPanel(MainCode_Menu& menu, Transform* layer) {
 
 GameObject* BuildSupportPanel(Transform* layer) {
   GameObject* panel = PanelRoot("SupportPanel", layer, {-60, 20}, {1600, 760});
-  Image* board = Board("Board", &panel->transform(), {0, -30}, {1600, 700});
-  Ribbon(&board->transform(), "战斗道具");
-  RectTransform* rows = ui::MakeRect("SupportRows", &board->transform());
-  rows->Place({0.5f, 0.5f}, {0, -10}, {1440, 560});
+  Image* board = Board("Board", &panel->transform(), {0, -40}, {1600, 540});
+  Transform* b = &board->transform();
+  Ribbon(b, "战斗道具");
+  Label("Hint", b, "在战斗中点击道具使用，每次用掉一个", 40, {0, 136}, {1200, 56});
+  using SUPPORT = TheEnumManager::SUPPORT;
+  const SUPPORT supports[] = {SUPPORT::supper_arrow, SUPPORT::freeze, SUPPORT::more_hp,
+                              SUPPORT::shield};
+  // The shop's rows, under names of their own: the shop popup may be open over them.
+  const float step = popups::kSupportSize.x + 20;
+  for (int i = 0; i < 4; ++i)
+    popups::BuildSupportRow(b, supports[i], {(i - 1.5f) * step, -56}, "MenuSupport_");
   return panel;
 }
 

@@ -173,12 +173,16 @@ void BuildArmorRow(GameObject& root) {
 
 // ---- the popup ----------------------------------------------------------------------------
 
-constexpr Vec2 kSupportSize{360, 262};
 constexpr Vec2 kPackSize{240, 292};
 
-void BuildSupportRow(Transform* parent, TheEnumManager::SUPPORT support, Vec2 at) {
+}  // namespace
+
+GameObject* BuildSupportRow(Transform* parent, TheEnumManager::SUPPORT support, Vec2 at,
+                            const std::string& prefix) {
+  EnsurePopupArt();
+  EnsureShopArt();
   Image* card = Sliced("", parent, "Shop/card_blue", at, kSupportSize);
-  card->gameObject().name("ShopSupport_" + std::string(MemberName(support)));
+  card->gameObject().name(prefix + std::string(MemberName(support)));
   auto* row = card->gameObject().AddComponent<ShopTrackSupport>();
   row->eSupport = support;
   Transform* p = &card->transform();
@@ -195,7 +199,10 @@ void BuildSupportRow(Transform* parent, TheEnumManager::SUPPORT support, Vec2 at
   Image* coin = nullptr;
   row->buBuy = PriceTag("Buy", p, {0, -96}, {220, 64}, price, coin, 36);
   row->txtPrive = price;
+  return &card->gameObject();
 }
+
+namespace {
 
 void BuildPackRow(Transform* parent, TheEnumManager::IAP_PACKAGE pack, Vec2 at) {
   const std::string member(MemberName(pack));

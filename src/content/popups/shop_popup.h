@@ -9,8 +9,11 @@
 //   ShopWeapon_<weapon>, ShopShield_<shield>, ShopHat_<hat>, ShopArmor_<armor>   a row once
 //       set up, with Choose (buy, or wear once bought), Buy and Back (the purchase question)
 //       and Remove (take off; not on weapons)
+#include <string>
+
 #include "engine/core/math.h"
 #include "engine/core/object.h"
+#include "flow/the_enum_manager.h"
 
 namespace content::popups {
 
@@ -21,6 +24,11 @@ inline constexpr const char* kShieldRow = "Shop/ShopShield";
 inline constexpr const char* kHatRow = "Shop/ShopHat";
 inline constexpr const char* kArmorRow = "Shop/ShopArmor";
 inline constexpr engine::Vec2 kRowSize{240, 266};
+
+// A support's row of kSupportSize, named prefix + the support (the shop's: ShopSupport_).
+inline constexpr engine::Vec2 kSupportSize{360, 262};
+engine::GameObject* BuildSupportRow(engine::Transform* parent, TheEnumManager::SUPPORT support,
+                                    engine::Vec2 at, const std::string& prefix = "ShopSupport_");
 
 // The shop popup, switched on by the popup manager, under the popup layer.
 engine::GameObject* BuildShop(engine::Transform* layer);
