@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ads/sdk_manager.h"
@@ -125,6 +126,7 @@ Stop OpenPlatform(const app::Options& options, std::vector<engine::ScriptEvent> 
   engine::PlatformConfig platformConfig;
   platformConfig.headless = options.headless;
   if (options.renderer) platformConfig.renderer = *engine::ParseRendererChoice(*options.renderer);
+  if (options.size) std::tie(platformConfig.width, platformConfig.height) = *options.size;
   engine::Platform* platform = engine::Platform::Open(platformConfig);
   if (!platform) {
     app::PrintError(engine::Str("cannot open the game window",

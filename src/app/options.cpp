@@ -115,6 +115,21 @@ const std::vector<OptionRow>& Rows() {
          o.renderer = v;
          return true;
        }},
+      {"--size", "WxH",
+       "the window's size in pixels at start (also of the headless picture), 1280x720 when not "
+       "given",
+       [](Options& o, const std::string& v, std::string& e) {
+         int w = 0, h = 0;
+         auto x = v.find('x');
+         if (x == std::string::npos || !ParseNumber(v.substr(0, x), w) ||
+             !ParseNumber(v.substr(x + 1), h) || w < 320 || h < 180 || w > 7680 || h > 4320)
+           return e = "--size needs a width and a height such as 1920x1080 (320x180 to "
+                      "7680x4320), got '" +
+                      v + "'",
+                  false;
+         o.size = {w, h};
+         return true;
+       }},
       {"--print-profile", nullptr,
        "print the decrypted save file (of --data-dir or the usual folder) and exit",
        [](Options& o, const std::string&, std::string&) { return o.printProfile = true; }},

@@ -25,7 +25,8 @@ struct Options {
   std::optional<std::string> dumpUi;  // the interface shown at the end, as JSON
   // Files the --script writes (its dump lines); not an option, filled in from the script.
   std::vector<std::string> scriptDumps;
-  std::optional<std::string> renderer;  // auto, accelerated or software
+  std::optional<std::string> renderer;      // auto, accelerated or software
+  std::optional<std::pair<int, int>> size;  // the window's (or headless picture's) at start
   // The battle's level and mode for this run only; never saved.
   std::optional<int> level;
   std::optional<std::string> mode;  // campain or nightmare

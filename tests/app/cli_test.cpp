@@ -62,12 +62,32 @@ TEST(CliTest, BadOptionsPrintOneLineAndExitTwo) {
         Case{"--frames -3", "--frames needs a whole number"},
         Case{"--seed", "--seed needs a value"}, Case{"--scene Shop", "--scene must be"},
         Case{"--headless=1", "--headless takes no value"},
-        Case{"--renderer opengl", "--renderer must be auto, accelerated or software"}}) {
+        Case{"--renderer opengl", "--renderer must be auto, accelerated or software"},
+        Case{"--size 1920", "--size needs a width and a height"},
+        Case{"--size 100x100", "--size needs a width and a height"},
+        Case{"--size 1920x1080x2", "--size needs a width and a height"}}) {
     Outcome r = Start(c.args);
     EXPECT_EQ(r.code, 2) << c.args;
     EXPECT_NE(r.out.find(c.says), std::string::npos) << c.args << ": " << r.out;
     EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << c.args << ": " << r.out;
   }
+}
+
+TEST(CliTest, TheSizeOptionSetsThePictureAtStart) {
+  auto dir = TempDir("size");
+  auto shot = dir / "shot.png";
+  Outcome r = Start("--headless --frames 2 --size 1920x1080 --data-dir " + dir.string() +
+                    " --screenshot " + shot.string());
+  ASSERT_EQ(r.code, 0) << r.out;
+  // A PNG's size stands in its header: width and height, big-endian, from byte 16.
+  std::ifstream in(shot, std::ios::binary);
+  std::array<unsigned char, 24> head{};
+  in.read(reinterpret_cast<char*>(head.data()), head.size());
+  auto at = [&](int i) {
+    return head[i] << 24 | head[i + 1] << 16 | head[i + 2] << 8 | head[i + 3];
+  };
+  EXPECT_EQ(at(16), 1920);
+  EXPECT_EQ(at(20), 1080);
 }
 
 TEST(CliTest, UnknownChannelIsRefusedWithOneClearLine) {
