@@ -45,6 +45,10 @@ constexpr float kTipReach = 0.3f;
 constexpr float kHeadTop = 0.25f;
 // Seconds for the bow to follow a new aim, and to judge a target just seen.
 constexpr float kSettle = 0.15f;
+// After a release: when the bow has taken the shot's aim (a drag before that would change
+// it), and when it shoots again (one shot in 0.3 s).
+constexpr float kAimTaken = 0.15f;
+constexpr double kBowReady = 0.33;
 
 constexpr const char* kSupportButtons[] = {"SupportSuperArrowButton", "SupportFreezeButton",
                                            "SupportMoreHpButton", "SupportShieldButton"};
@@ -161,6 +165,8 @@ void Autoplay::BeginBattle() {
   wait_ = 0.0f;
   supportWait_ = 0.0f;
   supportTried_.fill(-1e9);
+  lastRelease_ = -1e9;
+  awaited_.fill({});
   tutorialWait_ = 0.0f;
 }
 
@@ -317,6 +323,8 @@ bool Autoplay::Choose(Aim& aim) {
     if (!e.hat) score += 4.0f;             // one arrow does it
     if (e.boss) score -= 8.0f;             // its guards first
     if (e.watched < 0.15f) score -= 6.0f;  // just come, or just jumped: look first
+    // One already has an arrow on its way to its bare head: wait and see.
+    if (engine::Time::time() < AwaitedUntil(e.id)) continue;
     if (!launch)
       score -= 40.0f;  // a platform in the way of every arc: the others first
     else if (launch->high)
@@ -398,6 +406,7 @@ bool Autoplay::Steer(Aim& aim) {
   const Vec2 point = lead.point - arrival * kTipReach;
   Arc arc = LowArc(from, point, aim.speed, step, aim.high);
   aim.point = lead.point;
+  aim.flight = arc.flightTime;
   aim.lead = lead.point - target;
   aim.angle = arc.angle + aim.angleError;
   const Vec2 dir = Vec2::FromAngleDeg(aim.angle);
@@ -464,19 +473,35 @@ void Autoplay::Shoot(float dt) {
       // Released once held as long as meant, the bow has followed a new aim, and the target
       // has been in sight long enough to be judged.
       if (aim_.held >= aim_.hold && aim_.frames >= kDragFrames + 2 &&
-          aim_.settled >= kSettle + 0.2f * clumsy && (!target || target->watched >= kSettle))
+          aim_.settled >= kSettle + 0.2f * clumsy && (!target || target->watched >= kSettle) &&
+          engine::Time::time() - lastRelease_ >= kBowReady)
         phase_ = Phase::releasing;
       return;
     }
     case Phase::releasing:
       Release();
-      wait_ = 0.32f + 0.04f * Uniform() + clumsy * (0.25f + 0.6f * Uniform());
+      // The bow takes the shot's aim 0.1 s after the release: the next press waits for that,
+      // and a slower player thinks a while longer.
+      wait_ = kAimTaken + 0.03f * Uniform() + clumsy * (0.25f + 0.6f * Uniform());
       return;
   }
 }
 
+double Autoplay::AwaitedUntil(int id) const {
+  for (const Awaited& a : awaited_)
+    if (a.id == id) return a.until;
+  return -1e9;
+}
+
 void Autoplay::Release() {
   engine::Input::PushPointerUp(pointer_);
+  lastRelease_ = engine::Time::time();
+  // A bare head struck is a kill: no second arrow for it until this one has arrived.
+  if (const SeenEnemy* e = aim_.projectile ? nullptr : sight_.Find(aim_.targetId);
+      e && aim_.head && !e->hat && !e->boss) {
+    Awaited& slot = awaited_[awaitedNext_++ % awaited_.size()];
+    slot = {e->id, lastRelease_ + kReleaseDelay + aim_.flight + 0.1};
+  }
   pointerDown_ = false;
   phase_ = Phase::waiting;
   if (!engine::Trace::enabled()) return;

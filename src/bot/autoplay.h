@@ -67,6 +67,7 @@ class Autoplay : public engine::Component {
     bool twice = false;       // held for a double shot
     engine::Vec2 press, finger, point, lead;
     float angle = 0.0f;
+    float flight = 0.0f;  // seconds from the launch to the point
     float held = 0.0f;
     float settled = 0.0f;  // seconds since the aim last turned to a new target
     int frames = 0;
@@ -105,7 +106,16 @@ class Autoplay : public engine::Component {
   TallyKeeper tally_;
   Phase phase_ = Phase::waiting;
   Aim aim_;
-  float wait_ = 0.0f;         // game seconds until the next shot is thought of
+  float wait_ = 0.0f;          // game seconds until the next shot is thought of
+  double lastRelease_ = -1e9;  // game time of the last release
+  // Targets with an arrow on its way to their bare head, until it has arrived.
+  struct Awaited {
+    int id = 0;
+    double until = -1e9;
+  };
+  std::array<Awaited, 8> awaited_{};
+  size_t awaitedNext_ = 0;
+  double AwaitedUntil(int id) const;
   float supportWait_ = 0.0f;  // game seconds until supports are thought of again
   std::array<double, kSupports> supportTried_{};
   bool pointerDown_ = false;
