@@ -118,6 +118,14 @@ std::optional<GamepadButton> MapPad(Uint8 b) {
       return GamepadButton::LeftShoulder;
     case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
       return GamepadButton::RightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return GamepadButton::DPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return GamepadButton::DPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return GamepadButton::DPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return GamepadButton::DPadRight;
     default:
       return std::nullopt;
   }
@@ -402,87 +410,89 @@ Vec2 Platform::WindowToPixels(float x, float y) const {
 
 void Platform::PumpEvents() {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
-    switch (e.type) {
-      case SDL_QUIT:
-        World::Get().Quit();
-        break;
-      case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
-            e.window.event == SDL_WINDOWEVENT_RESIZED)
-          UpdateSize();
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
-          Focus(false);
-        else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
-          Focus(true);
-        break;
-      case SDL_KEYDOWN:
-      case SDL_KEYUP: {
-        bool down = e.type == SDL_KEYDOWN;
-        if (down && !e.key.repeat &&
-            (e.key.keysym.sym == SDLK_F11 ||
-             (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
-          ToggleFullScreen();
-        if (e.key.repeat) break;
-        if (auto k = MapKey(e.key.keysym.sym)) Input::PushKey(*k, down);
-        break;
-      }
-      case SDL_MOUSEBUTTONDOWN:
-      case SDL_MOUSEBUTTONUP: {
-        if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
-        int b = PointerButton(e.button.button);
-        if (b < 0) break;
-        Vec2 p = WindowToPixels(float(e.button.x), float(e.button.y));
-        if (e.type == SDL_MOUSEBUTTONDOWN)
-          Input::PushPointerDown(p, b);
-        else
-          Input::PushPointerUp(p, b);
-        break;
-      }
-      case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
-          Input::PushPointerMove(WindowToPixels(float(e.motion.x), float(e.motion.y)));
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERUP:
-      case SDL_FINGERMOTION: {
-        Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
-        if (e.type == SDL_FINGERDOWN)
-          Input::PushPointerDown(p);
-        else if (e.type == SDL_FINGERUP)
-          Input::PushPointerUp(p);
-        else
-          Input::PushPointerMove(p);
-        break;
-      }
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
-          pads_.push_back(pad);
-          Input::gamepadConnected(true);
-          Log::Info(Str("Gamepad connected: ",
-                        SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
-        }
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        for (auto it = pads_.begin(); it != pads_.end(); ++it)
-          if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
-            SDL_GameControllerClose(*it);
-            pads_.erase(it);
-            break;
-          }
-        Input::gamepadConnected(!pads_.empty());
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-      case SDL_CONTROLLERBUTTONUP:
-        if (auto b = MapPad(e.cbutton.button))
-          Input::PushGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
-        break;
-      case SDL_CONTROLLERAXISMOTION:
-        if (auto a = MapAxis(e.caxis.axis)) Input::PushGamepadAxis(*a, e.caxis.value / 32767.0f);
-        break;
-      default:
-        break;
+  while (SDL_PollEvent(&e)) HandleEvent(e);
+}
+
+void Platform::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      World::Get().Quit();
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED)
+        UpdateSize();
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+        Focus(false);
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+        Focus(true);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = e.type == SDL_KEYDOWN;
+      if (down && !e.key.repeat &&
+          (e.key.keysym.sym == SDLK_F11 ||
+           (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))))
+        ToggleFullScreen();
+      if (e.key.repeat) break;
+      if (auto k = MapKey(e.key.keysym.sym)) Input::PushKey(*k, down);
+      break;
     }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID) break;  // the finger events carry it
+      int b = PointerButton(e.button.button);
+      if (b < 0) break;
+      Vec2 p = WindowToPixels(float(e.button.x), float(e.button.y));
+      if (e.type == SDL_MOUSEBUTTONDOWN)
+        Input::PushPointerDown(p, b);
+      else
+        Input::PushPointerUp(p, b);
+      break;
+    }
+    case SDL_MOUSEMOTION:
+      if (e.motion.which != SDL_TOUCH_MOUSEID)
+        Input::PushPointerMove(WindowToPixels(float(e.motion.x), float(e.motion.y)));
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      Vec2 p{e.tfinger.x * Screen::width(), e.tfinger.y * Screen::height()};
+      if (e.type == SDL_FINGERDOWN)
+        Input::PushPointerDown(p);
+      else if (e.type == SDL_FINGERUP)
+        Input::PushPointerUp(p);
+      else
+        Input::PushPointerMove(p);
+      break;
+    }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+        pads_.push_back(pad);
+        Input::gamepadConnected(true);
+        Log::Info(Str("Gamepad connected: ",
+                      SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "?"));
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      for (auto it = pads_.begin(); it != pads_.end(); ++it)
+        if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(*it)) == e.cdevice.which) {
+          SDL_GameControllerClose(*it);
+          pads_.erase(it);
+          break;
+        }
+      Input::gamepadConnected(!pads_.empty());
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      if (auto b = MapPad(e.cbutton.button))
+        Input::PushGamepadButton(*b, e.type == SDL_CONTROLLERBUTTONDOWN);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      if (auto a = MapAxis(e.caxis.axis)) Input::PushGamepadAxis(*a, e.caxis.value / 32767.0f);
+      break;
+    default:
+      break;
   }
 }
 
@@ -516,6 +526,18 @@ void Platform::PlayScript() {
         break;
       case ScriptEvent::Kind::KeyUp:
         Input::PushKey(e.key, false);
+        break;
+      case ScriptEvent::Kind::Pad:
+        Input::PushGamepadButton(e.pad, true);
+        Input::PushGamepadButton(e.pad, false);
+        break;
+      case ScriptEvent::Kind::PadDown:
+      case ScriptEvent::Kind::PadUp:
+        Input::PushGamepadButton(e.pad, e.kind == ScriptEvent::Kind::PadDown);
+        break;
+      case ScriptEvent::Kind::Stick:
+        Input::PushGamepadAxis(GamepadAxis::LeftX, e.pos.x);
+        Input::PushGamepadAxis(GamepadAxis::LeftY, e.pos.y);
         break;
       case ScriptEvent::Kind::Quit:
         World::Get().Quit();

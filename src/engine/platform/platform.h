@@ -18,6 +18,7 @@ struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Surface;
 struct _SDL_GameController;
+union SDL_Event;
 
 namespace engine {
 
@@ -89,6 +90,9 @@ class Platform : public System, public DisplayServices {
 
   void BeginFrame() override;
   void Render() override;
+  // One event from SDL into the game's input and the window's state, as each frame's pump
+  // hands them over; tests feed it the events of a virtual game controller.
+  void HandleEvent(const SDL_Event& e);
 
  private:
   explicit Platform(const PlatformConfig& config);

@@ -53,8 +53,22 @@ const char* const kKeyNames[kKeys] = {
     "U",      "V",      "W",         "X",      "Y",      "Z",      "Alpha0", "Alpha1",
     "Alpha2", "Alpha3", "Alpha4",    "Alpha5", "Alpha6", "Alpha7", "Alpha8", "Alpha9"};
 
+const char* const kPadNames[kPadButtons] = {
+    "A", "B", "X", "Y", "Back", "Start", "LB", "RB", "DPadUp", "DPadDown", "DPadLeft", "DPadRight"};
+
 bool Valid(int button) { return button >= 0 && button < kButtons; }
 }  // namespace
+
+const char* ToString(GamepadButton b) {
+  int i = int(b);
+  return i >= 0 && i < kPadButtons ? kPadNames[i] : "?";
+}
+
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name) {
+  for (int i = 0; i < kPadButtons; ++i)
+    if (name == kPadNames[i]) return GamepadButton(i);
+  return std::nullopt;
+}
 
 const char* ToString(KeyCode k) {
   int i = int(k);
@@ -81,6 +95,9 @@ bool Input::GetGamepadButtonDown(GamepadButton b) {
 }
 bool Input::GetGamepadButton(GamepadButton b) {
   return int(b) < kPadButtons && S().pad[int(b)].held;
+}
+bool Input::GetGamepadButtonUp(GamepadButton b) {
+  return int(b) < kPadButtons && S().pad[int(b)].up;
 }
 float Input::GetGamepadAxis(GamepadAxis a) {
   return int(a) < int(GamepadAxis::Count) ? S().axes[int(a)] : 0.0f;
@@ -227,6 +244,19 @@ ScriptParse ParseInputScript(std::string_view text) {
       e.kind = verb == "key"       ? ScriptEvent::Kind::Key
                : verb == "keydown" ? ScriptEvent::Kind::KeyDown
                                    : ScriptEvent::Kind::KeyUp;
+    } else if (verb == "pad" || verb == "paddown" || verb == "padup") {
+      if (w.size() != 3) return fail(verb + " needs a button name");
+      auto b = GamepadButtonFromName(w[2]);
+      if (!b) return fail("unknown gamepad button '" + w[2] + "'");
+      e.pad = *b;
+      e.kind = verb == "pad"       ? ScriptEvent::Kind::Pad
+               : verb == "paddown" ? ScriptEvent::Kind::PadDown
+                                   : ScriptEvent::Kind::PadUp;
+    } else if (verb == "stick") {
+      if (w.size() != 4 || !Number(w[2], e.pos.x) || !Number(w[3], e.pos.y) ||
+          std::fabs(e.pos.x) > 1 || std::fabs(e.pos.y) > 1)
+        return fail("stick needs two numbers from -1 to 1: x y");
+      e.kind = ScriptEvent::Kind::Stick;
     } else if (verb == "click") {
       if (w.size() != 3) return fail("click needs one object name or path");
       e.kind = ScriptEvent::Kind::Click;

@@ -64,6 +64,8 @@ enum class KeyCode {
 const char* ToString(KeyCode k);
 std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 
+// By place: South is the A of an Xbox pad (the cross of a PlayStation one), East B, West X,
+// North Y.
 enum class GamepadButton {
   South,
   East,
@@ -73,9 +75,18 @@ enum class GamepadButton {
   Start,
   LeftShoulder,
   RightShoulder,
+  DPadUp,
+  DPadDown,
+  DPadLeft,
+  DPadRight,
   Count
 };
+// Sticks as SDL reports them: -1 left or up, 1 right or down.
 enum class GamepadAxis { LeftX, LeftY, RightX, RightY, Count };
+// A button's name in scripts: A, B, X, Y, Back, Start, LB, RB, DPadUp, DPadDown, DPadLeft,
+// DPadRight.
+const char* ToString(GamepadButton b);
+std::optional<GamepadButton> GamepadButtonFromName(std::string_view name);
 
 class Input {
  public:
@@ -96,6 +107,7 @@ class Input {
   static bool gamepadConnected();
   static bool GetGamepadButtonDown(GamepadButton b);
   static bool GetGamepadButton(GamepadButton b);
+  static bool GetGamepadButtonUp(GamepadButton b);
   static float GetGamepadAxis(GamepadAxis a);  // -1..1
 
   // Events. Each is applied at the start of a following frame; a button or key changes at
@@ -123,6 +135,8 @@ class Input {
 //   <frame> key <Name>         <frame> keydown <Name>    <frame> keyup <Name>
 //   <frame> click <Name or path> (press and release on the middle of that object)
 //   <frame> dump <File>        (the interface shown, as JSON)
+//   <frame> pad <Button>       <frame> paddown <Button>  <frame> padup <Button>
+//   <frame> stick <x> <y>      (the left stick, -1..1 each, y down like the pixels)
 //   <frame> quit
 // Frames count from 0, the first frame of the run; coordinates are screen pixels.
 struct ScriptEvent {
@@ -137,12 +151,17 @@ struct ScriptEvent {
     Dump,
     Quit,
     FocusOut,
-    FocusIn
+    FocusIn,
+    Pad,
+    PadDown,
+    PadUp,
+    Stick
   };
   long frame = 0;
   Kind kind = Kind::Press;
-  Vec2 pos;
+  Vec2 pos;  // a pointer's place, or the stick's
   KeyCode key = KeyCode::None;
+  GamepadButton pad = GamepadButton::South;
   std::string name;  // the object clicked, or the file a dump goes to
 };
 

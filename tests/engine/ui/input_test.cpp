@@ -151,3 +151,85 @@ TEST_F(InputTest, TheFocusIsAnnouncedOnceEachWay) {
   Platform::FocusChanged().Disconnect(id);
   platform_->Script({});
 }
+
+TEST_F(InputTest, AScriptPlaysTheGamepadsButtonsAndStick) {
+  auto parsed = ParseInputScript(
+      "1 paddown A\n2 stick 0.5 -1\n3 padup A\n4 pad Start\n"
+      "# the names of every button\n"
+      "9 pad B\n9 pad X\n9 pad Y\n9 pad Back\n9 pad LB\n9 pad RB\n"
+      "9 pad DPadUp\n9 pad DPadDown\n9 pad DPadLeft\n9 pad DPadRight\n");
+  ASSERT_TRUE(parsed.events) << parsed.error;
+  EXPECT_EQ((*parsed.events)[4].pad, GamepadButton::East);
+  ASSERT_EQ(parsed.events->size(), 14u);
+  EXPECT_EQ((*parsed.events)[13].pad, GamepadButton::DPadRight);
+  EXPECT_EQ(std::string(ToString(GamepadButton::LeftShoulder)), "LB");
+  for (const char* bad : {"1 pad Z", "1 pad", "1 stick 2 0", "1 stick 0", "1 padup"})
+    EXPECT_FALSE(ParseInputScript(bad).events) << bad;
+
+  long start = platform_->frameIndex();
+  std::vector<ScriptEvent> events(parsed.events->begin(), parsed.events->begin() + 4);
+  for (auto& e : events) e.frame += start;
+  platform_->Script(events);
+  struct Seen {
+    bool down, held, up;
+    float x, y;
+  };
+  std::vector<Seen> seen;
+  for (int i = 0; i < 4; ++i) {
+    Frames(1);
+    seen.push_back({Input::GetGamepadButtonDown(GamepadButton::South),
+                    Input::GetGamepadButton(GamepadButton::South),
+                    Input::GetGamepadButtonUp(GamepadButton::South),
+                    Input::GetGamepadAxis(GamepadAxis::LeftX),
+                    Input::GetGamepadAxis(GamepadAxis::LeftY)});
+  }
+  EXPECT_TRUE(seen[1].down && seen[1].held);
+  EXPECT_EQ(seen[2].x, 0.5f);
+  EXPECT_EQ(seen[2].y, -1.0f);
+  EXPECT_TRUE(seen[2].held && !seen[2].down);
+  EXPECT_TRUE(seen[3].up && !seen[3].held);
+  Frames(1);
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::Start));
+  Frames(1);
+  EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::Start));
+  platform_->Script({});
+}
+
+// A game controller plugged in, pressed, leant on and pulled out, as SDL reports it: a virtual
+// one, whose events the platform takes as a window's frames hand them over.
+TEST_F(InputTest, AControllerPluggedInIsReadAndItsUnpluggingLetsGo) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  SDL_GameControllerEventState(SDL_ENABLE);
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                        SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);  // the test's own hold, to drive it
+  ASSERT_NE(stick, nullptr) << SDL_GetError();
+  // Hands SDL's queued events to the platform, as the window's frame does.
+  auto pump = [&] {
+    SDL_GameControllerUpdate();
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) platform_->HandleEvent(e);
+    Frames(1);
+  };
+  pump();
+  EXPECT_TRUE(Input::gamepadConnected());
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_DPAD_UP, 1);
+  SDL_JoystickSetVirtualAxis(stick, SDL_CONTROLLER_AXIS_LEFTX, 32767);
+  pump();
+  EXPECT_TRUE(Input::GetGamepadButtonDown(GamepadButton::South));
+  EXPECT_TRUE(Input::GetGamepadButton(GamepadButton::DPadUp));
+  EXPECT_NEAR(Input::GetGamepadAxis(GamepadAxis::LeftX), 1.0f, 1e-4f);
+  SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 0);
+  pump();
+  EXPECT_TRUE(Input::GetGamepadButtonUp(GamepadButton::South));
+
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  EXPECT_FALSE(Input::gamepadConnected());
+  EXPECT_FALSE(Input::GetGamepadButton(GamepadButton::DPadUp));  // nothing held any more
+  EXPECT_EQ(Input::GetGamepadAxis(GamepadAxis::LeftX), 0.0f);
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
