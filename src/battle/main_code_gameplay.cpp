@@ -57,6 +57,7 @@ void MainCode_Gameplay::Awake() {
     ClaimInstance(this, false);
     fighters::Hud::AnsweredBy(*this, *this);
     LevelHost::AnsweredBy(*this, *this);
+    SupportHost::AnsweredBy(*this, *this);
   }
   // The reward note's confirmed continue reaches the controller by its object's name.
   RegisterMessage("ContinueGame", [this](const std::string&) { ContinueGame(); });

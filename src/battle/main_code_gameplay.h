@@ -8,6 +8,7 @@
 #include "battle/the_level.h"
 #include "combat/aiming/player_input.h"
 #include "combat/fighters/battle_links.h"
+#include "combat/supports/the_support_manager.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "engine/core/routine.h"
@@ -32,7 +33,8 @@ struct UiBar {
 class MainCode_Gameplay : public engine::Component,
                           public engine::SingleInstance<MainCode_Gameplay>,
                           public fighters::Hud,
-                          public LevelHost {
+                          public LevelHost,
+                          public SupportHost {
  public:
   GameManager GAME_MANAGER;
   engine::Ref<engine::Button> buPause;
@@ -54,6 +56,10 @@ class MainCode_Gameplay : public engine::Component,
   // Told by the level: the battle runs; the enemy bar fills as enemies come in.
   void LevelPlaying() override;
   void EnemiesEntered(float share) override;
+  // Asked by the support buttons, which spend only while the battle is in play.
+  bool BattleInPlay() const override {
+    return GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::playing);
+  }
   // The reward notice calls it once the continue video has paid out.
   void ContinueGame();
 

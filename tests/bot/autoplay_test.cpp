@@ -118,10 +118,11 @@ TEST_F(AutoplayTest, ItLobsOverGroundInTheWayOfTheFlatArc) {
 TEST_F(AutoplayTest, HurtItPressesTheExtraHealthButton) {
   StartBot();
   OpenBattle(2, TheEnumManager::GAME_MODE::campain);
-  // A button of that name on the HUD's place, which the bot finds on screen like any other.
-  engine::GameObject* canvas = engine::ui::MakeCanvas("TestCanvas", 50);
-  engine::Button* button = engine::ui::MakeButton("SupportMoreHpButton", &canvas->transform(), "2");
-  button->GetComponent<engine::RectTransform>()->anchoredPosition({-500, -250});
+  // The HUD's button, which the bot finds on screen like any other.
+  engine::GameObject* obj = engine::Find("SupportMoreHpButton");
+  ASSERT_NE(obj, nullptr);
+  engine::Button* button = obj->GetComponent<engine::Button>();
+  ASSERT_NE(button, nullptr);
   int presses = 0;
   button->onClick.AddListener([&] { ++presses; });
   ASSERT_TRUE(UntilTheArcherStands());

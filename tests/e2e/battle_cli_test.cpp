@@ -141,16 +141,16 @@ TEST(BattleCliTest, AHeadshotNamesTheHeadEvenPastTheBowArm) {
 
 // Level 1 played by a script after the tutorial closes, ending with a shot at frame 200: the
 // buttons clicked, the popups shown, the popups hidden and the shots, in the order they came.
-std::vector<std::string> PlayLevelOne(const char* name, const std::string& between,
-                                      const std::string& settings = "") {
+std::vector<std::string> PlayLevelOne(
+    const char* name, const std::string& between, const std::string& settings = "",
+    const std::string& closeTutorial = "5 click TutorialCloseButton\n") {
   auto dir = testsupport::FreshTempDir(name);
   auto trace = dir / "trace.jsonl", script = dir / "script.txt";
   if (!settings.empty()) {
     std::filesystem::create_directories(dir / "data");
     std::ofstream(dir / "data" / "settings.json") << settings;
   }
-  std::ofstream(script) << "5 click TutorialCloseButton\n"
-                        << between
+  std::ofstream(script) << closeTutorial << between
                         << "200 press 700 300\n"
                            "206 move 620 330\n"
                            "212 move 540 360\n"
@@ -178,6 +178,16 @@ TEST(BattleCliTest, EscapePausesTheBattleAndResumesIt) {
   EXPECT_EQ(PlayLevelOne("battle-escape", "60 key Escape\n100 key Escape\n"),
             (std::vector<std::string>{"popup:tutorial", "TutorialCloseButton", "OnHidePopup",
                                       "popup:pause", "OnHidePopup", "OnPlayerShot"}));
+}
+
+// Escape, or a gamepad's Start, closes the tutorial as its button does; Start pauses the battle
+// and resumes it as Escape does.
+TEST(BattleCliTest, EscapeOrTheGamepadsStartClosesTheTutorialAndStartPauses) {
+  EXPECT_EQ(PlayLevelOne("battle-escape-tutorial", "", "", "5 key Escape\n"),
+            (std::vector<std::string>{"popup:tutorial", "OnHidePopup", "OnPlayerShot"}));
+  EXPECT_EQ(PlayLevelOne("battle-start", "60 pad Start\n100 pad Start\n", "", "5 pad Start\n"),
+            (std::vector<std::string>{"popup:tutorial", "OnHidePopup", "popup:pause", "OnHidePopup",
+                                      "OnPlayerShot"}));
 }
 
 // A window that loses the focus mid-battle shows the pause, as Escape does, and keeps it up

@@ -769,3 +769,44 @@ TEST_F(WindowTest, TheConsentScreenTakesARealClickAndIsNotAskedAgain) {
     EXPECT_NE(e["path"].get<std::string>().rfind("Consent/", 0), 0u) << e.dump();
   EXPECT_EQ(ReadAll(trace_).find(R"("event":"consent")"), std::string::npos);
 }
+
+// The keyboard alone: an arrow key turns the aim, Space shoots, 2 spends the freeze once the
+// supports have cooled down after the battle's first five seconds.
+TEST_F(WindowTest, TheBattleInARealWindowTakesTheKeys) {
+  std::string id = Start("Gameplay", {"--level", "2"});
+  ASSERT_FALSE(id.empty()) << ReadAll(log_);
+  auto seen = [&](const char* name, const char* field, const char* value) {
+    std::ifstream in(trace_);
+    for (std::string line; std::getline(in, line);) {
+      auto e = nlohmann::json::parse(line, nullptr, false);
+      if (!e.is_discarded() && e["event"] == "bus" && e["name"] == name &&
+          (!field || e.value(field, "") == value))
+        return true;
+    }
+    return false;
+  };
+  // The archer takes no shot while it still walks in, so a slow start gets another try.
+  bool flying = false;
+  for (int attempt = 0; attempt < 4 && !flying; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+    ASSERT_EQ(
+        Xdo({"keydown", "--window", id, "Up",    "sleep", "0.3", "keyup", "--window", id, "Up",
+             "keydown", "--window", id, "space", "sleep", "0.2", "keyup", "--window", id, "space"}),
+        0)
+        << ReadAll(log_);
+    for (int i = 0; i < 15 && !flying; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      flying = seen("OnNewArrow", "owner", "character");
+    }
+  }
+  EXPECT_TRUE(flying) << ReadAll(trace_);
+  bool frozen = false;
+  for (int attempt = 0; attempt < 20 && !frozen; ++attempt) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    ASSERT_EQ(Xdo({"key", "--window", id, "2"}), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    frozen = seen("OnActivedSupport", "support", "freeze");
+  }
+  EXPECT_EQ(Stop(), 0) << ReadAll(log_);
+  EXPECT_TRUE(frozen) << ReadAll(trace_);
+}

@@ -1,8 +1,11 @@
 #pragma once
 // Aiming by drag: a press on the battlefield's touch area starts a drag, holding moves the dots
 // and turns the archer, releasing posts OnPlayerShot. The drag length sets the launch speed and
-// the finger's place relative to the archer the direction. A plain record owned by the battle
-// controller (or the practice range), which runs its steps and holds the gate that arms a shot.
+// the finger's place relative to the archer the direction. Without a pointer, the arrow keys
+// (or W A S D, a gamepad's left stick or its pad) turn the aim and change its pull, and Space
+// (or the gamepad's A) held and let go shoots, held over a second as long as a finger's hold.
+// A plain record owned by the battle controller (or the practice range), which runs its steps
+// and holds the gate that arms a shot.
 #include "combat/aiming/draw_trajectory_path.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
@@ -41,6 +44,17 @@ struct PlayerInput {
   float _maxDistance = 7.0f;
   float _maxForce = 22.0f;
   float _minForce = 5.0f;
+  // The aim of the keys and the gamepad, kept from one shot to the next: its angle in degrees
+  // and its pull, the drag length a finger would make.
+  float fPadAngle = 20.0f;
+  float fPadPull = 3.2f;
+  // The keys or the gamepad hold the aim now (the dots show it); a finger's press takes over.
+  bool isPadAiming = false;
+
+  static constexpr float kPadTurnSpeed = 40.0f;  // degrees a second, key held or stick full
+  static constexpr float kPadPullSpeed = 3.4f;   // pull a second: the whole range in two
+  static constexpr float kPadMinAngle = -40.0f;
+  static constexpr float kPadMaxAngle = 85.0f;
 
   void Init();
   // One frame of input; the battle controller calls it each frame.
@@ -60,6 +74,12 @@ struct PlayerInput {
   void OnDisable(const engine::Component& owner);
 
  private:
+  // The keys' and the gamepad's frame, while no finger holds the aim.
+  void UpdatePad(const AimingArcher& archer);
+  void EndPadAim();
+
   engine::Component* owner_ = nullptr;
   bool* shotGate_ = nullptr;
+  bool padCharging_ = false;  // Space or A went down in this aim and is held
+  float padShown_ = 0.0f;     // seconds the keys' aim stays shown once they let go
 };

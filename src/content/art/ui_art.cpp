@@ -264,14 +264,49 @@ void DrawHud(const Sink& sink) {
             Cel(Hex(0xffe04a)).Tones(Hex(0xf08a1a), Hex(0xfffbe0)).Line(0.045f).Depth(0.1f, 0.04f));
     Emit(sink, "Hud/headshot", std::move(c));
   }
-  {  // The trajectory dot (white, to be tinted).
-    Canvas c(kPpu, {-0.11f, -0.11f}, {0.11f, 0.11f});
-    c.Paint(Circle({0, 0}, 0.075f), Cel(Hex(0xffffff))
-                                        .Tones(Hex(0xd8dce8), Hex(0xffffff))
-                                        .Line(0.022f)
-                                        .LineColor(Hex(0x2a1a22, 0.75f))
-                                        .Depth(0.03f, 0));
+  {  // The trajectory dot (white, to be tinted): a dark ring and a soft shadow around it
+     // keep it readable over snow, clouds and light leaves as well as over the night.
+    Canvas c(kPpu, {-0.2f, -0.2f}, {0.2f, 0.2f});
+    c.Glow({0.0f, -0.01f}, 0.19f, Hex(0x10080c, 0.55f), 1.6f);
+    c.Paint(Circle({0, 0}, 0.1f), Cel(Hex(0xffffff))
+                                      .Tones(Hex(0xd8dce8), Hex(0xffffff))
+                                      .Line(0.04f)
+                                      .LineColor(Hex(0x1a1016))
+                                      .Depth(0.03f, 0));
     Emit(sink, "Hud/dot", std::move(c));
+  }
+  {  // A support button's seat: a navy disc with a light inner rim, as the bars' frames.
+    Canvas c(kPpu, {-0.5f, -0.5f}, {0.5f, 0.5f});
+    c.Paint(Circle({0, 0}, 0.47f), Cel(navy).Depth(0.08f, 0.03f).Line(0.03f));
+    c.Stroke(Circle({0, 0}, 0.42f), 0.018f, Hex(0x5a6a8a), 0.8f);
+    Emit(sink, "Hud/support_slot", std::move(c));
+  }
+  {  // A key's cap, for the support buttons' keys.
+    Canvas c(kPpu, {-0.2f, -0.2f}, {0.2f, 0.2f});
+    c.Paint(Box({-0.17f, -0.15f}, {0.17f, 0.17f}, 0.06f), Cel(Hex(0x5a5f6e)).Line(0.025f).Flat());
+    c.Paint(Box({-0.14f, -0.1f}, {0.14f, 0.16f}, 0.05f),
+            Cel(Hex(0xf2f0ea)).Tones(Hex(0xc8c6c0), Hex(0xffffff)).Line(0.0f).Depth(0.04f, 0.02f));
+    Emit(sink, "Hud/key_cap", std::move(c));
+  }
+  {  // The aim gauge at the archer: an upright frame, ...
+    Canvas c(kPpu, {-0.2f, -1.0f}, {0.2f, 1.0f});
+    Shape frame = Box({-0.17f, -0.97f}, {0.17f, 0.97f}, 0.15f);
+    c.Paint(frame, Cel(navy).Depth(0.05f, 0.02f).Line(0.03f));
+    c.Fill(Box({-0.1f, -0.9f}, {0.1f, 0.9f}, 0.09f),
+           Ink::Linear({0, 0.9f}, Hex(0x0a0e18), {0, -0.9f}, Hex(0x1a2438)));
+    Sliced(sink, "Hud/gauge_frame", std::move(c), 18);
+  }
+  {  // ... its fill, yellow for a soft shot to red for the strongest, ...
+    Canvas c(kPpu, {-0.1f, -0.9f}, {0.1f, 0.9f});
+    Shape bar = Box({-0.1f, -0.9f}, {0.1f, 0.9f}, 0.09f);
+    c.Fill(bar, Ink::Linear({0, -0.9f}, Hex(0xffe04a), {0, 0.9f}, Hex(0xe8343a)));
+    c.FillClipped(Box({-0.07f, -0.88f}, {-0.02f, 0.88f}, 0.02f), bar, Hex(0xffffff), 0.45f);
+    Emit(sink, "Hud/gauge_fill", std::move(c));
+  }
+  {  // ... and the ring that fills while the hold charges a double shot.
+    Canvas c(kPpu, {-0.5f, -0.5f}, {0.5f, 0.5f});
+    c.Fill(Subtract(Circle({0, 0}, 0.46f), Circle({0, 0}, 0.3f)), Hex(0xffffff));
+    Emit(sink, "Hud/charge_ring", std::move(c));
   }
   {  // Backing of the durability indicator ("3/5").
     Canvas c(kPpu, {-0.45f, -0.25f}, {0.45f, 0.25f});

@@ -17,11 +17,13 @@
 #include "engine/platform/platform.h"
 #include "engine/render/camera.h"
 #include "engine/render/text.h"
+#include "engine/ui/input.h"
 #include "engine/ui/ui.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/pooling/time_life.h"
 #include "screens/music_manager.h"
 #include "screens/popups/pause.h"
+#include "screens/popups/tutorial.h"
 #include "screens/sound_players.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
@@ -119,8 +121,9 @@ void BuildManagers() {
     CreateObject("TheUiManager")->AddComponent<TheUiManager>();
 }
 
-// The back key with no channel to ask whether to quit (the desktop): it pauses a battle in
-// play, as the pause button does, and on the pause alone it resumes, as its own button does.
+// The back key with no channel to ask whether to quit (the desktop), and a gamepad's Start: over
+// the tutorial they close it, as its button does; they pause a battle in play, as the pause
+// button does, and on the pause alone they resume, as its own button does.
 // The window losing the focus pauses a battle in play too (while the game stands still in the
 // background), so the player comes back to the pause rather than to a battle that looks hung.
 class BackKeyPause : public Component {
@@ -136,15 +139,25 @@ class BackKeyPause : public Component {
     Platform::FocusChanged().Disconnect(focus_);
     connection_ = focus_ = 0;
   }
+  void Update() override {
+    if (Input::GetGamepadButtonDown(GamepadButton::Start)) OnBack();
+  }
 
  private:
   void OnBack() {
     TheUiManager* ui = TheUiManager::Instance();
-    if (!Playing() || !ui) return;
+    if (!ui) return;
+    // The tutorial shows before the battle plays; it is on top of whatever opened it.
+    if (ui->isShowing(TheUiManager::POP_UP::tutorial)) {
+      if (Tutorial* tutorial = World::Get().FindObjectOfType<Tutorial>();
+          tutorial && tutorial->buClose)
+        tutorial->buClose->onClick.Invoke();
+      return;
+    }
+    if (!Playing()) return;
     Pause* pause = World::Get().FindObjectOfType<Pause>();
     bool pauseAlone = pause && ui->isShowing(TheUiManager::POP_UP::pause) &&
-                      !ui->isShowing(TheUiManager::POP_UP::setting) &&
-                      !ui->isShowing(TheUiManager::POP_UP::tutorial);
+                      !ui->isShowing(TheUiManager::POP_UP::setting);
     if (pauseAlone && pause->buBack)
       pause->buBack->onClick.Invoke();
     else

@@ -1,7 +1,7 @@
 #pragma once
 // The battle scene "Gameplay": camera, controller with its touch area and HUD, pools, popup,
-// sound and music managers, the ground and the player's shield cover. The battle itself (player archer, background, level)
-// is made by the controller when the scene starts.
+// sound and music managers, the ground and the player's shield cover. The battle itself (player
+// archer, background, level) is made by the controller when the scene starts.
 
 namespace content {
 

@@ -161,7 +161,7 @@ void BuildArrowDetail(GameObject& root) {
 void BuildDot(GameObject& root) {
   art::EnsureBattleArt();
   auto* dot = root.AddComponent<SpriteRenderer>(Sprites::Find("Hud/dot"));
-  dot->color(Color{1, 1, 1, 0.9f});
+  dot->color(Color{1, 1, 1, 1});
   dot->sortingOrder(kDotOrder);
 }
 

@@ -351,3 +351,141 @@ TEST_F(AimTest, AnArrowShotStraightUpGlancesOffTheCanopyOnceThenFallsIntoTheGrou
   EXPECT_TRUE(arrow->objEffectDetail->activeInHierarchy());
   EXPECT_EQ(archer_->iCurrent_Hp, hp);
 }
+
+// ---- keys and gamepad ---------------------------------------------------------------------
+
+using engine::GamepadAxis;
+using engine::GamepadButton;
+using engine::KeyCode;
+
+class KeyAimTest : public AimTest {
+ protected:
+  void Hold(KeyCode k, int frames) {
+    Input::PushKey(k, true);
+    Frames(frames);
+    Input::PushKey(k, false);
+    Frames(1);
+  }
+  void HoldPad(GamepadButton b, int frames) {
+    Input::PushGamepadButton(b, true);
+    Frames(frames);
+    Input::PushGamepadButton(b, false);
+    Frames(1);
+  }
+  // The dots where the aim's angle and pull say they are.
+  void ExpectDotsOfTheAim() {
+    const float speed = 5.0f + 4.4f * input_->fPadPull;
+    Vec2 bow = archer_->m_tranAttackPoint->position();
+    TrajectoryPath arc;
+    std::vector<Vec2> dots = Dots();
+    ASSERT_EQ(dots.size(), 5u);
+    for (size_t i = 0; i < dots.size(); ++i) {
+      Vec2 want = arc.GetTrajectoryPos(bow, input_->fPadAngle, speed, (float(i) + 0.1f) * 0.02f);
+      EXPECT_NEAR(dots[i].x, want.x, 1e-3f);
+      EXPECT_NEAR(dots[i].y, want.y, 1e-3f);
+    }
+  }
+  static Vec2 Velocity(Arrow* a) { return a->GetComponent<engine::Rigidbody2D>()->velocity(); }
+};
+
+TEST_F(KeyAimTest, ArrowKeysTurnAndPullTheAimAndSpaceLetGoShootsAlongIt) {
+  const float angle = input_->fPadAngle, pull = input_->fPadPull;
+  Hold(KeyCode::Up, 30);  // half a second at 40 degrees a second
+  EXPECT_NEAR(input_->fPadAngle, angle + 20.0f, 0.01f);
+  EXPECT_TRUE(input_->isTouching);  // the archer turns with it, the dots show it
+  ExpectDotsOfTheAim();
+  Hold(KeyCode::Right, 15);
+  EXPECT_NEAR(input_->fPadPull, pull + 0.85f, 0.01f);
+  Hold(KeyCode::Left, 6);
+  Hold(KeyCode::Down, 3);
+  EXPECT_NEAR(input_->fPadAngle, angle + 18.0f, 0.01f);
+  EXPECT_NEAR(input_->fPadPull, pull + 0.51f, 0.01f);
+  ExpectDotsOfTheAim();
+  EXPECT_TRUE(Flying().empty());
+
+  Hold(KeyCode::Space, 10);
+  std::vector<Arrow*> shot = AwaitShot();
+  ASSERT_EQ(shot.size(), 1u);
+  Vec2 v = Velocity(shot[0]);
+  EXPECT_NEAR(v.Length(), 5.0f + 4.4f * (pull + 0.51f), 0.6f);
+  EXPECT_NEAR(v.AngleDeg(), angle + 18.0f, 2.0f);
+  // The aim stays shown a moment for the next shot, then the dots park.
+  EXPECT_TRUE(input_->isTouching);
+  Seconds(1.1f);
+  EXPECT_FALSE(input_->isTouching);
+  EXPECT_EQ(Dots()[0], (Vec2{1000, 1000}));
+}
+
+TEST_F(KeyAimTest, SpaceHeldOverASecondFiresTwoAsAFingersHoldDoes) {
+  Input::PushKey(KeyCode::Space, true);
+  Frames(70);
+  EXPECT_GT(input_->fTouchingTime, 1.0f);
+  EXPECT_EQ(archer_->eStatusSpecical, Character::STATUS_SPECICAL::_supper);
+  Input::PushKey(KeyCode::Space, false);
+  Frames(20);
+  EXPECT_EQ(Flying().size(), 2u);
+  Seconds(0.5f);
+  for (Arrow* a : Flying()) a->Destroy();
+  Hold(KeyCode::Space, 10);
+  Frames(15);
+  EXPECT_EQ(Flying().size(), 1u);
+}
+
+TEST_F(KeyAimTest, TheGamepadsStickAndPadAimAndItsAShoots) {
+  const float angle = input_->fPadAngle, pull = input_->fPadPull;
+  // The stick up, fully, then a lean right halfway past its dead zone.
+  Input::PushGamepadAxis(GamepadAxis::LeftY, -1.0f);
+  Frames(30);
+  Input::PushGamepadAxis(GamepadAxis::LeftY, 0.1f);  // within the dead zone: nothing
+  Input::PushGamepadAxis(GamepadAxis::LeftX, 0.625f);
+  Frames(20);
+  Input::PushGamepadAxis(GamepadAxis::LeftX, 0.0f);
+  Frames(1);
+  EXPECT_NEAR(input_->fPadAngle, angle + 20.0f, 0.01f);
+  EXPECT_NEAR(input_->fPadPull, pull + 0.5f * 3.4f * 20 / 60, 0.01f);
+  HoldPad(GamepadButton::DPadDown, 15);
+  EXPECT_NEAR(input_->fPadAngle, angle + 10.0f, 0.01f);
+  ExpectDotsOfTheAim();
+  HoldPad(GamepadButton::South, 5);
+  std::vector<Arrow*> shot = AwaitShot();
+  ASSERT_EQ(shot.size(), 1u);
+  EXPECT_NEAR(Velocity(shot[0]).AngleDeg(), angle + 10.0f, 2.0f);
+}
+
+TEST_F(KeyAimTest, TheAimStaysWithinItsLimits) {
+  Hold(KeyCode::Up, 400);
+  EXPECT_EQ(input_->fPadAngle, PlayerInput::kPadMaxAngle);
+  Hold(KeyCode::Down, 400);
+  EXPECT_EQ(input_->fPadAngle, PlayerInput::kPadMinAngle);
+  Hold(KeyCode::Right, 200);
+  EXPECT_EQ(input_->fPadPull, input_->_maxDistance);
+  Hold(KeyCode::Left, 200);
+  EXPECT_EQ(input_->fPadPull, 0.2f);
+}
+
+TEST_F(KeyAimTest, BehindAPopupTheKeysNeitherAimNorShoot) {
+  TheUiManager::Instance()->ShowPopup(TheUiManager::POP_UP::pause);
+  const float angle = input_->fPadAngle;
+  Hold(KeyCode::Up, 20);
+  Hold(KeyCode::Space, 5);
+  EXPECT_EQ(input_->fPadAngle, angle);
+  EXPECT_FALSE(input_->isTouching);
+  Seconds(0.5f);
+  EXPECT_TRUE(Flying().empty());
+}
+
+TEST_F(KeyAimTest, AFingersPressTakesTheAimFromTheKeys) {
+  Input::PushKey(KeyCode::Space, true);
+  Frames(5);
+  const Vec2 root = archer_->CURRENT_POS();
+  Press(root + Vec2{2, 3});
+  EXPECT_FALSE(input_->isPadAiming);
+  HoldAt(root + Vec2{4, 3}, 3);
+  Input::PushKey(KeyCode::Space, false);  // let go during the drag: the finger's aim holds on
+  Frames(2);
+  EXPECT_TRUE(Flying().empty());
+  Release(root + Vec2{4, 3});
+  std::vector<Arrow*> shot = AwaitShot();
+  ASSERT_EQ(shot.size(), 1u);
+  EXPECT_NEAR(Velocity(shot[0]).AngleDeg(), (Vec2{4, 3}).AngleDeg(), 2.0f);
+}
