@@ -1,7 +1,8 @@
 // A busy battle as a player plays it: the generated level 11 in nightmare (ten enemies, eight
 // of them on the field at once), opened as --scene Gameplay opens it, headless, the archer
-// shooting every 40 frames through the engine's input as a finger does (a press on the field,
-// a drag, a release, queued into the input and taken by the frames that follow), while the
+// shooting every 40 frames through the engine's input, as a finger does (a press on the field,
+// a drag, a release, queued into the input and taken by the frames that follow) and, every
+// third shot, by the keys (the aim turned with an arrow key, Space held and let go), while the
 // enemies come onto the field and die. After the first twenty seconds the heap allocations of
 // the next forty are counted, over malloc, and given per frame: the game's goal is none.
 #include <benchmark/benchmark.h>
@@ -41,7 +42,17 @@ class Finger {
   void Before(int frame) {
     if (frame < kFirstShot) return;
     const int at = (frame - kFirstShot) % kShotEvery;
-    const Vec2 end = kEnds[static_cast<size_t>((frame - kFirstShot) / kShotEvery) % kEndCount];
+    const int shot = (frame - kFirstShot) / kShotEvery;
+    if (shot % 3 == 2) {
+      // By the keys: the aim up or down a little, then Space held and let go.
+      const engine::KeyCode turn = shot % 2 ? engine::KeyCode::Up : engine::KeyCode::Down;
+      if (at == 0) engine::Input::PushKey(turn, true);
+      if (at == 6) engine::Input::PushKey(turn, false);
+      if (at == 8) engine::Input::PushKey(engine::KeyCode::Space, true);
+      if (at == 30) engine::Input::PushKey(engine::KeyCode::Space, false);
+      return;
+    }
+    const Vec2 end = kEnds[static_cast<size_t>(shot) % kEndCount];
     if (at == 0) engine::Input::PushPointerDown({700, 300});
     if (at == 6) engine::Input::PushPointerMove({620, 330});
     if (at == 12) engine::Input::PushPointerMove(end);
@@ -146,7 +157,7 @@ int main(int argc, char** argv) {
   };
   std::printf(
       "\nallocations per frame in a busy battle (level %d nightmare, %d frames counted after "
-      "%d: %.0f shots through the pointer, %.0f arrivals, %.0f deaths): %.4f, worst of %zu runs "
+      "%d: %.0f shots through the pointer and the keys, %.0f arrivals, %.0f deaths): %.4f, worst of %zu runs "
       "(%.0f in all; goal 0)\n",
       kLevel, kCountedFrames, kWarmFrames, median("shots"), median("arrivals"), median("deaths"),
       worst("allocs/frame"), runs.begin()->second.size(), worst("allocs"));

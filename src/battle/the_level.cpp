@@ -24,6 +24,8 @@ void TheLevel::Awake() {
   }
   m_tran = &transform();
   LIST_ARROW_IN_GAMEPLAY.clear();
+  // Room for the most arrows a heavy battle has in the air, so that a volley allocates nothing.
+  LIST_ARROW_IN_GAMEPLAY.reserve(64);
   BusRoom::NewBattle();
   if (isDefaul) {
     CreateLevel();

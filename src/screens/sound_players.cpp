@@ -10,8 +10,11 @@ void StartSoundPlayers() {
   if (!TheSoundManager::Instance()) {
     engine::GameObject* obj = world.CreateObject("TheSoundManager");
     obj->SetActive(false);  // the list is there before the player wakes
-    // Headroom for the many hits of a heavy battle sounding at once.
-    obj->AddComponent<engine::AudioSource>()->volume(0.8f);
+    // Headroom for the many hits of a heavy battle sounding at once, and room for them: the
+    // busiest battle's sounds allocate nothing as they pile up.
+    auto* source = obj->AddComponent<engine::AudioSource>();
+    source->volume(0.8f);
+    source->ReserveOneShots(32);
     obj->AddComponent<TheSoundManager>()->AutoUpdateSoundToList();
     obj->SetActive(true);
   }

@@ -124,6 +124,8 @@ class AudioSource : public Component {
   void Stop();
   // Plays a clip once over whatever this source is already playing.
   void PlayOneShot(const std::shared_ptr<AudioClip>& clip, float volumeScale = 1.0f);
+  // Room for that many one-shots sounding at once, made now rather than when they first come.
+  void ReserveOneShots(size_t count) { shots_.reserve(count); }
   // The source's clip or one of its one-shots is still sounding.
   bool isPlaying() const;
   // The clips of the one-shots still sounding, the oldest first.
