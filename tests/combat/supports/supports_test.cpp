@@ -5,14 +5,18 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
+#include <string>
 
 #include "battle/battle_fixture.h"
 #include "combat/fighters/character.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/supports/the_support_manager.h"
+#include "engine/audio/audio.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
 #include "flow/the_event_manager.h"
+#include "screens/the_sound_manager.h"
 
 using namespace engine;
 using SUPPORT = TheEnumManager::SUPPORT;
@@ -42,6 +46,14 @@ struct Button {
   KeyCode key;
   GamepadButton pad;
 };
+
+// The sounds the game's effects player has sounding now.
+std::set<std::string> Sounding() {
+  std::set<std::string> names;
+  if (TheSoundManager* sound = TheSoundManager::Instance())
+    for (const auto& clip : sound->m_audioSource->soundingShots()) names.insert(clip->name());
+  return names;
+}
 constexpr Button kButtons[] = {
     {SUPPORT::supper_arrow, "SupportSuperArrowButton", KeyCode::Alpha1,
      GamepadButton::LeftShoulder},
@@ -258,7 +270,12 @@ TEST_F(SupportsTest, KeysAndGamepadButtonsSpendTheirSupportsButNotBehindAPopup) 
   Frames(1);
   for (const Button& b : kButtons) PressKey(b.key);
   EXPECT_EQ(heard_->supports, (std::vector<SUPPORT>{SUPPORT::supper_arrow, SUPPORT::freeze,
-                                                   SUPPORT::more_hp, SUPPORT::shield}));
+                                                    SUPPORT::more_hp, SUPPORT::shield}));
+  // Each with its own sound.
+  std::set<std::string> heard = Sounding();
+  for (const char* sound : {"Sounds/sfx_support_super_arrow", "Sounds/sfx_support_freeze",
+                            "Sounds/sfx_support_morehp", "Sounds/sfx_support_shield"})
+    EXPECT_TRUE(heard.count(sound)) << sound;
   Seconds(15.5f);  // every cool-down has passed (extra health's is the longest)
   Wound(10);
   for (const Button& b : kButtons) PressPad(b.pad);
