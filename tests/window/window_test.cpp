@@ -109,12 +109,15 @@ std::string ReadAll(const fs::path& p) {
 
 class Xvfb {
  public:
-  // Xvfb picks a free display itself and tells us its number.
+  // Xvfb picks a free display itself and tells us its number. It never resets: by default an
+  // X server starts afresh when its last client leaves, and a probe (xprop) leaving before
+  // the window manager joined made the manager's connection fail.
   bool Start(const std::string& binary, const fs::path& log, const std::string& screen) {
     int fds[2];
     if (::pipe(fds) != 0) return false;
-    pid_ = Spawn({binary, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp"}, {}, log,
-                 fds[1]);
+    pid_ =
+        Spawn({binary, "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"},
+              {}, log, fds[1]);
     ::close(fds[1]);
     std::string number;
     struct pollfd p {
@@ -158,10 +161,16 @@ class WindowManager {
     std::string xprop = Which("xprop");
     if (binary.empty() || xprop.empty()) return false;
     pid_ = Spawn({binary}, env, log);
-    for (int i = 0; pid_ > 0 && i < 200; ++i) {
+    // A busy machine (a whole test run beside other builds) can take many seconds to start it.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(40);
+    while (pid_ > 0 && std::chrono::steady_clock::now() < until) {
       RunTool({xprop, "-root", "_NET_SUPPORTING_WM_CHECK"}, env, dir / "wm-check.txt");
       if (ReadAll(dir / "wm-check.txt").find("window id") != std::string::npos) return true;
       fs::remove(dir / "wm-check.txt");
+      if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;  // it ended by itself: its log says why
+        return false;
+      }
       std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
     return false;
