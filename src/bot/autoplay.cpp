@@ -43,6 +43,11 @@ constexpr float kTipReach = 0.3f;
 // How far above the middle of a head to aim (a head's radius is 0.31 at scale 1): an
 // archer's bow arm, held up by its face, takes arrows aimed at the chin.
 constexpr float kHeadTop = 0.25f;
+// An incoming projectile is a threat when its curve passes this near the archer's body
+// (its middle this high over the feet) within the horizon; it is shot at when it gets there
+// no sooner than the lead: the aim and the flight to meet it take that long.
+constexpr float kBodyHeight = 0.9f, kThreatReach = 1.3f, kThreatHorizon = 2.5f;
+constexpr float kInterceptLead = 0.6f;
 // Seconds for the bow to follow a new aim, and to judge a target just seen.
 constexpr float kSettle = 0.15f;
 // After a release: when the bow has taken the shot's aim (a drag before that would change
@@ -167,6 +172,7 @@ void Autoplay::BeginBattle() {
   supportTried_.fill(-1e9);
   lastRelease_ = -1e9;
   awaited_.fill({});
+  judged_.fill(0);
   tutorialWait_ = 0.0f;
 }
 
@@ -256,17 +262,24 @@ bool Autoplay::Click(const char* objectName) {
   return true;
 }
 
-bool Autoplay::SupportEmpty(const char* objectName) const {
+bool Autoplay::SupportReady(const char* objectName) const {
   engine::GameObject* obj = engine::Find(objectName);
-  if (!obj) return true;
-  // The count label shows "+" once none is left.
+  if (!obj) return false;
+  // The count label shows "+" once none is left; a dark sector over the button drains while
+  // it cools down.
   static std::vector<engine::Text*> labels;
+  static std::vector<engine::Image*> images;
   labels.reserve(8);
-  labels.clear();
+  images.reserve(16);
   obj->GetComponentsInChildren(labels);
-  for (const engine::Text* label : labels)
-    if (label->text() == "+") return true;
-  return false;
+  obj->GetComponentsInChildren(images);
+  bool ready = true;
+  for (const engine::Text* label : labels) ready = ready && label->text() != "+";
+  for (const engine::Image* image : images)
+    ready = ready && !(image->type() == engine::ImageType::Filled && image->fillAmount() > 0.02f);
+  labels.clear();
+  images.clear();
+  return ready;
 }
 
 void Autoplay::ThinkSupports() {
@@ -290,8 +303,8 @@ void Autoplay::ThinkSupports() {
   wanted[kSuperArrow] = boss || enemies.size() >= 5;
   const double now = engine::Time::time();
   for (int k : {kMoreHp, kShield, kFreeze, kSuperArrow}) {
-    if (!wanted[k] || now - supportTried_[k] < 2.0) continue;
-    if (SupportEmpty(kSupportButtons[k])) continue;
+    if (!wanted[k] || now - supportTried_[k] < 1.0) continue;
+    if (!SupportReady(kSupportButtons[k])) continue;
     supportTried_[k] = now;
     if (Click(kSupportButtons[k])) return;
   }
@@ -364,20 +377,37 @@ std::optional<Autoplay::Launch> Autoplay::ClearLaunch(Vec2 target) const {
 bool Autoplay::ChooseProjectile(Aim& aim) {
   const Character* archer = Character::Instance();
   const Vec2 at = archer->CURRENT_POS();
+  const Vec2 body = at + Vec2{0.0f, kBodyHeight};
+  const SeenProjectile* best = nullptr;
+  float bestEta = 1e9f;
   for (const SeenProjectile& p : sight_.incoming()) {
-    // A slow fireball coming down on the archer, seen long enough to judge its flight, with
-    // time to meet it well in front.
-    if (!p.fireball || p.watched < 0.15f || p.velocity.x >= -0.5f) continue;
-    const float eta = (p.at.x - at.x) / -p.velocity.x;
-    if (eta < 0.7f || eta > 3.0f || p.at.x < at.x + 3.0f) continue;
-    if (Uniform() > 0.7f * config_.skill) continue;
-    aim = Aim();
-    aim.projectile = true;
-    aim.projectileAt = p.at;
-    aim.projectileVelocity = p.velocity;
-    return true;
+    // Seen long enough to judge its curve, and coming down on the archer: when does it pass
+    // within reach of the body?
+    if (p.watched < 0.1f || p.at.x < at.x + 3.0f) continue;
+    float eta = -1.0f;
+    for (float t = 0.0f; t <= kThreatHorizon; t += 0.05f)
+      if ((p.At(t) - body).Length() < kThreatReach) {
+        eta = t;
+        break;
+      }
+    // Time to aim, and to meet it well in front.
+    if (eta < kInterceptLead || eta >= bestEta) continue;
+    best = &p;
+    bestEta = eta;
   }
-  return false;
+  if (!best) return false;
+  // Decided once a projectile: a fireball is a broad mark; an arrow a thin one, worth the try
+  // on a boss's.
+  for (std::uintptr_t key : judged_)
+    if (key == best->key) return false;
+  judged_[judgedNext_++ % judged_.size()] = best->key;
+  const float chance = config_.skill * (best->fireball ? 0.85f : best->big ? 0.6f : 0.35f);
+  if (Uniform() > chance) return false;
+  aim = Aim();
+  aim.projectile = true;
+  aim.seen = *best;
+  aim.speed = 34.0f;
+  return true;
 }
 
 bool Autoplay::Steer(Aim& aim) {
@@ -385,18 +415,21 @@ bool Autoplay::Steer(Aim& aim) {
   const Vec2 at = archer->CURRENT_POS();
   const Vec2 from = archer->LaunchFrom();
   Vec2 target, velocity;
+  const float step = engine::Time::fixedDeltaTime();
+  const float delay = std::fmax(0.0f, aim.hold - aim.held) + kReleaseDelay;
   if (aim.projectile) {
-    target = aim.projectileAt + aim.projectileVelocity * aim.held;
-    velocity = aim.projectileVelocity;
-    if (target.x < at.x + 1.5f) return false;
+    // Where it will be when the arrow gets there: the flight time settles in a few rounds.
+    Arc arc = LowArc(from, aim.seen.At(aim.held + delay), aim.speed, step);
+    for (int i = 0; i < 4; ++i)
+      arc = LowArc(from, aim.seen.At(aim.held + delay + arc.flightTime), aim.speed, step);
+    target = aim.seen.At(aim.held + delay + arc.flightTime);
+    if (target.x < at.x + 1.5f || !arc.reaches) return false;
   } else {
     const SeenEnemy* e = sight_.Find(aim.targetId);
     if (!e) return false;
     target = aim.head ? e->head + Vec2{0.0f, kHeadTop * e->size} : e->body;
     velocity = e->velocity * (1.0f + aim.leadError);
   }
-  const float step = engine::Time::fixedDeltaTime();
-  const float delay = std::fmax(0.0f, aim.hold - aim.held) + kReleaseDelay;
   Lead lead = LeadTarget(from, target, velocity, aim.speed, delay, step, aim.high);
   // Strike the point with the arrow's front, not its middle.
   const Vec2 arrival =
@@ -435,7 +468,11 @@ void Autoplay::Shoot(float dt) {
       // A less sure hand pulls less far.
       if (!aim.projectile && !aim.high)
         aim.speed = std::fmin(aim.speed, 34.0f - 6.0f * clumsy * Uniform());
-      aim.twice = !aim.projectile && Uniform() < 0.1f;
+      // Now and then a held aim for two arrows, at an archer or a mage that stands still: the
+      // second flies higher, wasted on a soldier walking in or on a boss worn down hit by hit.
+      const SeenEnemy* target = aim.projectile ? nullptr : sight_.Find(aim.targetId);
+      aim.twice = target && !target->boss && target->kind != KIND::enemy_soldier &&
+                  target->velocity.Length() < 0.2f && Uniform() < 0.1f;
       aim.hold = aim.twice ? kDoubleHold + 0.1f * Uniform()
                            : 0.1f + 0.08f * Uniform() + clumsy * (0.25f + 0.35f * Uniform());
       aim_ = aim;

@@ -57,7 +57,7 @@ class Autoplay : public engine::Component {
     int targetId = 0;
     bool head = true;
     bool projectile = false;  // shooting an incoming projectile down
-    engine::Vec2 projectileAt, projectileVelocity;
+    SeenProjectile seen;      // that projectile, as seen when chosen
     float speed = 30.0f;      // the launch speed wanted
     bool high = false;        // a lob over what stands in the way
     float angleError = 0.0f;  // degrees, drawn once a shot
@@ -95,7 +95,8 @@ class Autoplay : public engine::Component {
   void Release();
   void ThinkSupports();
   bool Click(const char* objectName);
-  bool SupportEmpty(const char* objectName) const;
+  // The support's button is there, not empty ("+") and not cooling down (its dark sector).
+  bool SupportReady(const char* objectName) const;
 
   float Uniform();               // 0 to 1
   float Gauss(float deviation);  // mean 0
@@ -116,6 +117,9 @@ class Autoplay : public engine::Component {
   std::array<Awaited, 8> awaited_{};
   size_t awaitedNext_ = 0;
   double AwaitedUntil(int id) const;
+  // The incoming projectiles already judged worth a shot or not.
+  std::array<std::uintptr_t, 16> judged_{};
+  size_t judgedNext_ = 0;
   float supportWait_ = 0.0f;  // game seconds until supports are thought of again
   std::array<double, kSupports> supportTried_{};
   bool pointerDown_ = false;

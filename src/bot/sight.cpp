@@ -108,22 +108,29 @@ const Sight::Track& Sight::Follow(std::uintptr_t key, Vec2 p, float dt, float ju
       tracks_.push_back({});
       it = tracks_.end() - 1;
     }
-    *it = Track{key, look_, p, {}, 0.0f};
+    *it = Track();
+    it->key = key;
+    it->look = look_;
+    it->at = it->before = p;
     return *it;
   }
   Track& t = *it;
   if (dt > 0.0f) {
     const Vec2 moved = p - t.at;
     if (t.look < look_ - 1 || moved.Length() > jump) {
-      t.velocity = {};
-      t.watched = 0.0f;
-    } else {
-      const Vec2 now = moved * (1.0f / dt);
-      t.velocity = t.watched <= 0.0f ? now : t.velocity + (now - t.velocity) * kSmoothing;
-      t.watched += dt;
+      t = Track{key, look_, p, p, {}, {}, {}, 0.0f, 0};
+      return t;
     }
+    const Vec2 now = moved * (1.0f / dt);
+    t.velocity = t.frames == 0 ? now : t.velocity + (now - t.velocity) * kSmoothing;
+    // A projectile's curve is a parabola in time: three places tell its bend exactly.
+    if (t.frames >= 1) t.acceleration = (p - t.at * 2.0f + t.before) * (1.0f / (dt * dt));
+    t.flight = now + t.acceleration * (0.5f * dt);
+    t.before = t.at;
+    t.at = p;
+    t.watched += dt;
+    ++t.frames;
   }
-  t.at = p;
   t.look = look_;
   return t;
 }
@@ -162,8 +169,9 @@ void Sight::Look(float dt) {
     const auto key = reinterpret_cast<std::uintptr_t>(a) | (std::uintptr_t{1} << 63);
     const Track& t = Follow(key, at, dt, kProjectileJump);
     if (incoming_.size() < kRoom)
-      incoming_.push_back(
-          {at, t.velocity, t.watched, a->eKindOfArrow == TheEnumManager::KIND_OF_ARROW::fireball});
+      incoming_.push_back({key, at, t.flight, t.acceleration, t.watched,
+                           a->eKindOfArrow == TheEnumManager::KIND_OF_ARROW::fireball,
+                           std::fabs(a->transform().lossyScale().x) > 1.2f});
   }
 }
 

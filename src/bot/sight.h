@@ -31,10 +31,15 @@ struct SeenEnemy {
 };
 
 struct SeenProjectile {
+  std::uintptr_t key = 0;  // tells it apart while it flies
   engine::Vec2 at;
   engine::Vec2 velocity;
+  engine::Vec2 acceleration;  // along its curve, as seen
   float watched = 0.0f;
   bool fireball = false;
+  bool big = false;  // drawn larger: a boss's
+  // Where it will be after `t` more seconds, if it keeps to the curve it is seen on.
+  engine::Vec2 At(float t) const { return at + velocity * t + acceleration * (0.5f * t * t); }
 };
 
 class Sight {
@@ -61,10 +66,13 @@ class Sight {
   // Where a watched thing was last seen and how fast it seemed to move.
   struct Track {
     std::uintptr_t key = 0;
-    long look = 0;  // the look it was last seen in
-    engine::Vec2 at;
-    engine::Vec2 velocity;
+    long look = 0;              // the look it was last seen in
+    engine::Vec2 at, before;    // now and a frame ago
+    engine::Vec2 velocity;      // smoothed: a walk's pace
+    engine::Vec2 acceleration;  // from the last three places: a curve's bend
+    engine::Vec2 flight;        // the speed at the last place, from the last three places
     float watched = 0.0f;
+    int frames = 0;
   };
   // Follows the thing of that key to `p`: a move longer than `jump` starts the watch anew.
   const Track& Follow(std::uintptr_t key, engine::Vec2 p, float dt, float jump);

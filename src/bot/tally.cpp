@@ -38,6 +38,9 @@ void TallyKeeper::Unsubscribe() {
 void TallyKeeper::Reset() {
   tally_ = Tally();
   guard_ = Guard();
+  // The archer as it stands when the count begins: its first hit counts too.
+  if (const CharacterBase* player = CharacterBase::PlayerArcher())
+    guard_ = {true, player, player->CURRENT_HP(), player->DEFENSE_HAT, player->DEFENSE_SHIELD};
 }
 
 void TallyKeeper::HandlePlayerShot() { ++tally_.shots; }
@@ -57,7 +60,8 @@ void TallyKeeper::Hit(CharacterBase* c, Arrow* arrow, bool headshot) {
     if (headshot) ++tally_.headshots;
   }
   // A soldier's blow is the one enemy attack that flies no projectile.
-  if (c->IsPlayer() && arrow->OwnerKind() == TheEnumManager::KIND_OF_CHARACTER::enemy_soldier)
+  const CharacterBase* owner = arrow->_CharacterOwner.get();
+  if (c->IsPlayer() && owner && owner->Kind() == TheEnumManager::KIND_OF_CHARACTER::enemy_soldier)
     ++tally_.enemyShots;
 }
 

@@ -7,6 +7,8 @@
 
 #include "e2e/battle_driver.h"
 #include "engine/ui/ui.h"
+#include "flow/the_event_manager.h"
+#include "progression/the_weapon_manager.h"
 
 namespace {
 
@@ -35,10 +37,16 @@ class AutoplayTest : public BattleDriver {
 
 TEST_F(AutoplayTest, ALostBattleEndsWithThreeAndIsNotContinued) {
   bot::Autoplay* bot = StartBot();
-  OpenBattle(2, TheEnumManager::GAME_MODE::campain);
+  OpenBattle(5, TheEnumManager::GAME_MODE::campain);  // long enough not to be won first
   ASSERT_TRUE(UntilTheArcherStands());
-  Seconds(1.0f);
-  Character::Instance()->TakeDamage(1000);
+  // An enemy's arrow in the archer's head.
+  CharacterBase* enemy = ArrivedEnemy();
+  ASSERT_NE(enemy, nullptr);
+  ASSERT_NE(enemy->WEAPON, nullptr);
+  engine::GameObject* obj = engine::Instantiate(*engine::LoadTemplate(enemy->WEAPON->objPrefab));
+  auto* arrow = obj->GetComponent<Arrow>();
+  arrow->Init(enemy);
+  TheEventManager::PostEnemy_OnWeaponHitHeadshot(Character::Instance(), arrow);
   ASSERT_TRUE(UntilTheOutcome(*bot, 5));
   EXPECT_EQ(*bot->exitCode(), bot::kExitLost);
   EXPECT_EQ(bot::Autoplay::ExitCodeOfRun(), bot::kExitLost);
@@ -48,10 +56,13 @@ TEST_F(AutoplayTest, ALostBattleEndsWithThreeAndIsNotContinued) {
   EXPECT_TRUE(Game().GAME_MANAGER.IsCurrent(GameManager::GAME_STATUS::gameover));
   nlohmann::json r = Result();
   EXPECT_EQ(r["result"], "loss");
-  EXPECT_EQ(r["level"], 2);
+  EXPECT_EQ(r["level"], 5);
   EXPECT_EQ(r["mode"], "campain");
   EXPECT_EQ(r["hp"], 0);
   EXPECT_EQ(r["hp_max"], 100);
+  // The arrow is counted as shot at the archer and as taken.
+  EXPECT_GE(r["enemy_shots"].get<int>(), 1);
+  EXPECT_GE(r["hits_taken"].get<int>(), 1);
 }
 
 TEST_F(AutoplayTest, NoOutcomeWithinTheLimitIsATimeout) {
@@ -115,27 +126,71 @@ TEST_F(AutoplayTest, ItLobsOverGroundInTheWayOfTheFlatArc) {
   EXPECT_EQ(headshots, 2);
 }
 
-TEST_F(AutoplayTest, HurtItPressesTheExtraHealthButton) {
+TEST_F(AutoplayTest, ItShootsDownAFireballComingAtTheArcher) {
   StartBot();
-  OpenBattle(2, TheEnumManager::GAME_MODE::campain);
-  // The HUD's button, which the bot finds on screen like any other.
-  engine::GameObject* obj = engine::Find("SupportMoreHpButton");
-  ASSERT_NE(obj, nullptr);
-  engine::Button* button = obj->GetComponent<engine::Button>();
-  ASSERT_NE(button, nullptr);
-  int presses = 0;
-  button->onClick.AddListener([&] { ++presses; });
+  OpenBattle(5, TheEnumManager::GAME_MODE::campain);
   ASSERT_TRUE(UntilTheArcherStands());
+  CharacterBase* mage = ArrivedEnemy();  // whoever came first throws it
+  ASSERT_NE(mage, nullptr);
+  const WeaponData* fire =
+      TheWeaponManager::Instance()->GetWeapon(TheEnumManager::WEAPON::fireball_yellow);
+  ASSERT_NE(fire, nullptr);
+  engine::GameObject* obj = engine::Instantiate(*engine::LoadTemplate(fire->objPrefab));
+  obj->SetActive(false);
+  auto* fireball = obj->GetComponent<Arrow>();
+  const engine::Vec2 from{7.0f, 2.0f};
+  fireball->Init(mage);
+  fireball->SetBezierPath(from, Character::Instance()->CURRENT_POS(), 1.5f);
+  fireball->transform().position(from);
+  obj->SetActive(true);
+  engine::Ref<engine::GameObject> flying(obj);
+  engine::Vec2 last = from;
+  FramesUntil(
+      [&] {
+        if (flying && flying->activeInHierarchy()) last = flying->transform().position();
+        return !flying || !flying->activeInHierarchy();
+      },
+      600);
+  // Met by an arrow well in front of the archer.
+  EXPECT_GT(last.x, Character::Instance()->CURRENT_POS().x + 2.0f);
+  int downs = 0;
+  for (const auto& j : Trace())
+    if (j.value("event", "") == "bot_shot" && j.value("part", "") == "projectile") ++downs;
+  EXPECT_GE(downs, 1);
+}
+
+TEST_F(AutoplayTest, HurtItPressesTheExtraHealthButtonOnceReady) {
+  StartBot();
+  OpenBattle(5, TheEnumManager::GAME_MODE::campain);
+  ASSERT_TRUE(UntilTheArcherStands());
+  Character* archer = Character::Instance();
+  // Hurt in the battle's first seconds, while every support cools down: nothing yet.
+  archer->TakeDamage(70);
   Seconds(1.0f);
-  EXPECT_EQ(presses, 0) << "not while healthy";
+  EXPECT_EQ(archer->CURRENT_HP(), 30);
+  // Once the button is ready, its press heals.
+  ASSERT_TRUE(FramesUntil([&] { return archer->CURRENT_HP() == archer->ORIGINAL_HP(); }, 400));
+  // Hurt again while it cools down for its 15 s: not pressed.
+  archer->TakeDamage(70);
+  Seconds(5.0f);
+  EXPECT_EQ(archer->CURRENT_HP(), 30);
+  int presses = 0;
+  for (const auto& j : Trace())
+    if (j.value("event", "") == "button_click" && j.value("name", "") == "SupportMoreHpButton")
+      ++presses;
+  EXPECT_EQ(presses, 1);
+}
+
+TEST_F(AutoplayTest, ASupportWithNoneLeftIsNotPressed) {
+  // None left in the profile: the button shows "+".
+  TheDataManager::Instance()->THE_DATA_PLAYER.SetSupport(TheEnumManager::SUPPORT::more_hp, 0);
+  StartBot();
+  OpenBattle(5, TheEnumManager::GAME_MODE::campain);
+  ASSERT_TRUE(UntilTheArcherStands());
   Character::Instance()->TakeDamage(70);
-  Seconds(1.5f);
-  EXPECT_EQ(presses, 1);
-  // With none left (the label shows "+"), it is not pressed again.
-  for (engine::Text* label : button->gameObject().GetComponentsInChildren<engine::Text>())
-    label->text("+");
-  Seconds(3.0f);
-  EXPECT_EQ(presses, 1);
+  Seconds(8.0f);
+  EXPECT_EQ(Character::Instance()->CURRENT_HP(), 30);
+  for (const auto& j : Trace()) EXPECT_NE(j.value("name", ""), "SupportMoreHpButton");
 }
 
 }  // namespace
