@@ -58,10 +58,6 @@ constexpr double kBowReady = 0.33;
 constexpr const char* kSupportButtons[] = {"SupportSuperArrowButton", "SupportFreezeButton",
                                            "SupportMoreHpButton", "SupportShieldButton"};
 
-engine::Ref<Autoplay>& TheBot() {
-  static engine::Ref<Autoplay> bot;
-  return bot;
-}
 std::optional<int>& RunExitCode() {
   static std::optional<int> code;
   return code;
@@ -93,14 +89,12 @@ Autoplay::Autoplay(AutoplayConfig config)
   config_.skill = std::clamp(config_.skill, 0.0f, 1.0f);
 }
 
-Autoplay* Autoplay::Instance() { return TheBot().get(); }
 std::optional<int> Autoplay::ExitCodeOfRun() { return RunExitCode(); }
 
 Autoplay* Autoplay::Start(AutoplayConfig config) {
   engine::GameObject* obj = engine::CreateObject("Autoplay");
   engine::World::Get().DontDestroyOnLoad(obj);
   auto* bot = obj->AddComponent<Autoplay>(config);
-  TheBot() = engine::Ref<Autoplay>(bot);
   RunExitCode().reset();
   return bot;
 }
@@ -157,7 +151,7 @@ void Autoplay::Update() {
 }
 
 void Autoplay::BeginBattle() {
-  battle_ = MainCode_Gameplay::Instance();
+  battle_ = engine::Ref<MainCode_Gameplay>(MainCode_Gameplay::Instance());
   // The victory moves the profile on: the battle's own level is the one it opened with.
   level_ = GameMath::CurrentLevel();
   mode_ = GameMath::CurrentGameMode();
@@ -179,7 +173,7 @@ void Autoplay::BeginBattle() {
 bool Autoplay::Judge() {
   MainCode_Gameplay* game = MainCode_Gameplay::Instance();
   if (!game) return false;
-  if (game != battle_) BeginBattle();
+  if (battle_.get() != game) BeginBattle();
   TheUiManager* ui = TheUiManager::Instance();
   if (ui && ui->isShowing(POP_UP::victory)) {
     Finish(kExitWon, "win");

@@ -18,6 +18,8 @@
 #include "engine/core/object.h"
 #include "flow/the_enum_manager.h"
 
+class MainCode_Gameplay;
+
 namespace bot {
 
 // The run's exit codes for a battle's outcome.
@@ -45,8 +47,7 @@ class Autoplay : public engine::Component {
   void OnDisable() override;
   void Update() override;
 
-  // The bot of the run, when there is one; and the exit code it leaves (none: no outcome).
-  static Autoplay* Instance();
+  // The exit code the run's bot leaves (none: no outcome, or no bot).
   static std::optional<int> ExitCodeOfRun();
   // Puts a bot on an object that lives through scene changes.
   static Autoplay* Start(AutoplayConfig config);
@@ -126,7 +127,7 @@ class Autoplay : public engine::Component {
   engine::Vec2 pointer_;
   bool clickHeld_ = false;  // a button was pressed in the last frame: release it now
   engine::Vec2 clickAt_;
-  const void* battle_ = nullptr;  // the battle being played (its controller)
+  engine::Ref<MainCode_Gameplay> battle_;  // the battle being played (its controller)
   int level_ = 0;
   TheEnumManager::GAME_MODE mode_ = TheEnumManager::GAME_MODE::campain;
   double battleStart_ = 0.0, battleStartReal_ = 0.0;
