@@ -1,11 +1,10 @@
 #include "content/sheet.h"
 
-#include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
-
 #include <algorithm>
 #include <cmath>
 #include <map>
+
+#include "engine/render/screenshot.h"
 
 namespace sheet {
 
@@ -133,13 +132,7 @@ void Page::Tile(Vec2 lo, Vec2 hi, Color c) {
 }
 
 bool SavePng(const Bitmap& b, const std::filesystem::path& file) {
-  SDL_Surface* surf =
-      SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(b.data()), b.width(), b.height(), 32,
-                                         b.width() * 4, SDL_PIXELFORMAT_ARGB8888);
-  if (!surf) return false;
-  bool ok = IMG_SavePNG(surf, file.string().c_str()) == 0;
-  SDL_FreeSurface(surf);
-  return ok;
+  return engine::SaveBitmap(b, file);
 }
 
 bool Page::Save(const std::filesystem::path& file) const { return SavePng(page_, file); }

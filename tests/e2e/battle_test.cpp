@@ -1,7 +1,6 @@
 // Whole battles played headless through the pointer, as a player plays them, read back from
 // the run's trace: one won at the first campaign level, one lost to arrows shot at the archer.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -130,20 +129,13 @@ TEST_F(BattleTest, AHeadlessScreenshotShowsTheArtPaintedWhenFirstDrawn) {
   ASSERT_TRUE(Showing(POP_UP::tutorial));
   Bitmap here = Capture();
 
-  SDL_Surface* img = IMG_Load(shot.string().c_str());
-  ASSERT_NE(img, nullptr);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(img);
-  ASSERT_NE(argb, nullptr);
-  ASSERT_EQ(argb->w, here.width());
-  ASSERT_EQ(argb->h, here.height());
+  std::optional<Bitmap> img = LoadPng(shot);
+  ASSERT_TRUE(img);
+  ASSERT_EQ(img->width(), here.width());
+  ASSERT_EQ(img->height(), here.height());
   long differ = 0;
-  for (int y = 0; y < argb->h; ++y)
-    for (int x = 0; x < argb->w; ++x) {
-      uint32_t theirs = static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
-      differ += (theirs & 0xffffff) != Rgb(here, x, y);
-    }
-  SDL_FreeSurface(argb);
+  for (int y = 0; y < img->height(); ++y)
+    for (int x = 0; x < img->width(); ++x) differ += (img->At(x, y) & 0xffffff) != Rgb(here, x, y);
   EXPECT_EQ(differ, 0) << "of " << here.width() * here.height() << " pixels";
 }
 

@@ -1,6 +1,5 @@
 // The sandbox played as a player does: press, drag, release, and see where the arrow lands.
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <array>
 #include <fstream>
@@ -340,16 +339,12 @@ TEST_F(SandboxTest, TheProgramPlaysAScriptHeadlessAndWritesItsLastFrame) {
   EXPECT_TRUE(shot);
   EXPECT_TRUE(stuck);
 
-  SDL_Surface* img = IMG_Load(png.string().c_str());
-  ASSERT_NE(img, nullptr);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  std::optional<engine::Bitmap> img = engine::LoadPng(png);
+  ASSERT_TRUE(img);
   std::set<uint32_t> colours;
-  for (int y = 0; y < argb->h; y += 5)
-    for (int x = 0; x < argb->w; x += 5)
-      colours.insert(static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff);
+  for (int y = 0; y < img->height(); y += 5)
+    for (int x = 0; x < img->width(); x += 5) colours.insert(img->At(x, y) & 0xffffff);
   EXPECT_GT(colours.size(), 200u);  // a scene, not a flat colour
-  SDL_FreeSurface(argb);
-  SDL_FreeSurface(img);
 
   // A bad script stops the program before it starts, naming the line.
   std::ofstream(script) << "20 press 500\n";

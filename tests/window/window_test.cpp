@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -27,6 +26,7 @@
 
 #include "engine/platform/platform.h"
 #include "engine/platform/storage.h"
+#include "engine/render/screenshot.h"
 
 extern char** environ;
 
@@ -282,16 +282,12 @@ class WindowTest : public ::testing::Test {
   std::vector<uint32_t> Shot(int& w, int& h) {
     std::vector<uint32_t> px;
     w = h = 0;
-    SDL_Surface* img = IMG_Load(shot_.c_str());
+    std::optional<engine::Bitmap> img = engine::LoadPng(shot_);
     if (!img) return px;
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
-    w = argb->w;
-    h = argb->h;
+    w = img->width();
+    h = img->height();
     for (int y = 0; y < h; ++y)
-      for (int x = 0; x < w; ++x)
-        px.push_back(static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff);
-    SDL_FreeSurface(argb);
-    SDL_FreeSurface(img);
+      for (int x = 0; x < w; ++x) px.push_back(img->At(x, y) & 0xffffff);
     return px;
   }
 
@@ -520,19 +516,16 @@ TEST_F(WindowTest, AResizedWindowKeepsTheGameAt16By9WithBars) {
 namespace {
 // Pixels of the screenshot (every third one) within a small distance of a colour.
 int CountNear(const fs::path& png, uint32_t rgb, int tolerance = 28) {
-  SDL_Surface* img = IMG_Load(png.c_str());
+  std::optional<engine::Bitmap> img = engine::LoadPng(png);
   if (!img) return -1;
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
   int n = 0;
   int r0 = (rgb >> 16) & 0xff, g0 = (rgb >> 8) & 0xff, b0 = rgb & 0xff;
-  for (int y = 0; y < argb->h; y += 3)
-    for (int x = 0; x < argb->w; x += 3) {
-      uint32_t p = static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x];
+  for (int y = 0; y < img->height(); y += 3)
+    for (int x = 0; x < img->width(); x += 3) {
+      uint32_t p = img->At(x, y);
       int r = (p >> 16) & 0xff, g = (p >> 8) & 0xff, b = p & 0xff;
       if (std::abs(r - r0) + std::abs(g - g0) + std::abs(b - b0) <= tolerance) ++n;
     }
-  SDL_FreeSurface(argb);
-  SDL_FreeSurface(img);
   return n;
 }
 }  // namespace

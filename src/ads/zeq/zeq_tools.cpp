@@ -1,11 +1,8 @@
 #include "ads/zeq/zeq_tools.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <cfloat>
 #include <climits>
-#include <mutex>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -16,6 +13,7 @@
 #include "engine/core/routine.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/https.h"
 #include "engine/platform/services.h"
 #include "engine/ui/ui.h"
 
@@ -73,14 +71,6 @@ SwitchSettings LoadSwitchSettings() {
     s.caFile = it->get<std::string>();
   }
   return s;
-}
-
-size_t CollectBody(char* data, size_t size, size_t count, void* user) {
-  auto* body = static_cast<std::string*>(user);
-  size_t n = size * count;
-  if (body->size() + n > kMaxAnswerBytes) return 0;  // too long: ends the transfer
-  body->append(data, n);
-  return n;
 }
 
 }  // namespace
@@ -216,14 +206,7 @@ std::optional<std::string> ZEQTools::SwitchUrl(const std::string& server,
   if (server.rfind("https://", 0) != 0) return std::nullopt;
   std::string base = server;
   while (!base.empty() && base.back() == '/') base.pop_back();
-  CURL* curl = curl_easy_init();
-  if (!curl) return std::nullopt;
-  char* escaped = curl_easy_escape(curl, openId.data(), static_cast<int>(openId.size()));
-  std::optional<std::string> url;
-  if (escaped) url = base + "/index.php/getNewSwitch?id=" + escaped + "value=3";
-  curl_free(escaped);
-  curl_easy_cleanup(curl);
-  return url;
+  return base + "/index.php/getNewSwitch?id=" + engine::UrlEscape(openId) + "value=3";
 }
 
 std::optional<HttpRes> ZEQTools::Request(const std::string& openId, std::string* errorOut) {
@@ -234,33 +217,13 @@ std::optional<HttpRes> ZEQTools::Request(const std::string& openId, std::string*
   auto url = SwitchUrl(settings.server, openId);
   if (!url) return error = "the switch server must be an https:// address", std::nullopt;
 
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-  CURL* curl = curl_easy_init();
-  if (!curl) return error = "cannot start a request", std::nullopt;
-  std::string body;
-  long timeoutMs = static_cast<long>(settings.timeoutSeconds * 1000.0f);
-  if (timeoutMs < 1) timeoutMs = 1;
-  curl_easy_setopt(curl, CURLOPT_URL, url->c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "https");
-  curl_easy_setopt(curl, CURLOPT_PROXY, "");
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, CollectBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-  CURLcode rc = curl_easy_perform(curl);
-  long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
-  curl_easy_cleanup(curl);
-  if (rc != CURLE_OK) return error = curl_easy_strerror(rc), std::nullopt;
+  auto answer =
+      engine::Https::Get({*url, settings.timeoutSeconds, settings.caFile, kMaxAnswerBytes}, error);
+  if (!answer) return std::nullopt;
+  const long status = answer->status;
   if (status < 200 || status >= 300)
     return error = engine::Str("the switch server answered HTTP ", status), std::nullopt;
-  return ParseSwitchAnswer(body, error);
+  return ParseSwitchAnswer(answer->body, error);
 }
 
 void ZEQTools::ShowPanel(engine::Ref<engine::GameObject>& panel, const char* templatePath) {

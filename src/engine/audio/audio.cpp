@@ -1,7 +1,6 @@
 #include "engine/audio/audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -34,7 +33,9 @@ namespace {
     ProgramState::OnReset([] { AudioLibrary::makeWhenHeard(false); });
 
 AudioOutput g_output = AudioOutput::None;
-PcmFormat g_format;  // the open output's
+SDL_AudioDeviceID g_device = 0;
+SDL_AudioSpec g_obtained{};  // what the device gave of what was asked
+PcmFormat g_format;          // the open output's
 int g_generation = 0;
 uint64_t g_nextVoice = 0;
 Mixer g_mixer;
@@ -68,16 +69,29 @@ std::map<std::string, LibraryEntry, std::less<>>& Library() {
   return clips;
 }
 
+// Opens the output paused: the mixer learns its format before the first callback.
 bool TryOpen(const char* driver) {
   if (driver) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, driver, SDL_HINT_OVERRIDE);
   bool ok = false;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     Log::Info(Str("Audio: no sound driver", driver ? Str(" ", driver) : "", ": ", SDL_GetError()));
-  } else if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    Log::Info(Str("Audio: cannot open the output: ", Mix_GetError()));
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
   } else {
-    ok = true;
+    SDL_AudioSpec wanted{};
+    wanted.freq = 44100;
+    wanted.format = AUDIO_S16SYS;
+    wanted.channels = 2;
+    wanted.samples = 1024;
+    wanted.callback = &MixOutput;
+    // Another rate or channel count is taken as it comes; any other sample format SDL converts.
+    g_device =
+        SDL_OpenAudioDevice(nullptr, 0, &wanted, &g_obtained,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+    if (g_device == 0) {
+      Log::Info(Str("Audio: cannot open the output: ", SDL_GetError()));
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    } else {
+      ok = true;
+    }
   }
   if (!ok && driver) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
   return ok;
@@ -158,25 +172,23 @@ AudioOutput Audio::Open(AudioOutput wanted) {
     return g_output;
   }
   if (driverName() == "dummy") g_output = AudioOutput::Dummy;
-  int rate = 0, channels = 0;
-  Uint16 format = 0;
   g_format = {};
-  if (Mix_QuerySpec(&rate, &format, &channels) &&
-      (format == AUDIO_S16SYS || format == AUDIO_F32SYS))
-    g_format = {rate, channels, format == AUDIO_F32SYS};
+  if (const SDL_AudioSpec& got = g_obtained;
+      got.format == AUDIO_S16SYS || got.format == AUDIO_F32SYS)
+    g_format = {got.freq, got.channels, got.format == AUDIO_F32SYS};
   else
     Log::Warning("Audio: the output's sample format is not one the game writes; it stays silent");
   ++g_generation;
   g_mixer.Format(g_format);
-  Mix_HookMusic(&MixOutput, nullptr);
+  SDL_PauseAudioDevice(g_device, 0);
   Log::Debug(Str("Audio: output open on ", driverName()));
   return g_output;
 }
 
 void Audio::Close() {
   if (g_output == AudioOutput::None) return;
-  Mix_HookMusic(nullptr, nullptr);
-  Mix_CloseAudio();  // the callback has run for the last time
+  SDL_CloseAudioDevice(g_device);  // the callback has run for the last time
+  g_device = 0;
   g_mixer.Clear();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/log.h"
@@ -275,10 +277,19 @@ bool Platform::MakeHeadlessTarget(int w, int h) {
   bool everyFrame = graphics_ && graphics_->drawsEveryFrame();
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  FreeSurface();
   renderer_ = nullptr;
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32,
-                                            SDL_PIXELFORMAT_ARGB8888);
+  // Pixels the system hands out as zero pages, touched only where a frame draws: a headless
+  // run that never draws never pays for them (SDL's own surface would clear them all first).
+  w = std::max(1, w);
+  h = std::max(1, h);
+  constexpr size_t kAlign = 64;  // as SDL aligns a surface's pixels, for its vector blits
+  surfacePixels_ = std::calloc(size_t(w) * size_t(h) * 4 + kAlign, 1);
+  if (surfacePixels_) {
+    auto at = (reinterpret_cast<uintptr_t>(surfacePixels_) + kAlign - 1) & ~uintptr_t{kAlign - 1};
+    surface_ = SDL_CreateRGBSurfaceWithFormatFrom(reinterpret_cast<void*>(at), w, h, 32, w * 4,
+                                                  SDL_PIXELFORMAT_ARGB8888);
+  }
   if (surface_) renderer_ = SDL_CreateSoftwareRenderer(surface_);
   if (!renderer_) {
     Log::Error(Str("Platform: cannot make the off-screen surface: ", SDL_GetError()));
@@ -297,7 +308,7 @@ Platform::~Platform() {
   for (auto* pad : pads_) SDL_GameControllerClose(pad);
   graphics_.reset();
   if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
+  FreeSurface();
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS |
                     (config_.headless ? 0u : Uint32(SDL_INIT_GAMECONTROLLER)));
@@ -305,6 +316,13 @@ Platform::~Platform() {
   if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
     SDL_Quit();
   }
+}
+
+void Platform::FreeSurface() {
+  if (surface_) SDL_FreeSurface(surface_);
+  surface_ = nullptr;
+  std::free(surfacePixels_);
+  surfacePixels_ = nullptr;
 }
 
 int Platform::width() const { return Screen::width(); }

@@ -98,6 +98,7 @@ class Platform : public System, public DisplayServices {
   explicit Platform(const PlatformConfig& config);
   bool Start();
   bool MakeHeadlessTarget(int w, int h);
+  void FreeSurface();
   bool MakeWindowRenderer();
   void PumpEvents();
   void PlayScript();
@@ -110,6 +111,7 @@ class Platform : public System, public DisplayServices {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Surface* surface_ = nullptr;
+  void* surfacePixels_ = nullptr;  // the off-screen surface's, ours to free after it
   std::unique_ptr<Graphics> graphics_;
   std::vector<_SDL_GameController*> pads_;
   bool fullScreen_ = false;

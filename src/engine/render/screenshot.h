@@ -17,5 +17,7 @@ bool SaveBitmap(const Bitmap& bitmap, const std::filesystem::path& file,
                 std::string* why = nullptr);
 // Draws the current state and answers the pixels; none without a platform.
 std::optional<Bitmap> CaptureFrame();
+// A PNG file's pixels (an opaque one's with full alpha); none when it cannot be read.
+std::optional<Bitmap> LoadPng(const std::filesystem::path& file);
 
 }  // namespace engine

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -231,6 +233,44 @@ TEST(AudioOutputFallback, ADeviceThatIsTheDummyDriverSaysSo) {
   Audio::Close();
   ::unsetenv("SDL_AUDIODRIVER");
   EXPECT_EQ(Audio::Open(AudioOutput::None), AudioOutput::None);
+}
+
+// SDL's disk driver writes what the output's callback hands it to a file: the device opened is
+// fed by the game's mixer, at the volume the voice was given, and stops at Close.
+TEST(AudioOutputFallback, TheOpenDeviceSoundsWhatTheMixerMixes) {
+  auto dir = std::filesystem::temp_directory_path() /
+             ("arrowduel-audio-device-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto sink = dir / "out.raw";
+  ::setenv("SDL_AUDIODRIVER", "disk", 1);
+  ::setenv("SDL_DISKAUDIOFILE", sink.c_str(), 1);
+  ASSERT_EQ(Audio::Open(AudioOutput::Device), AudioOutput::Device);
+  EXPECT_EQ(Audio::driverName(), "disk");
+  std::vector<float> tone(4410);
+  for (size_t i = 0; i < tone.size(); ++i) tone[i] = std::sin(i * 0.06f);
+  Audio::StartVoice(*AudioClip::Create("tone", std::move(tone)), true, 0.5f);
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  Audio::Close();
+  ::unsetenv("SDL_AUDIODRIVER");
+  ::unsetenv("SDL_DISKAUDIOFILE");
+
+  std::ifstream in(sink, std::ios::binary);
+  std::vector<int16_t> heard;
+  for (int16_t s; in.read(reinterpret_cast<char*>(&s), sizeof s);) heard.push_back(s);
+  ASSERT_GT(heard.size(), 2u * 1024);  // a buffer of stereo frames at least
+  int peak = 0;
+  bool sameOnBoth = true;
+  for (size_t i = 0; i + 1 < heard.size(); i += 2) {
+    peak = std::max(peak, std::abs(int{heard[i]}));
+    sameOnBoth = sameOnBoth && heard[i] == heard[i + 1];
+  }
+  EXPECT_NEAR(peak, 16384, 400);
+  EXPECT_TRUE(sameOnBoth);
+  // Nothing more is written once the output is closed.
+  auto size = std::filesystem::file_size(sink);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(std::filesystem::file_size(sink), size);
+  std::filesystem::remove_all(dir);
 }
 
 // A loud tone that loops seamlessly at half the output's rate: the mixer's copy, converted to

@@ -1,5 +1,4 @@
 // Sprites, the rasterizer and headless frames, checked by the pixels they draw.
-#include <SDL2/SDL_image.h>
 
 #include <set>
 
@@ -229,20 +228,16 @@ TEST_F(RenderTest, HeadlessScreenshotIsAPngOfTheScene) {
   Frames(3);
   auto file = dir_ / "shot.png";
   ASSERT_TRUE(SaveScreenshot(file));
-  SDL_Surface* img = IMG_Load(file.string().c_str());
-  ASSERT_NE(img, nullptr);
-  EXPECT_EQ(img->w, 1280);
-  EXPECT_EQ(img->h, 720);
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(img, SDL_PIXELFORMAT_ARGB8888, 0);
+  std::optional<Bitmap> img = LoadPng(file);
+  ASSERT_TRUE(img);
+  EXPECT_EQ(img->width(), 1280);
+  EXPECT_EQ(img->height(), 720);
   std::set<uint32_t> colours;
-  for (int y = 0; y < argb->h; y += 7)
-    for (int x = 0; x < argb->w; x += 7)
-      colours.insert(static_cast<uint32_t*>(argb->pixels)[y * argb->pitch / 4 + x] & 0xffffff);
+  for (int y = 0; y < img->height(); y += 7)
+    for (int x = 0; x < img->width(); x += 7) colours.insert(img->At(x, y) & 0xffffff);
   EXPECT_TRUE(colours.count(0x336699));
   EXPECT_TRUE(colours.count(0xffffff));
   EXPECT_GT(colours.size(), 2u);  // soft edges between them
-  SDL_FreeSurface(argb);
-  SDL_FreeSurface(img);
 
   // A file that cannot be written is an error, not a crash.
   EXPECT_FALSE(SaveScreenshot(dir_ / "no-such-folder" / "x.png"));
