@@ -188,11 +188,15 @@ Platform::Platform(const PlatformConfig& config) : config_(config) {}
 
 bool Platform::Start() {
   if (config_.headless) {
-    // No display is needed: the dummy video driver and an off-screen surface.
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+    // No display is needed: an off-screen surface. SDL's off-screen video driver, else its
+    // dummy one, which here also opens the terminal and the machine's input devices.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      Log::Error(Str("Platform: SDL did not start: ", SDL_GetError()));
-      return false;
+      SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+      if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        Log::Error(Str("Platform: SDL did not start: ", SDL_GetError()));
+        return false;
+      }
     }
     return MakeHeadlessTarget(config_.width, config_.height);
   }

@@ -1,13 +1,12 @@
-// The HTTPS client: loaded on the first request, and a run that fetches nothing never loads it.
-// Requests against a real server are in tests/ads (the remote switch on loopback).
+// The HTTPS client, loaded on the first request (tests/engine/platform/startup_test.cpp: a
+// start that fetches nothing never loads it). Requests against a real server are in tests/ads
+// (the remote switch on loopback).
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/core/log.h"
 #include "engine/platform/https.h"
-#include "support/program.h"
 
 using engine::Https;
 
@@ -43,20 +42,4 @@ TEST(Https, WithoutTheClientLibraryEveryRequestFailsAndTheLogSaysSoOnce) {
   EXPECT_FALSE(Https::Get({"http://127.0.0.1:1/x", 1.0f, "", 100}, error));
   EXPECT_NE(error.find("https://"), std::string::npos) << error;
   Https::library(Https::kDefaultLibrary);
-}
-
-// The dynamic loader lists every library it loads (LD_DEBUG=libs): starts to the menu and into
-// a battle name none of libcurl's.
-TEST(Https, AStartThatFetchesNothingLoadsNoClientLibrary) {
-  auto dir = testsupport::FreshTempDir("https-start");
-  for (const char* args : {"--headless --frames 30", "--headless --frames 30 --scene Gameplay"}) {
-    testsupport::Outcome run =
-        testsupport::RunCommand("LD_DEBUG=libs '" + std::string(ARROWDUEL_BINARY) + "' " + args +
-                                    " --data-dir '" + dir.string() + "'",
-                                dir / "loader.txt");
-    EXPECT_EQ(run.code, 0) << args;
-    EXPECT_NE(run.err.find("libSDL2"), std::string::npos) << args;  // the listing is there
-    EXPECT_EQ(run.err.find("libcurl"), std::string::npos) << args;
-  }
-  std::filesystem::remove_all(dir);
 }
