@@ -7,6 +7,7 @@
 #include "progression/outfit/character_in_menu.h"
 #include "progression/the_weapon_manager.h"
 #include "screens/menu/paged_grid.h"
+#include "screens/popups/note.h"
 #include "screens/popups/victory.h"
 #include "screens/popups/video_reward.h"
 #include "screens/the_sound_manager.h"
@@ -210,6 +211,39 @@ TEST_F(MenuTest, TheFreeCoinButtonPaysThePackOnTheNoticesConfirmation) {
   std::optional<ThePlayerData> saved = Saved();
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->iCoin, 200 + pack);
+}
+
+// The reset in the settings asks first: dismissed, nothing changes; confirmed, the profile and
+// the settings start afresh, on disk too, and the menu opens again.
+TEST_F(MenuTest, TheResetInTheSettingsAsksFirstThenStartsAfresh) {
+  OpenMenu();
+  Profile().iCoin = 4321;
+  TheDataManager::Instance()->SaveDataPlayer();
+  ASSERT_TRUE(Click("MenuSettingButton"));
+  ASSERT_TRUE(Click("SettingSoundButton"));  // sound off: a setting the reset forgets
+  ASSERT_TRUE(TheSoundManager::Instance()->Mute());
+  ASSERT_TRUE(Click("SettingResetButton"));
+  ASSERT_TRUE(Showing(POP_UP::note));
+  ASSERT_NE(Note::Instance(), nullptr);
+  EXPECT_EQ(Note::Instance()->txtContent->text(), "清除所有进度和金币，重新开始？");
+  ASSERT_TRUE(Click("NoteBackButton"));
+  EXPECT_FALSE(Showing(POP_UP::note));
+  EXPECT_TRUE(Showing(POP_UP::setting));
+  EXPECT_EQ(Profile().iCoin, 4321);
+  ASSERT_TRUE(Saved());
+  EXPECT_EQ(Saved()->iCoin, 4321);
+
+  ASSERT_TRUE(Click("SettingResetButton"));
+  ASSERT_TRUE(Click("NoteOkButton"));
+  EXPECT_TRUE(UntilScene("Menu"));
+  EXPECT_FALSE(Showing(POP_UP::setting));
+  EXPECT_EQ(Profile().iCoin, 200);
+  EXPECT_EQ(Label("CoinText"), "200");
+  EXPECT_EQ(Label("CampaignLevelText"), "关卡 0");
+  EXPECT_FALSE(TheSoundManager::Instance()->Mute());
+  std::optional<ThePlayerData> saved = Saved();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->iCoin, 200);
 }
 
 // Without a channel's native side, the back key closes the popup on top, and with none up it

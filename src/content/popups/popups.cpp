@@ -104,12 +104,12 @@ GameObject* BuildPause(Transform* layer) {
 
 GameObject* BuildSetting(Transform* layer) {
   GameObject* popup = PopupRoot("Setting", layer);
-  GameObject* panel = Panel(popup, {1160, 660}, {0, 0});
+  GameObject* panel = Panel(popup, {1160, 780}, {0, 0});
   Title(panel, "设置");
   auto* s = popup->AddComponent<Setting>();
   Transform* p = &panel->transform();
   const Vec2 size{320, 112};
-  auto at = [](int col, int row) { return Vec2{-350.0f + 350.0f * col, 140.0f - 145.0f * row}; };
+  auto at = [](int col, int row) { return Vec2{-350.0f + 350.0f * col, 200.0f - 145.0f * row}; };
   s->buMusic = PopupButton("SettingMusicButton", p, "音乐 开", "green", at(0, 0), size);
   s->buSound = PopupButton("SettingSoundButton", p, "音效 开", "green", at(1, 0), size);
   s->buReport = PopupButton("SettingReportButton", p, "反馈", "blue", at(2, 0), size);
@@ -117,8 +117,9 @@ GameObject* BuildSetting(Transform* layer) {
   s->buMoregame = PopupButton("SettingMoreButton", p, "更多游戏", "purple", at(1, 1), size);
   s->buFacebook = PopupButton("SettingFacebookButton", p, "社区", "blue", at(2, 1), size);
   s->buAbout = PopupButton("SettingAboutButton", p, "关于", "purple", at(0, 2), size);
-  s->buMenu = PopupButton("SettingMenuButton", p, "菜单", "red", at(1, 2), size);
-  s->buBack = PopupButton("SettingBackButton", p, "返回", "blue", at(2, 2), size);
+  s->buReset = PopupButton("SettingResetButton", p, "重置游戏", "grey", at(1, 2), size);
+  s->buMenu = PopupButton("SettingMenuButton", p, "菜单", "red", at(2, 2), size);
+  s->buBack = PopupButton("SettingBackButton", p, "返回", "blue", at(1, 3), size);
   return popup;
 }
 

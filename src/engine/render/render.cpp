@@ -672,7 +672,9 @@ bool Graphics::DrawResizing(const Sprite& sprite, const DrawnSizes& sizes, uint6
 }
 
 bool Graphics::MayMake(long pixels) {
-  if (preparing_) return true;
+  // The budget spreads the making over frames drawn one after another; a frame drawn alone
+  // (a capture, a screenshot) is drawn whole.
+  if (preparing_ || !drawsEveryFrame_) return true;
   if (madeThisFrame_ > 0 && madeThisFrame_ + pixels > kBudget) return false;
   madeThisFrame_ += pixels;
   return true;

@@ -10,6 +10,7 @@
 #include "flow/the_event_manager.h"
 #include "progression/shop.h"
 #include "progression/the_data_manager.h"
+#include "screens/music_manager.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
 
@@ -59,6 +60,8 @@ void Note::SetNote(const std::string& content) {
     message = "点击确定继续游戏";
   } else if (content == "no_store") {
     message = "没有可用的商店，无法购买";
+  } else if (content == "reset_game") {
+    message = "清除所有进度和金币，重新开始？";
   } else {
     return;  // the message stays as it was
   }
@@ -117,5 +120,11 @@ void Note::Confirm() {
     engine::World::Get().SendMessage("MainCode_Gameplay", "ContinueGame", "");
   } else if (c == "x2_giftcoin") {
     TheEventManager::PostGameEvent_OnX2Coin();
+  } else if (c == "reset_game") {
+    if (!data) return;
+    data->ResetGame();  // and back to the menu
+    // The stored sound and music choices went with the rest: the players running now follow.
+    if (MusicManager* music = MusicManager::Instance()) music->Mute(false);
+    if (TheSoundManager* sound = TheSoundManager::Instance()) sound->Mute(false);
   }
 }

@@ -14,7 +14,8 @@ class Text;
 
 namespace note_names {
 // no_store: a paid coin pack chosen where there is no store to pay in.
-#define ARROWDUEL_NOTE_MEMBERS(X) X(not_enough_coin) X(not_enough_level_to_unlock) X(no_store)
+#define ARROWDUEL_NOTE_MEMBERS(X) \
+  X(not_enough_coin) X(not_enough_level_to_unlock) X(no_store) X(reset_game)
 NAMED_ENUM(NOTE, ARROWDUEL_NOTE_MEMBERS)
 }  // namespace note_names
 

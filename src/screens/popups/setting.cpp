@@ -4,6 +4,7 @@
 #include "engine/ui/ui.h"
 #include "progression/the_data_manager.h"
 #include "screens/music_manager.h"
+#include "screens/popups/note.h"
 #include "screens/the_sound_manager.h"
 #include "screens/the_ui_manager.h"
 
@@ -48,7 +49,7 @@ void Setting::Awake() {
     if (auto* bg = button ? button->GetComponent<engine::Image>() : nullptr) *sprite = bg->sprite();
   for (engine::Button* b :
        {buBack.get(), buMenu.get(), buMusic.get(), buSound.get(), buFacebook.get(), buLikeUs.get(),
-        buReport.get(), buAbout.get(), buMoregame.get()})
+        buReport.get(), buAbout.get(), buMoregame.get(), buReset.get()})
     if (b) b->onClick.AddListener([this, b] { SetButton(b); });
 }
 
@@ -89,5 +90,9 @@ void Setting::SetButton(engine::Button* button) {
     if (ui) ui->ReportEmail();
   } else if (button == buAbout.get()) {
     if (ui) ui->ShowPopup(TheUiManager::POP_UP::about_us);
+  } else if (button == buReset.get()) {
+    // Everything is lost, so the player says so first.
+    if (ui) ui->ShowPopup(TheUiManager::POP_UP::note);
+    Note::SetNote("reset_game");
   }
 }

@@ -12,6 +12,8 @@ class Setting : public engine::Component {
  public:
   engine::Ref<engine::Button> buBack, buMenu, buMusic, buSound, buFacebook, buLikeUs, buReport,
       buAbout, buMoregame;
+  // Starts the game afresh, once the notice it opens is confirmed.
+  engine::Ref<engine::Button> buReset;
   engine::Color m_ColorOfAudioText{1, 1, 1, 1};
   engine::Sprite* _sprMusicOn = nullptr;  // the two audio buttons' pictures while on
   engine::Sprite* _sprSoundOn = nullptr;
