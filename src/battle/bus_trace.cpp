@@ -47,7 +47,6 @@ std::string PartStruck(const CharacterBase& hit, const Arrow& arrow) {
   return best ? best->gameObject().name() : std::string();
 }
 
-
 void Character(Json& j, const CharacterBase* character) {
   AddCombatant(j, "kind", "id", character);
 }
@@ -66,6 +65,16 @@ void Projectile(Json& j, const Arrow* arrow) {
 }
 
 void Blast(Json& j, const Fireball* fireball) { Projectile(j, fireball); }
+
+// The player's health, and what its shield and hat still take.
+void Player(Json& j) {
+  const CharacterBase* p = CharacterBase::PlayerArcher();
+  if (!p) return;
+  j["hp"] = p->CURRENT_HP();
+  j["max_hp"] = p->ORIGINAL_HP();
+  j["shield"] = p->SHIELD ? p->DEFENSE_SHIELD : 0;
+  j["hat"] = p->HAT ? p->DEFENSE_HAT : 0;
+}
 }  // namespace
 
 void TraceBusInDetail() {
@@ -74,6 +83,7 @@ void TraceBusInDetail() {
   detail.hit = &Hit;
   detail.arrow = &Projectile;
   detail.fireball = &Blast;
+  detail.player = &Player;
   flow::TraceBusWith(detail);
 }
 

@@ -4,6 +4,7 @@
 
 #include "combat/fighters/character_base.h"
 #include "combat/projectiles/arrow.h"
+#include "combat/projectiles/shot_pool.h"
 #include "combat/projectiles/the_collider.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -33,6 +34,19 @@ void TheLevel::Awake() {
     iTOTAL_ENEMY = static_cast<int>(transform().childCount());
     WakeDesignedEnemies();
   }
+  PlanShots();
+}
+
+void TheLevel::PlanShots() {
+  // The enemies' projectiles are made with the level, as many of each kind as the fullest field
+  // may have in the air, not when the first volleys fly.
+  shot_pool::Plan plan;
+  const bool bossLevel = GameMath::IsBossLevel();
+  for (size_t i = 0; i < LIST_ENEMY.size(); ++i)
+    if (CharacterBase* enemy = LIST_ENEMY[i].get())
+      enemy->PlanShots(plan, bossLevel && i + 1 == LIST_ENEMY.size());
+  plan.Make(kMostOnField);
+  LIST_ARROW_IN_GAMEPLAY.reserve(128);
 }
 
 void TheLevel::WakeDesignedEnemies() {
@@ -177,8 +191,17 @@ void TheLevel::HandeOnCharacterDie(CharacterBase* _character) {
 
 void TheLevel::HandleOnNewArrow(Arrow* _arrow) {
   if (!_arrow) return;
-  // Enemy arrows are deleted when they end; their entries go before the list grows.
+  // Enemy arrows are deleted when they end: their entries go before the list grows. A kept
+  // projectile that ended without saying so (a fireball's blast) is listed again each time it
+  // flies; when the list is full, those of its entries that are not its last go too.
   std::erase_if(LIST_ARROW_IN_GAMEPLAY, [](const engine::Ref<Arrow>& a) { return !a; });
+  if (LIST_ARROW_IN_GAMEPLAY.size() == LIST_ARROW_IN_GAMEPLAY.capacity()) {
+    auto& list = LIST_ARROW_IN_GAMEPLAY;
+    for (size_t i = list.size(); i-- > 0;)
+      if (!list[i]->gameObject().activeInHierarchy() &&
+          std::find(list.begin() + static_cast<long>(i) + 1, list.end(), list[i]) != list.end())
+        list.erase(list.begin() + static_cast<long>(i));
+  }
   LIST_ARROW_IN_GAMEPLAY.emplace_back(_arrow);
 }
 

@@ -67,5 +67,6 @@ class TheLevel : public engine::Component,
  private:
   void CreateLevel();
   void WakeDesignedEnemies();
+  void PlanShots();
   engine::Routine IePlay(float _wait);
 };

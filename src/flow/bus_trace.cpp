@@ -52,4 +52,6 @@ void TraceBus(std::string_view name, const Fireball* fireball) {
   Write(name, detail.fireball, fireball);
 }
 
+void TraceBusPlayer(std::string_view name) { Write(name, detail.player); }
+
 }  // namespace flow

@@ -21,6 +21,8 @@ void TraceBus(std::string_view name, const CharacterBase* character);
 void TraceBus(std::string_view name, const CharacterBase* character, const Arrow* arrow);
 void TraceBus(std::string_view name, const Arrow* arrow);
 void TraceBus(std::string_view name, const Fireball* fireball);
+// A post about the player archer's health and protection.
+void TraceBusPlayer(std::string_view name);
 
 // What a post about combatants and projectiles adds to its line, after its time and name.
 struct BusTraceDetail {
@@ -29,6 +31,7 @@ struct BusTraceDetail {
   void (*hit)(Line& line, const CharacterBase* character, const Arrow* arrow) = nullptr;
   void (*arrow)(Line& line, const Arrow* arrow) = nullptr;
   void (*fireball)(Line& line, const Fireball* fireball) = nullptr;
+  void (*player)(Line& line) = nullptr;
 };
 void TraceBusWith(const BusTraceDetail& detail);
 

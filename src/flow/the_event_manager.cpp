@@ -74,7 +74,7 @@ void TheEventManager::PostGameEvent_OnHeadshot() {
 }
 
 void TheEventManager::PostGameEvent_OnUpdatePlayerHealth() {
-  if (engine::Trace::enabled()) flow::TraceBus("OnUpdatePlayerHealth");
+  if (engine::Trace::enabled()) flow::TraceBusPlayer("OnUpdatePlayerHealth");
   OnUpdatePlayerHealth.Raise();
 }
 

@@ -7,6 +7,7 @@
 #include "e2e/battle_driver.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/the_event_manager.h"
+#include "support/ceasefire.h"
 
 using namespace engine;
 
@@ -19,6 +20,7 @@ class ProjectileListTest : public BattleDriver {
 
 TEST_F(ProjectileListTest, ShotsLeaveTheListWhenTheyEndHoweverTheyEnd) {
   OpenBattle(12, TheEnumManager::GAME_MODE::campain);
+  Ceasefire::Call();  // the player's own shots alone
   ASSERT_TRUE(UntilTheArcherStands());
   struct Shot {
     const char* what;
@@ -71,6 +73,7 @@ TEST_F(ProjectileListTest, AnArrowEndedTwiceIsTakenOutOnceAndAStrangerChangesNot
 // its popup as soon as it would without it.
 TEST_F(ProjectileListTest, AFireballListedTwiceAndParkedDoesNotHoldTheWin) {
   OpenBattle(2, TheEnumManager::GAME_MODE::campain);
+  Ceasefire::Call();
   CharacterBase* enemy = ArrivedEnemy();
   ASSERT_NE(enemy, nullptr);
   PoolingObject* pool =

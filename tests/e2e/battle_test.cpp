@@ -10,6 +10,7 @@
 #include "combat/projectiles/arrow.h"
 #include "engine/render/screenshot.h"
 #include "progression/the_weapon_manager.h"
+#include "support/ceasefire.h"
 
 using namespace engine;
 using GAME_STATUS = GameManager::GAME_STATUS;
@@ -141,6 +142,7 @@ TEST_F(BattleTest, AHeadlessScreenshotShowsTheArtPaintedWhenFirstDrawn) {
 
 TEST_F(BattleTest, ABattleIsLostToArrowsShotAtTheArcher) {
   OpenBattle(3, GAME_MODE::campain);
+  Ceasefire::Call();  // the arrows below alone
   ASSERT_TRUE(UntilTheArcherStands());
   // The first enemy to arrive shoots, as its kind does, along a curve to the archer's head.
   CharacterBase* enemy = ArrivedEnemy();
@@ -188,6 +190,7 @@ class ClashTest : public BattleTest, public ::testing::WithParamInterface<ClashC
 
 TEST_P(ClashTest, AnArrowShotIntoAnEnemyArrowInFlightClashesWithItAndBothFall) {
   OpenBattle(3, GAME_MODE::campain);
+  Ceasefire::Call();  // the enemy's arrow below alone
   ASSERT_TRUE(UntilTheArcherStands());
   CharacterBase* enemy = ArrivedEnemy();
   ASSERT_NE(enemy, nullptr);

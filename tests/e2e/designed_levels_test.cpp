@@ -14,6 +14,7 @@
 #include "content/levels/level_design.h"
 #include "engine/render/screenshot.h"
 #include "progression/item_data.h"
+#include "support/ceasefire.h"
 
 using namespace engine;
 using namespace TheEnumManager;
@@ -30,22 +31,14 @@ class DesignedLevelsTest : public BattleTest {
     designs_ = content::levels::LoadLevelDesigns();
     ASSERT_FALSE(designs_.empty());
   }
-  // Opens the level and waits until all its enemies have come, keeping them from shooting,
-  // so the player stands through the wait.
+  // Opens the level and waits until all its enemies have come, keeping them from fighting
+  // (soldiers stay where they come in), so the player stands through the wait and sees each
+  // one where the level put it.
   void OpenAndWaitForAll(const LevelDesign& d) {
     OpenBattle(d.iLevel);
+    Ceasefire::Call();
     if (Showing(POP_UP::tutorial)) TheUiManager::Instance()->HidePopup(POP_UP::tutorial);
-    float wait = 2.0f + 4.0f * float(d.enemies.size() - 1) + 0.5f;
-    for (float t = 0; t < wait; t += 0.5f) {
-      Seconds(0.5f);
-      Hold();
-    }
-  }
-  // The arrived enemies stop their attacks.
-  void Hold() {
-    for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
-      if (CharacterBase* e = ref.get(); e && e->gameObject().activeSelf())
-        e->CancelInvoke("Attack");
+    Seconds(2.0f + 4.0f * float(d.enemies.size() - 1) + 0.5f);
   }
   static Vec2 Screen(Vec2 world) { return Camera::main()->WorldToScreenPoint(world); }
   // A player's drag: press, pull to where the aim points, hold, let go.
@@ -171,7 +164,6 @@ TEST_F(DesignedLevelsTest, ADragAimedByTheFairnessCheckHitsEachEnemyOnRaisedGrou
       bool hatOn = enemy->HAT, shieldOn = enemy->SHIELD;
       Drag(shot->first, shot->second);
       Seconds(1.6f);
-      Hold();
       bool struck = enemy->CURRENT_HP() < hp || enemy->DEFENSE_HAT < hat ||
                     enemy->DEFENSE_SHIELD < shield || hatOn != bool(enemy->HAT) ||
                     shieldOn != bool(enemy->SHIELD);

@@ -7,6 +7,8 @@
 
 #include "battle/battle_fixture.h"
 #include "combat/fighters/character_base.h"
+#include "combat/fighters/enemy_archer.h"
+#include "support/ceasefire.h"
 
 using namespace engine;
 using namespace TheEnumManager;
@@ -17,16 +19,12 @@ namespace {
 class GeneratedLevelsTest : public BattleTest {
  protected:
   // Opens the level and waits until the field holds eight enemies (or the level's all), keeping
-  // them from shooting, so the player stands through the wait.
+  // them from fighting, so the player stands through the wait.
   void OpenAndFill(int level, GAME_MODE mode) {
     OpenBattle(level, mode);
+    Ceasefire::Call();
     if (Showing(POP_UP::tutorial)) TheUiManager::Instance()->HidePopup(POP_UP::tutorial);
-    for (float t = 0; t < 2.0f + 4.0f * 7 + 0.5f; t += 0.5f) {
-      Seconds(0.5f);
-      for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
-        if (CharacterBase* e = ref.get(); e && e->gameObject().activeSelf())
-          e->CancelInvoke("Attack");
-    }
+    Seconds(2.0f + 4.0f * 7 + 0.5f);
   }
 };
 
@@ -59,6 +57,39 @@ TEST_F(GeneratedLevelsTest, EnemiesOnRaisedGroundStandClearOfEachOther) {
       }
   }
   EXPECT_GT(checked, 20);
+}
+
+// Wherever a raised enemy stands or walks, it is seen whole with its health bar, inside the
+// picture and below the HUD's top bar, and clear of the player: a patrolling archer on every
+// point of its path.
+TEST_F(GeneratedLevelsTest, EnemiesAndTheirPatrolsStayInViewBelowTheHudAndClearOfThePlayer) {
+  const float hudBottom = 5.0f, halfWidth = 12.45f;
+  const Vec2 stand{-6.57f, -3.66f};
+  int points = 0;
+  for (int level : {11, 14, 23, 36, 55}) {
+    SCOPED_TRACE("level " + std::to_string(level));
+    OpenAndFill(level, GAME_MODE::campain);
+    for (auto& ref : TheLevel::Instance()->LIST_ENEMY) {
+      CharacterBase* e = ref.get();
+      if (!e || !e->gameObject().activeInHierarchy() ||
+          e->Kind() == KIND_OF_CHARACTER::enemy_soldier)
+        continue;
+      std::vector<Vec2> at{e->CURRENT_POS()};
+      if (auto* archer = dynamic_cast<EnemyArcher*>(e);
+          archer && archer->eArcherMoveStyle != EnemyArcher::ARCHER_MOVE_STYLE::no_move)
+        at.insert(at.end(), archer->LIST_PATH.begin(), archer->LIST_PATH.end());
+      const float k = e->transform().localScale().x;
+      const float bar = e->m_TranHP->parent()->localPosition().y * k;
+      for (Vec2 p : at) {
+        ++points;
+        EXPECT_LT(p.y + bar + 0.06f * k, hudBottom) << p.x << ", " << p.y;
+        EXPECT_GT(p.x - 1.25f * k, -halfWidth) << p.x << ", " << p.y;
+        EXPECT_LT(p.x + 1.25f * k, halfWidth) << p.x << ", " << p.y;
+        EXPECT_GT(Vec2::Distance(p, stand), 3.0f) << p.x << ", " << p.y;
+      }
+    }
+  }
+  EXPECT_GT(points, 40);
 }
 
 }  // namespace

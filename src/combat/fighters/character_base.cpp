@@ -6,10 +6,12 @@
 
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/designed_enemy.h"
+#include "combat/fighters/enemy_trace.h"
 #include "combat/fighters/item_text.h"
 #include "combat/projectiles/fireball.h"
 #include "engine/animation/animator.h"
 #include "engine/core/program_state.h"
+#include "engine/core/trace.h"
 #include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/render/particles.h"
@@ -333,6 +335,8 @@ void CharacterBase::Freeze() {
     ice->SetActive(true);
   }
   StopAllCoroutines();
+  // The shot it was winding up to is gone with its routine: it can flinch again.
+  bIsAttacking = false;
 }
 
 void CharacterBase::ResetFreezeSupport() {
@@ -467,37 +471,40 @@ void CharacterBase::EquipEnemy(const WeaponData* weapon, bool bossDamage) {
 
 const DesignedEnemy* CharacterBase::Design() const { return GetComponent<DesignedEnemy>(); }
 
-namespace {
-// How clear a place is of the other enemies standing: 1 or more when its raised ground (2.24
-// wide, the fighter about 2 tall on it) meets none of theirs.
-float RoomAt(engine::Vec2 p, const std::vector<CharacterBase*>& others) {
-  float room = 1e9f;
-  for (const CharacterBase* o : others) {
-    engine::Vec2 d = o->CURRENT_POS() - p;
-    room = std::min(room, std::max(std::abs(d.x) / 2.3f, std::abs(d.y) / 2.0f));
-  }
-  return room;
+std::optional<field_room::Area> CharacterBase::FieldArea() const {
+  return field_room::Standing(CURRENT_POS(), transform().localScale().x);
 }
-}  // namespace
+
+field_room::Area CharacterBase::AreaFrom(engine::Vec2 root) const {
+  return field_room::Standing(root, ScaleAsPlaced());
+}
 
 engine::Vec2 CharacterBase::StartingPlace() {
   const DesignedEnemy* design = Design();
   if (design && design->vStartingPos) return *design->vStartingPos;
-  // A drawn place clear of the enemies already there, the clearest of a few draws: two on one
-  // spot, their grounds inside each other, read as one. (A soldier's place is not drawn.)
+  return ClearPlace();
+}
+
+namespace {
+std::vector<field_room::Area> g_taken = [] {
+  std::vector<field_room::Area> list;
+  list.reserve(64);
+  return list;
+}();
+}  // namespace
+
+engine::Vec2 CharacterBase::ClearPlace() {
+  // Two on one spot, their grounds inside each other, read as one; one under the HUD or over
+  // the player is not seen or crowds it. (A soldier's place is not drawn.)
   std::vector<CharacterBase*>& others = g_standing;
   engine::World::Get().FindObjectsOfType(others);
-  std::erase_if(others, [this](CharacterBase* c) {
-    return c == this || c->isDie() || !c->DATA || c->DATA->IsPlayer() ||
-           !c->gameObject().activeInHierarchy();
-  });
-  engine::Vec2 best = GetStartingPos();
-  float bestRoom = RoomAt(best, others);
-  for (int draw = 1; draw < 24 && bestRoom < 1.0f; ++draw) {
-    engine::Vec2 p = GetStartingPos();
-    if (float room = RoomAt(p, others); room > bestRoom) best = p, bestRoom = room;
+  g_taken.clear();
+  for (CharacterBase* c : others) {
+    if (c == this || c->isDie() || c->IsPlayer() || !c->gameObject().activeInHierarchy()) continue;
+    if (std::optional<field_room::Area> a = c->FieldArea()) g_taken.push_back(*a);
   }
-  return best;
+  return field_room::ClearPlace([this] { return GetStartingPos(); },
+                                [this](engine::Vec2 p) { return AreaFrom(p); }, g_taken);
 }
 
 const WeaponData* CharacterBase::DrawWeapon() {
@@ -512,9 +519,26 @@ const WeaponData* CharacterBase::DrawWeapon() {
 
 void CharacterBase::Appear() {
   fighters::Play(Sound::sfx_enemy_appear);
+  Puff();
+}
+
+void CharacterBase::Puff() {
   if (engine::GameObject* puff = TheObjectPoolingManager::Take(POOL::effect_smock)) {
     puff->transform().SetParent(nullptr, false);
     puff->transform().position(GetFreezePos());
     puff->SetActive(true);
   }
+}
+
+void CharacterBase::TraceInit(bool super) const {
+  if (!engine::Trace::enabled()) return;
+  engine::Vec2 p = CURRENT_POS();
+  engine::Trace::Event("enemy_init", {{"id", iId},
+                                      {"kind", std::string(ToString(Kind()))},
+                                      {"x", enemy_trace::Rounded(p.x)},
+                                      {"y", enemy_trace::Rounded(p.y)},
+                                      {"boss", IsBoss},
+                                      {"super", super},
+                                      {"hp", iOriginal_hp},
+                                      {"attack_speed", enemy_trace::Rounded(ATTACK_SPEED)}});
 }

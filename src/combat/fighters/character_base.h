@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "combat/fighters/field_room.h"
 #include "engine/core/math.h"
 #include "engine/core/object.h"
 #include "flow/the_enum_manager.h"
@@ -27,6 +28,9 @@ class DesignedEnemy;
 class ThePlayerData;
 class TheWeaponManager;
 struct WeaponData;
+namespace shot_pool {
+class Plan;
+}
 struct HatData;
 struct ShieldData;
 struct ArmorData;
@@ -92,6 +96,12 @@ class CharacterBase : public engine::Component, public OutfitWearer {
   const ArmorData* WornArmor() const override { return ARMOR; }
   // A number that tells this combatant apart in traces, fixed for its life.
   int iId = 0;
+  // What this enemy covers of the field where it stands now (a patrolling archer: its whole
+  // path), which newcomers and jumps keep clear of; none for one on the ground (a soldier).
+  virtual std::optional<field_room::Area> FieldArea() const;
+  // What its projectiles need ready before the battle: how many of which it may have in the
+  // air at once (boss: it may come as the level's boss).
+  virtual void PlanShots(shot_pool::Plan&, bool /*boss*/) {}
 
   // Virtual in this order, as the derived fighters override them.
   void Awake() override;
@@ -160,9 +170,18 @@ class CharacterBase : public engine::Component, public OutfitWearer {
   // and shield are EquipEnemy's.
   const DesignedEnemy* Design() const;
   engine::Vec2 StartingPlace();
+  // A place drawn by GetStartingPos(), fair and clear of the other enemies standing (the
+  // clearest of a few draws when none is); AreaFrom says what this enemy covers from one.
+  engine::Vec2 ClearPlace();
+  virtual field_room::Area AreaFrom(engine::Vec2 root) const;
+  float ScaleAsPlaced() const { return IsBoss ? 1.5f : 1.0f; }
   const WeaponData* DrawWeapon();
   // The enemy shows up: its sound and a puff of smoke where it stands.
   void Appear();
+  // A puff of smoke at the body's centre.
+  void Puff();
+  // The trace's line for an enemy set up by its Init.
+  void TraceInit(bool super) const;
 
  private:
   std::optional<TheEnumManager::KIND_OF_CHARACTER> kind_;

@@ -1,15 +1,41 @@
 #include "combat/fighters/enemy_archer.h"
 
+#include <string>
+
+#include "combat/fighters/battle_links.h"
 #include "combat/fighters/designed_enemy.h"
+#include "combat/fighters/enemy_shot.h"
 #include "combat/fighters/item_text.h"
+#include "combat/projectiles/arrow.h"
+#include "combat/projectiles/shot_pool.h"
 #include "engine/core/random.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "flow/game_math.h"
+#include "progression/item_data.h"
 #include "progression/the_data_manager.h"
 #include "progression/the_weapon_manager.h"
 
 using engine::Random;
 using engine::Vec2;
+using Sound = TheSoundManager::SOUND;
+
+namespace {
+constexpr float kFirstShot = 0.1f;
+constexpr float kSecondShot = 1.0f;  // a super archer's
+constexpr float kCurve = 1.5f;       // the curve rises a third of the distance
+constexpr float kMiss = 8.0f;        // a miss lands this far before or behind at most
+constexpr float kBossArrowScale = 1.5f;
+// Arrows of one archer in the air at once: a shot lives 3 s, a super archer looses two an
+// attack, attacks come every 4 s or more.
+constexpr int kArrowsInFlight = 2;
+
+std::vector<Vec2> g_offsets = [] {
+  std::vector<Vec2> v;
+  v.reserve(16);
+  return v;
+}();
+}  // namespace
 
 EnemyArcher::EnemyArcher() : CharacterBase(TheEnumManager::KIND_OF_CHARACTER::enemy_archer) {}
 
@@ -34,9 +60,10 @@ void EnemyArcher::Init() {
   Invoke(
       "ResetAllowMove", [this] { ResetAllowMove(); }, 0.5f);
   CURRENT_POS(StartingPlace());
+  LIST_PATH.clear();
+  iTotalPathPoint = 0;
   if (MOVE_PATH_GROUP) {
     // Read after the placement: the path moves with the starting position.
-    LIST_PATH.clear();
     for (engine::Transform* point : MOVE_PATH_GROUP->children())
       LIST_PATH.push_back(point->position());
     iTotalPathPoint = static_cast<int>(LIST_PATH.size());
@@ -47,6 +74,7 @@ void EnemyArcher::Init() {
   }
   Appear();
   EquipEnemy(DrawWeapon(), IsBoss);
+  TraceInit(bSuperEnemy);
 }
 
 Vec2 EnemyArcher::GetStartingPos() {
@@ -67,7 +95,99 @@ Vec2 EnemyArcher::GetStartingPos() {
   return {Random::Range(-4.2f, 8.0f), Random::Range(-1.79f, 3.0f)};
 }
 
+void EnemyArcher::PathOffsets(std::vector<Vec2>& out) const {
+  out.clear();
+  if (!MOVE_PATH_GROUP || eArcherMoveStyle == ARCHER_MOVE_STYLE::no_move) return;
+  // Before the placement the group sits at the root: its points' places from the root.
+  for (engine::Transform* point : MOVE_PATH_GROUP->children())
+    out.push_back(point->position() - transform().position());
+}
+
+field_room::Area EnemyArcher::AreaFrom(Vec2 root) const {
+  PathOffsets(g_offsets);
+  return field_room::Walking(root, g_offsets, ScaleAsPlaced());
+}
+
+std::optional<field_room::Area> EnemyArcher::FieldArea() const {
+  const float scale = transform().localScale().x;
+  field_room::Area a = field_room::Standing(CURRENT_POS(), scale);
+  if (eArcherMoveStyle != ARCHER_MOVE_STYLE::no_move)
+    for (Vec2 p : LIST_PATH) a.Add(field_room::Standing(p, scale));
+  return a;
+}
+
 void EnemyArcher::Die() {
   CharacterBase::Die();
   if (engine::GameObject* ground = objGround.get()) engine::Destroy(ground, 2.0f);
+}
+
+void EnemyArcher::Move() {
+  if (!bAllowMove || IsFreezeActived || isDie() || iTotalPathPoint <= 0 ||
+      eArcherMoveStyle == ARCHER_MOVE_STYLE::no_move)
+    return;
+  Vec2 at = CURRENT_POS();
+  if (at == vTargetPos) return;  // the index steps only on arriving after a move
+  Vec2 to = vTargetPos - at;
+  float step = engine::Time::deltaTime() * fMovingSpeed;
+  float left = to.Length();
+  CURRENT_POS(step >= left ? vTargetPos : at + to * (step / left));
+  if (CURRENT_POS() != vTargetPos) return;
+  if (bMovingToRight)
+    iIndexPos = iIndexPos + 1 >= iTotalPathPoint ? 0 : iIndexPos + 1;
+  else
+    iIndexPos = iIndexPos - 1 < 0 ? iTotalPathPoint - 1 : iIndexPos - 1;
+  vTargetPos = LIST_PATH[static_cast<size_t>(iIndexPos)];
+}
+
+void EnemyArcher::Attack() {
+  const CharacterBase* player = PlayerArcher();
+  if (IsFreezeActived || isDie() || !player || player->isDie()) return;
+  bIsAttacking = true;
+  StartCoroutine(IeShot(kFirstShot));
+  if (bSuperEnemy) StartCoroutine(IeShot(kSecondShot));
+}
+
+engine::Routine EnemyArcher::IeShot(float _delay) {
+  co_await engine::WaitForSeconds(_delay);
+  if (IsFreezeActived) {
+    bIsAttacking = false;
+    co_return;
+  }
+  fighters::Play(Sound::sfx_throw_arrow);
+  PlayAnimation("attack");
+  co_await engine::WaitForSeconds(_waittoshot);
+  Shoot();
+  bIsAttacking = false;
+}
+
+void EnemyArcher::Shoot() {
+  if (!WEAPON) return;
+  Arrow* arrow = shot_pool::Take(*WEAPON);
+  if (!arrow) return;
+  _ArrowToShot = arrow;
+  _objArrowToShot = &arrow->gameObject();
+  _tranArrowToShot = &arrow->transform();
+  const Vec2 from = m_tranAttackPoin ? m_tranAttackPoin->position() : CURRENT_POS();
+  const Vec2 target = GetTargetPos();
+  enemy_shot::Loose(*arrow, *this, from, target, kCurve, IsBoss ? kBossArrowScale : 1.0f, _aimed);
+}
+
+Vec2 EnemyArcher::GetTargetPos() {
+  const CharacterBase* player = PlayerArcher();
+  const Vec2 at = player ? player->CURRENT_POS() : GameMath::MAIN_CHARACTER_POS;
+  _aimed = GameMath::ConfigHitCharacterOfArcherShot();
+  if (_aimed) return at;
+  return {at.x + Random::Range(-kMiss, kMiss), at.y};
+}
+
+void EnemyArcher::PlanShots(shot_pool::Plan& plan, bool) {
+  // Every bow's arrows are one kind: the designed bow or any of the kind's stands for them.
+  TheWeaponManager* catalogue = Catalogue();
+  const DesignedEnemy* design = Design();
+  const CharacterData* record = Record();
+  if (!catalogue) return;
+  if (design && design->eWeapon)
+    plan.Add(catalogue->GetWeapon(*design->eWeapon), kArrowsInFlight);
+  else if (record && !record->_LIST_CONFIG_WEAPON.empty())
+    plan.Add(catalogue->GetWeapon(record->_LIST_CONFIG_WEAPON.front()), kArrowsInFlight);
 }

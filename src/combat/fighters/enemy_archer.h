@@ -5,6 +5,7 @@
 
 #include "combat/fighters/character_base.h"
 #include "engine/core/named_enum.h"
+#include "engine/core/routine.h"
 
 namespace enemy_archer_names {
 #define ARROWDUEL_ARCHER_MOVE_STYLE_MEMBERS(X) \
@@ -42,6 +43,24 @@ class EnemyArcher : public CharacterBase {
   void Init() override;
   engine::Vec2 GetStartingPos() override;
   void Die() override;
+  void Attack() override;
+  void Move() override;
+  void Update() override { Move(); }
+  std::optional<field_room::Area> FieldArea() const override;
+  void PlanShots(shot_pool::Plan& plan, bool boss) override;
 
   void ResetAllowMove() { bAllowMove = true; }
+  // Where this shot goes: at the player archer when the archer rule says it hits, else up to 8
+  // units before or behind it. Notes which it was for the trace.
+  engine::Vec2 GetTargetPos();
+
+ protected:
+  field_room::Area AreaFrom(engine::Vec2 root) const override;
+
+ private:
+  engine::Routine IeShot(float _delay);
+  void Shoot();
+  // The path's points relative to the first place, as the template draws them.
+  void PathOffsets(std::vector<engine::Vec2>& out) const;
+  bool _aimed = false;
 };

@@ -2,6 +2,7 @@
 // An enemy mage: stands on its ground piece, throws bursts of fireballs and teleports after
 // each burst.
 #include "combat/fighters/character_base.h"
+#include "engine/core/routine.h"
 
 namespace engine {
 struct Template;
@@ -29,4 +30,16 @@ class EnemyMagic : public CharacterBase {
   void Init() override;
   engine::Vec2 GetStartingPos() override;
   void Die() override;
+  void Attack() override;
+  void PlanShots(shot_pool::Plan& plan, bool boss) override;
+
+  // Within 3 units before or behind the player archer: the blast does the rest.
+  engine::Vec2 GetTargetPos();
+  // A puff, a jump to a new place clear of the others, a puff there and its sound; nothing
+  // while dead or frozen.
+  void ChangePos();
+
+ private:
+  engine::Routine IeShot(float _delay);
+  void Throw(int i);
 };

@@ -2,9 +2,16 @@
 
 #include <string>
 
+#include "combat/fighters/field_room.h"
 #include "engine/render/sprite.h"
 #include "engine/render/text.h"
 #include "progression/item_data.h"
+
+namespace {
+constexpr float kHalfHeight = 0.25f;             // of the badge
+constexpr engine::Vec2 kBesideHead{1.05f, 1.3f};  // behind the head: arrows come from the front
+constexpr float kBelowHud = 0.05f;
+}  // namespace
 
 void ItemText::Awake() {
   _thisGameobject = &gameObject();
@@ -32,9 +39,18 @@ void ItemText::Show(int _currentHat, const HatData& _hat) {
   Present(_currentHat, _hat.iConfig_Headshot);
 }
 
+void ItemText::Place() {
+  engine::Transform& t = transform();
+  if (!_placed) _vOverHead = t.localPosition(), _placed = true;  // the template's place
+  t.localPosition(_vOverHead);
+  const float top = t.position().y + kHalfHeight * t.lossyScale().y;
+  if (top > field_room::kHud[1].lo.y - kBelowHud) t.localPosition(kBesideHead);
+}
+
 void ItemText::Present(int current, int maximum) {
   strContent = std::to_string(current) + "/" + std::to_string(maximum);
   if (m_txtText) m_txtText->text(strContent);
+  Place();
   gameObject().SetActive(true);
   CancelInvoke("Hide");
   Invoke(

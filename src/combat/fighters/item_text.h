@@ -32,4 +32,9 @@ class ItemText : public engine::Component {
 
  private:
   void Present(int current, int maximum);
+  // Over the head where the template puts it, or beside the head, behind the wearer, when
+  // over it would reach under the HUD along the top of the picture.
+  void Place();
+  engine::Vec2 _vOverHead;
+  bool _placed = false;
 };

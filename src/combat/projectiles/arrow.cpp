@@ -121,6 +121,13 @@ void Arrow::Init(CharacterBase* _from) {
   }
 }
 
+void Arrow::StandFor(CharacterBase* owner, const WeaponData* weapon) {
+  _CharacterOwner = owner;
+  _ownerKind = owner ? owner->Kind() : KIND_OF_CHARACTER::enemy_soldier;
+  DATA = weapon;
+  if (weapon) eWeapon = weapon->eWeapon;
+}
+
 void Arrow::SetUpCanbeDamgage() {
   gameObject().SetLayerRecursively(IsOwnedByPlayer() ? physics_layers::kPlayerProjectile
                                                      : physics_layers::kEnemyProjectile);
@@ -230,7 +237,7 @@ void Arrow::Destroy() {
   if (gameObject().destroyed()) return;
   CancelInvoke("Destroy");  // the flight is over, whatever ended it
   TheEventManager::PostEvent_OnDestroyArrow(this);
-  if (!IsOwnedByPlayer() && eKindOfArrow == KIND_OF_ARROW::arrow) {
+  if (!IsOwnedByPlayer() && eKindOfArrow == KIND_OF_ARROW::arrow && !bKeptForNextShot) {
     engine::Destroy(&gameObject());
     return;
   }

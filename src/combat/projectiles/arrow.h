@@ -56,6 +56,9 @@ class Arrow : public engine::Component {
   engine::Ref<TheCollider> _hitCollider;
   engine::Ref<Arrow> _hitArrow;
   engine::Ref<BodyComponent> _hitBodyCompoment;
+  // An enemy's projectile kept for the next shot (shot_pool): parked when its flight ends
+  // instead of deleted.
+  bool bKeptForNextShot = false;
 
   engine::Vec2 CURRENT_POS() const;
   void CURRENT_POS(engine::Vec2 p);
@@ -63,6 +66,10 @@ class Arrow : public engine::Component {
   TheEnumManager::KIND_OF_CHARACTER OwnerKind() const { return _ownerKind; }
   // Shot by the player's side (also when the shooter is gone).
   bool IsOwnedByPlayer() const;
+
+  // A record that stands for a weapon that never flies (a soldier's hand weapon) in hit events:
+  // whose it is and which.
+  void StandFor(CharacterBase* owner, const WeaponData* weapon);
 
   // Virtual in this order: creation, Init, Explosion, HandleFireballExplosion, enable.
   void Awake() override;
@@ -80,7 +87,7 @@ class Arrow : public engine::Component {
   engine::Sprite* GetSprite() const;
   static float GetRotaion(const engine::Transform& _tran, engine::Vec2 _target);
   // Ends a flight: posts OnDestroyArrow, then parks and switches off a pooled projectile or
-  // deletes an enemy's arrow.
+  // deletes an enemy's arrow that is not kept for the next shot.
   void Destroy();
   void ShowTrail();
 

@@ -304,29 +304,6 @@ void BuildPlayer(GameObject& root) {
   archer->objEffectMoreBlood = World::Get().LoadTemplate(kSupportMoreHp);
 }
 
-// The path of each style, from the starting place; each loops back to its first point.
-std::vector<Vec2> PathOf(Style style) {
-  switch (style) {
-    case Style::horizontal:
-      return {{6.0f, 0.0f}, {0.0f, 0.0f}};
-    case Style::horizontal_ziczac:
-      return {{1.5f, 0.8f}, {3.0f, 0.0f}, {4.5f, 0.8f}, {6.0f, 0.0f},
-              {4.5f, 0.8f}, {3.0f, 0.0f}, {1.5f, 0.8f}, {0.0f, 0.0f}};
-    case Style::square:
-      return {{2.4f, 0.0f}, {2.4f, 2.0f}, {0.0f, 2.0f}, {0.0f, 0.0f}};
-    case Style::triangle:
-      return {{2.6f, 0.0f}, {1.3f, 2.2f}, {0.0f, 0.0f}};
-    case Style::vertical:
-      return {{0.0f, 2.2f}, {0.0f, -2.4f}};
-    case Style::vertical_ziczac:
-      return {{0.7f, 1.1f},  {0.0f, 2.2f},  {0.7f, 1.1f},  {0.0f, 0.0f},
-              {0.7f, -1.2f}, {0.0f, -2.4f}, {0.7f, -1.2f}, {0.0f, 0.0f}};
-    case Style::no_move:
-      break;
-  }
-  return {};
-}
-
 TheEnumManager::SPEED SpeedOf(Style style) {
   switch (style) {
     case Style::horizontal:
@@ -402,6 +379,28 @@ constexpr Style kStyles[] = {Style::no_move,        Style::horizontal, Style::ho
                              Style::vertical_ziczac};
 
 }  // namespace
+
+std::vector<Vec2> PathOf(Style style) {
+  switch (style) {
+    case Style::horizontal:
+      return {{6.0f, 0.0f}, {0.0f, 0.0f}};
+    case Style::horizontal_ziczac:
+      return {{1.5f, 0.8f}, {3.0f, 0.0f}, {4.5f, 0.8f}, {6.0f, 0.0f},
+              {4.5f, 0.8f}, {3.0f, 0.0f}, {1.5f, 0.8f}, {0.0f, 0.0f}};
+    case Style::square:
+      return {{2.4f, 0.0f}, {2.4f, 2.0f}, {0.0f, 2.0f}, {0.0f, 0.0f}};
+    case Style::triangle:
+      return {{2.6f, 0.0f}, {1.3f, 2.2f}, {0.0f, 0.0f}};
+    case Style::vertical:
+      return {{0.0f, 2.2f}, {0.0f, -2.4f}};
+    case Style::vertical_ziczac:
+      return {{0.7f, 1.1f},  {0.0f, 2.2f},  {0.7f, 1.1f},  {0.0f, 0.0f},
+              {0.7f, -1.2f}, {0.0f, -2.4f}, {0.7f, -1.2f}, {0.0f, 0.0f}};
+    case Style::no_move:
+      break;
+  }
+  return {};
+}
 
 std::string ArcherTemplate(int look, Style style) {
   return std::string(kArchers[(look - 1) % 3]) + "/" + std::string(TheEnumManager::ToString(style));

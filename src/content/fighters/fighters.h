@@ -18,6 +18,7 @@
 //   MOVE_PATH_GROUP                  moving archers: the path's points, in order
 // The slots slot_weapon, slot_shield, slot_hat, slot_armor, slot_cloak hang where the rig says.
 #include <string>
+#include <vector>
 
 #include "combat/fighters/enemy_archer.h"
 
@@ -41,6 +42,9 @@ inline constexpr const char* kSupportMoreHp = "Effects/support_more_hp";
 // "Characters/enemy_archer_<look>/<style>". The plain kArchers templates take one of the seven
 // styles at random each time one is made, so generated levels see them all.
 std::string ArcherTemplate(int look, EnemyArcher::ARCHER_MOVE_STYLE style);
+// The path an archer of that style walks, its points relative to where it starts, in order;
+// it goes round from the last to the first. None for no_move.
+std::vector<engine::Vec2> PathOf(EnemyArcher::ARCHER_MOVE_STYLE style);
 
 void RegisterFighters();
 

@@ -30,6 +30,7 @@
 #include "progression/outfit/character_outfit.h"
 #include "progression/the_weapon_manager.h"
 #include "screens/the_sound_manager.h"
+#include "support/ceasefire.h"
 
 using engine::GameObject;
 using engine::Vec2;
@@ -58,10 +59,12 @@ class FightersInBattleTest : public BattleTest {
           }
         });
   }
-  // Opens the battle and waits for the first enemy and the archer at its stand.
+  // Opens the battle and waits for the first enemy and the archer at its stand. The enemies do
+  // not fight back: these tests look at what the player's hits do.
   void Open(std::vector<std::string> enemies) {
     TestLevel(std::move(enemies));
     OpenBattle(kLevel);
+    Ceasefire::Call();
     Seconds(2.1f);
     archer = Character::Instance();
     ASSERT_NE(archer, nullptr);

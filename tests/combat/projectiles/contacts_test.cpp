@@ -127,6 +127,37 @@ TEST_F(ProjectileTest, AVolleysArrowsPassThroughEachOther) {
   EXPECT_NEAR(vb.x, dir.x * 30, 1e-3f);
 }
 
+// The enemies' projectiles are all on their side: an archer's arrow crossing another archer's
+// or a mage's fireball in the air passes through it, and neither is thrown off its curve nor
+// blown up beside the enemies, while the player's arrows still clash with each of them.
+TEST_F(ProjectileTest, EnemyProjectilesOfDifferentShootersPassThroughEachOther) {
+  CharacterBase* one = MakeFighter("one", KIND_OF_CHARACTER::enemy_archer, {8, -3.66f});
+  CharacterBase* two = MakeFighter("two", KIND_OF_CHARACTER::enemy_archer, {9, -3.66f});
+  CharacterBase* mage = MakeFighter("mage", KIND_OF_CHARACTER::enemy_magic, {10, -3.66f});
+  // One falling leftwards (thrown off its curve earlier), one on its curve straight up, a
+  // fireball coming down: all three at (0, 0) a quarter of a second after they left (arrows
+  // fly 9 units a second, a fireball a fifth of that).
+  engine::Ref<Arrow> level = Throw(one, {2.25f, 0.92f}, {-9.75f, 0.92f}, 1000);
+  level->SetPhysicArrow(true);
+  level->AddForce({-9, 0});
+  engine::Ref<Arrow> steep = Throw(two, {0, -2.25f}, {0, 9.75f}, 1000);
+  engine::Ref<Arrow> ball =
+      Throw(mage, {0, 0.45f}, {0, -8.55f}, 1000, content::projectile::kFireballYellow);
+  auto* levelBody = level->GetComponent<engine::Rigidbody2D>();
+  for (int i = 0; i < 30; ++i) {
+    Frames(1);
+    // (An enemy's arrow that ends is deleted.)
+    ASSERT_TRUE(Flying(level.get()) && Flying(steep.get()) && Flying(ball.get())) << "frame " << i;
+  }
+  EXPECT_NEAR(levelBody->velocity().x, -9.0f, 1e-3f) << "not thrown back";
+  EXPECT_NE(steep->GetComponent<engine::Rigidbody2D>()->bodyType(), engine::BodyType::Dynamic);
+  EXPECT_EQ(log_->Count("blast:" + ball->gameObject().name()), 0);
+  EXPECT_LT(level->CURRENT_POS().x, -2.0f);  // on along their ways, past the meeting
+  EXPECT_GT(steep->CURRENT_POS().y, 2.0f);
+  EXPECT_LT(ball->CURRENT_POS().y, -0.3f);
+  EXPECT_TRUE(log_->Hits().empty());
+}
+
 // ---- contacts seen again ----------------------------------------------------------------------
 
 TEST_F(ProjectileTest, ACurveArrowGlancingOffAHatIsPushedOnceThoughItsTriggerFlagChanges) {

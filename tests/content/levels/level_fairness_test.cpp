@@ -1,8 +1,9 @@
 // The designed levels are fair to an archer with the starting gear: every enemy can be hit
 // from the player's stand with a drag the aim allows, along an arc that stays in view and
-// clear of the raised ground; each stands in view, clear of the HUD, of the player and of the
-// others; no single hit of any of them kills the starting archer; and each wears only what
-// its kind may carry.
+// clear of the raised ground; each stands, with its health bar, in view, clear of the HUD, of
+// the player and of the others, wherever its patrol takes it and wherever a mage jumps to; no
+// single hit of any of them kills the starting archer; and each wears only what its kind may
+// carry.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,10 +11,13 @@
 #include <optional>
 #include <sstream>
 
+#include "combat/fighters/field_room.h"
 #include "content/art/art.h"
 #include "content/backgrounds/backgrounds.h"
+#include "content/fighters/fighters.h"
 #include "content/levels/level_arcs.h"
 #include "content/levels/level_design.h"
+#include "engine/core/random.h"
 #include "flow/game_math.h"
 #include "progression/catalogue.h"
 
@@ -35,13 +39,15 @@ constexpr float kSoldiersStop = kStand.x + 2.0f;
 constexpr float kSoldiersLastStretch = 1.0f;
 constexpr float kSoldiersShareInReach = 0.75f;
 
-// One enemy of a level where it stands (a soldier: at one point of its walk).
+// One enemy of a level where it stands (a soldier: at one point of its walk; a patrolling
+// archer: at one point of its path).
 struct Standing {
   const EnemyDesign* design;
   KIND_OF_CHARACTER kind;
   Vec2 root;
   float scale;
-  bool raised;  // on raised ground (archers and mages)
+  bool raised;        // on raised ground (archers and mages)
+  bool start = true;  // where it comes in (not a later point of its path)
   std::string Name(int level) const {
     std::ostringstream s;
     s << "level " << level << ", " << design->strTemplate << " at (" << root.x << ", " << root.y
@@ -75,6 +81,19 @@ class LevelFairnessTest : public ::testing::Test {
       if (d.eWeapon == w) return &d;
     return nullptr;
   }
+  // The path an archer's template walks ("Characters/enemy_archer_1/square"); none when it
+  // stands still. An archer of the plain template takes any style: each of them is walked.
+  static std::vector<std::vector<Vec2>> PathsOf(const std::string& body) {
+    using Style = EnemyArcher::ARCHER_MOVE_STYLE;
+    std::vector<std::vector<Vec2>> out;
+    for (Style style : TheEnumManager::AllValues<Style>()) {
+      const std::string suffix = "/" + std::string(TheEnumManager::ToString(style));
+      if (body.ends_with(suffix)) return {content::fighters::PathOf(style)};
+      if (body.find('/', std::string_view("Characters/").size()) == std::string::npos)
+        out.push_back(content::fighters::PathOf(style));
+    }
+    return out;
+  }
   const HatData* Hat(HAT h) const {
     for (const HatData& d : catalogue_.hats)
       if (d.eHat == h) return &d;
@@ -96,6 +115,10 @@ class LevelFairnessTest : public ::testing::Test {
           out.push_back({&e, kind->eKindOfCharacter, {x, kStand.y}, scale, false});
       } else if (e.vStartingPos) {
         out.push_back({&e, kind->eKindOfCharacter, *e.vStartingPos, scale, true});
+        if (kind->eKindOfCharacter != KIND_OF_CHARACTER::enemy_archer) continue;
+        for (const std::vector<Vec2>& path : PathsOf(e.strTemplate))
+          for (Vec2 p : path)
+            out.push_back({&e, kind->eKindOfCharacter, *e.vStartingPos + p, scale, true, false});
       }
     }
     return out;
@@ -150,12 +173,12 @@ struct Area {
 const Area kHud[] = {{{-kViewHalfWidth, 4.35f}, {-5.5f, kViewTop}},
                      {{-kViewHalfWidth, 5.0f}, {kViewHalfWidth, kViewTop}}};
 
-// A raised enemy with its bow, head and the ground under it.
-Area Extent(const Standing& s) {
-  float k = s.scale;
-  Area b{s.root + Vec2{-1.25f, -0.64f - 1.2f} * k, s.root + Vec2{1.25f, 1.6f} * k};
-  return b;
+// A raised enemy with its bow, head, the health bar over it (2.05 above the root, 0.12 tall)
+// and the ground under it.
+Area Extent(Vec2 root, float k) {
+  return {root + Vec2{-1.25f, -0.64f - 1.2f} * k, root + Vec2{1.25f, 2.05f + 0.06f} * k};
 }
+Area Extent(const Standing& s) { return Extent(s.root, s.scale); }
 
 TEST_F(LevelFairnessTest, EveryEnemyStandsInViewClearOfTheHudThePlayerAndTheOthers) {
   const Area player{kStand + Vec2{-0.6f, -0.64f}, kStand + Vec2{1.4f, 1.6f}};
@@ -178,16 +201,64 @@ TEST_F(LevelFairnessTest, EveryEnemyStandsInViewClearOfTheHudThePlayerAndTheOthe
       EXPECT_FALSE(e.Overlaps(player, 1.0f)) << name << " crowds the player";
       EXPECT_FALSE(e.Overlaps(soldiersStop)) << name << " is where soldiers stop";
       for (size_t j = i + 1; j < raised.size(); ++j)
-        EXPECT_FALSE(e.Overlaps(Extent(raised[j]), 0.1f))
-            << name << " overlaps " << raised[j].Name(d.iLevel);
+        if (raised[j].design != s.design) {
+          EXPECT_FALSE(e.Overlaps(Extent(raised[j]), 0.1f))
+              << name << " overlaps " << raised[j].Name(d.iLevel);
+        }
       // Within the area the kind's own rules place it in, so a designed level looks like the
       // game's others.
+      if (!s.start) continue;
       EXPECT_GE(s.root.x, -4.2f) << name;
       EXPECT_LE(s.root.x, 8.0f) << name;
       EXPECT_GE(s.root.y, -1.79f) << name;
       EXPECT_LE(s.root.y, 3.0f) << name;
     }
   }
+}
+
+// A mage jumps after each of its bursts to a place drawn as its kind draws one, kept clear of
+// the others standing: every jump of a designed mage lands in view, clear of the HUD, the
+// player, the soldiers' stop and the others (as they stand or walk).
+TEST_F(LevelFairnessTest, EveryJumpOfAMageLandsInViewClearOfTheHudThePlayerAndTheOthers) {
+  const Area player{kStand + Vec2{-0.6f, -0.64f}, kStand + Vec2{1.4f, 1.6f}};
+  const Area soldiersStop{{kStand.x + 1.4f, kStand.y - 0.64f}, {kStand.x + 3.8f, kStand.y + 1.6f}};
+  int jumps = 0;
+  for (const LevelDesign& d : designs_) {
+    std::vector<Standing> standing = StandingsOf(d);
+    for (const Standing& mage : standing) {
+      if (mage.kind != KIND_OF_CHARACTER::enemy_magic || !mage.start) continue;
+      // The others, all of them on the field at once.
+      std::vector<field_room::Area> taken;
+      std::vector<Area> others;
+      for (const Standing& o : standing)
+        if (o.raised && o.design != mage.design) {
+          Area a = Extent(o);
+          taken.push_back({a.lo, a.hi});
+          others.push_back(a);
+        }
+      engine::Random::Seed(static_cast<uint32_t>(d.iLevel));
+      for (int jump = 0; jump < 200; ++jump) {
+        const Vec2 to = field_room::ClearPlace(
+            [] {
+              return Vec2{engine::Random::Range(-4.2f, 8.0f), engine::Random::Range(-1.79f, 3.0f)};
+            },
+            [&](Vec2 p) { return field_room::Standing(p, mage.scale); }, taken);
+        const Area e = Extent(to, mage.scale);
+        std::ostringstream name;
+        name << mage.Name(d.iLevel) << " jumping to (" << to.x << ", " << to.y << ")";
+        ++jumps;
+        EXPECT_GE(e.lo.x, -kViewHalfWidth + 0.3f) << name.str();
+        EXPECT_LE(e.hi.x, kViewHalfWidth - 0.3f) << name.str();
+        EXPECT_GE(e.lo.y, art::kGroundY) << name.str();
+        for (const Area& hud : kHud)
+          EXPECT_FALSE(e.Overlaps(hud)) << name.str() << ": under the HUD";
+        EXPECT_FALSE(e.Overlaps(player, 1.0f)) << name.str() << ": crowds the player";
+        EXPECT_FALSE(e.Overlaps(soldiersStop)) << name.str() << ": where soldiers stop";
+        for (const Area& o : others) EXPECT_FALSE(e.Overlaps(o)) << name.str() << ": on another";
+      }
+    }
+  }
+  EXPECT_GE(jumps, 200);
 }
 
 TEST_F(LevelFairnessTest, NoSingleHitKillsAStartingArcherAndEveryItemFitsItsKind) {
