@@ -1,6 +1,8 @@
 // The battle scene, as the program opens it with --scene Gameplay --level N, run headless:
-//  - a heavy battle frame (logic and physics, nothing drawn): eight enemies on the field and
-//    10, 40, 100 or 300 of the archer's arrows in flight, against a bare Box2D world that
+//  - a heavy battle frame (logic and physics, nothing drawn): eight enemies on the field that
+//    fight back (archers shooting, one of them twice an attack, one walking its path, a mage
+//    and a boss mage throwing their bursts and jumping, soldiers striking) and 10, 40, 100 or
+//    300 of the archer's arrows in flight besides theirs, against a bare Box2D world that
 //    copies the scene's bodies (count, types, shapes, sensors, filters, joints, masses) and
 //    steps them alike: the awake kinematic body parts swaying as animated parts do, the arrows
 //    turned along their flight and shot again as they land or leave. The two take turns; the
@@ -40,11 +42,17 @@
 #include "battle/main_code_gameplay.h"
 #include "battle/the_level.h"
 #include "battle_session.h"
+#include "combat/aiming/bezier.h"
 #include "combat/fighters/battle_links.h"
 #include "combat/fighters/body_component.h"
 #include "combat/fighters/character.h"
+#include "combat/fighters/enemy_archer.h"
+#include "combat/fighters/enemy_soldier.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/projectiles/the_collider.h"
+#include "content/fighters/fighters.h"
+#include "content/levels/level_design.h"
+#include "content/levels/levels.h"
 #include "engine/core/program_state.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -69,9 +77,11 @@ constexpr float kFall = -29.4f;  // an arrow's gravity: 9.8 times its scale of 3
 constexpr int kEnemies = 8;
 constexpr int kProjectiles = 40;              // the drawn frame's
 constexpr int kCurve[] = {10, 40, 100, 300};  // the logic frame's, against bare Box2D
-// A generated level of ten enemies in nightmare: eight of them on the field after about 23 s.
-constexpr int kHeavyLevel = 11;
-constexpr GAME_MODE kHeavyMode = GAME_MODE::nightmare;
+// A designed boss level of the campaign, eight enemies all on the field after 30 s: four
+// archers (one a super archer, one patrolling), a mage, two soldiers, and last the boss, a
+// mage. Its design is this benchmark's own (RegisterHeavyLevel).
+constexpr int kHeavyLevel = 15;
+constexpr GAME_MODE kHeavyMode = GAME_MODE::campain;
 constexpr int kRepetitions = 7;
 constexpr long kFrames = 600;  // ten seconds of battle per run
 // The field as the arrows know it: past these they are gone.
@@ -85,16 +95,58 @@ std::filesystem::path DataDir() {
 
 // ---- the battle scene -------------------------------------------------------------------
 
-// The battle opened as the command line opens it, this benchmark's data folder.
+void RegisterHeavyLevel() {
+  using content::levels::EnemyDesign;
+  auto enemy = [](std::string body, std::optional<Vec2> at, std::optional<bool> super = {}) {
+    EnemyDesign e;
+    e.strTemplate = std::move(body);
+    e.vStartingPos = at;
+    e.bSuperEnemy = super;
+    e.eHat = TheEnumManager::HAT::hat_1;
+    e.eShield = TheEnumManager::SHIELD::none;
+    return e;
+  };
+  using Style = EnemyArcher::ARCHER_MOVE_STYLE;
+  content::levels::LevelDesign d;
+  d.iLevel = kHeavyLevel;
+  d.enemies = {enemy(content::fighters::ArcherTemplate(1, Style::no_move), Vec2{2.8f, -1.4f}, true),
+               enemy(content::fighters::ArcherTemplate(2, Style::horizontal), Vec2{1.0f, 0.9f}),
+               enemy(content::fighters::kMage, Vec2{7.4f, 1.2f}),
+               enemy(content::fighters::kSoldier, std::nullopt),
+               enemy(content::fighters::ArcherTemplate(3, Style::no_move), Vec2{-0.8f, -1.3f}),
+               enemy(content::fighters::ArcherTemplate(1, Style::no_move), Vec2{9.0f, -1.0f}),
+               enemy(content::fighters::kSoldier, std::nullopt),
+               enemy(content::fighters::kMage, Vec2{4.6f, -1.6f})};
+  content::RegisterLevels({d});
+}
+
+// The battle opened as the command line opens it, this benchmark's data folder, with the heavy
+// level's design.
 class Session : public BattleSession {
  public:
   Session(benchmark::State& state, int w, int h, int level, GAME_MODE mode, bool drawn = false)
-      : BattleSession(state, DataDir(), w, h, level, mode, drawn) {}
+      : BattleSession(state, DataDir(), w, h, level, mode, drawn) {
+    RegisterHeavyLevel();
+  }
 };
+
+// The enemies on the field, given health and hats that outlast the run: theirs hurt each other
+// too (a fireball's blast, an arrow through one in the way, in the head as well), and the field
+// stays full.
+void HardyEnemies() {
+  if (TheLevel* level = TheLevel::Instance())
+    for (auto& ref : level->LIST_ENEMY)
+      if (CharacterBase* e = ref.get();
+          e && e->gameObject().activeInHierarchy() && e->ORIGINAL_HP() < 999999) {
+        e->ORIGINAL_HP(999999);
+        if (e->HAT) e->DEFENSE_HAT = 1 << 30;
+      }
+}
 
 void (*afterFrame)() = nullptr;  // the fingerprint's look at every frame
 void Frame() {
   World::Get().Step(kDt);
+  HardyEnemies();
   if (afterFrame) afterFrame();
 }
 
@@ -105,6 +157,16 @@ bool Won() {
 
 bool Showing(POP_UP p) {
   return TheUiManager::Instance() && TheUiManager::Instance()->isShowing(p);
+}
+
+// The enemies' arrows and fireballs in the air now.
+int EnemyProjectiles() {
+  int n = 0;
+  if (TheLevel* level = TheLevel::Instance())
+    for (auto& ref : level->LIST_ARROW_IN_GAMEPLAY)
+      if (Arrow* a = ref.get(); a && a->gameObject().activeInHierarchy() && !a->IsOwnedByPlayer())
+        ++n;
+  return n;
 }
 
 int EnemiesOnField() {
@@ -158,8 +220,26 @@ class Volleys {
           continue;
         obstacles.push_back(f->GetAABB(0));
       }
+    // A patrolling archer anywhere on its path; the others where they stand now.
+    places_.clear();
+    if (TheLevel* level = TheLevel::Instance())
+      for (auto& ref : level->LIST_ENEMY) {
+        CharacterBase* e = ref.get();
+        if (!e || !e->gameObject().activeInHierarchy()) continue;
+        auto* patrol = dynamic_cast<EnemyArcher*>(e);
+        if (patrol && patrol->eArcherMoveStyle != EnemyArcher::ARCHER_MOVE_STYLE::no_move) {
+          if (std::optional<field_room::Area> a = e->FieldArea()) {
+            b2AABB box;
+            box.lowerBound = b2Vec2(a->lo.x, a->lo.y);
+            box.upperBound = b2Vec2(a->hi.x, a->hi.y);
+            obstacles.push_back(box);
+          }
+          continue;
+        }
+        places_.push_back({e, e->CURRENT_POS()});
+      }
     constexpr float kMargin = 0.35f;
-    shots_.clear();
+    std::vector<Shot> shots;
     for (float angle = 10.0f; angle <= 86.0f; angle += 1.0f)
       for (float speed = 12.0f; speed <= 32.0f; speed += 1.0f) {
         bool clear = true;
@@ -168,12 +248,31 @@ class Volleys {
             clear &= p.x < box.lowerBound.x - kMargin || p.x > box.upperBound.x + kMargin ||
                      p.y < box.lowerBound.y - kMargin || p.y > box.upperBound.y + kMargin;
         });
-        if (clear) shots_.push_back({angle, speed});
+        if (clear) shots.push_back({angle, speed});
       }
-    return !shots_.empty();
+    // None clear now: the last plan's arcs fly on.
+    if (shots.empty()) return !shots_.empty();
+    shots_ = std::move(shots);
+    return true;
   }
   const std::vector<Shot>& shots() const { return shots_; }
   Vec2 from() const { return from_; }
+  // An enemy has moved since the plan (a mage jumped, a soldier walked on): the arcs are
+  // planned again, so that the archer's arrows keep missing them.
+  bool Stale() const {
+    for (const Placed& p : places_)
+      if (p.enemy && (p.enemy->CURRENT_POS() - p.at).SqrLength() > 0.01f) return true;
+    return false;
+  }
+  // Plans again when an enemy has moved, outside the timed part of a benchmark's frames.
+  void Keep(benchmark::State& state) {
+    if (!Stale()) return;
+    state.PauseTiming();
+    CALLGRIND_STOP_INSTRUMENTATION;
+    Plan();
+    CALLGRIND_START_INSTRUMENTATION;
+    state.ResumeTiming();
+  }
 
   // The archer's arrows in the air (or bouncing) now.
   static int InFlight() {
@@ -205,25 +304,49 @@ class Volleys {
     arrow->AddForce(Vec2::FromAngleDeg(s.angle) * s.speed);
   }
 
+  struct Placed {
+    engine::Ref<CharacterBase> enemy;
+    Vec2 at;
+  };
   Vec2 from_;
   std::vector<Shot> shots_;
+  std::vector<Placed> places_;
   size_t next_ = 0;
 };
 
 // The heavy battle: eight enemies in, the air filled with that many arrows, pools grown and the
 // stuck arrows of the first volleys come and gone.
 bool HeavyBattle(benchmark::State& state, Volleys& volleys, int projectiles) {
+  Frame();
+  if (!BattleSession::HardyPlayer()) {
+    state.SkipWithError("no player archer");
+    return false;
+  }
   for (int i = 0; i < 3600 && EnemiesOnField() < kEnemies; ++i) Frame();
   if (EnemiesOnField() < kEnemies) {
     state.SkipWithError("fewer than eight enemies came onto the field");
     return false;
   }
-  for (int i = 0; i < 120; ++i) Frame();  // the last one has settled at its place
+  // The last one has settled at its place, the soldiers have walked up and strike, and every
+  // kind has shot.
+  auto walking = [] {
+    int n = 0;
+    if (TheLevel* level = TheLevel::Instance())
+      for (auto& ref : level->LIST_ENEMY)
+        if (auto* s = dynamic_cast<EnemySoldier*>(ref.get());
+            s && s->gameObject().activeInHierarchy() && !s->bCompletedMove())
+          ++n;
+    return n;
+  };
+  for (int i = 0; i < 600 || (walking() > 0 && i < 3600); ++i) Frame();
   if (!volleys.Plan()) {
     state.SkipWithError("no arc misses every enemy");
     return false;
   }
-  for (int i = 0; i < 600; ++i) {
+  // Twenty seconds of it: the stuck arrows of three volleys' lives come and gone, and the pools
+  // grown for the blasts and the clashes that throw the archer's arrows about.
+  for (int i = 0; i < 1200; ++i) {
+    if (volleys.Stale() && !volleys.Plan()) break;
     volleys.TopUp(projectiles);
     Frame();
   }
@@ -301,8 +424,20 @@ class BareWorld {
         b->GetMassData(&md);
         copy->SetMassData(&md);
       }
-      if (d.type == b2_kinematicBody && d.awake && d.enabled)
+      // An enemy's projectile in curve flight flies its curve again and again, as it is moved:
+      // by the velocity to its next point each frame.
+      Arrow* curve = nullptr;
+      if (d.type == b2_kinematicBody && d.enabled)
+        if (b2Fixture* f = b->GetFixtureList())
+          if (Collider2D* c = PhysicsSystem::ColliderOf(f))
+            if (Arrow* a = c->gameObject().GetComponent<Arrow>(); a && !a->IsOwnedByPlayer())
+              curve = a;
+      if (curve) {
+        curves_.push_back({copy, curve->vBeginPos, curve->vTargetPos, curve->fBezierHigh,
+                           curve->fSpeedBezier, curve->fTimeBezier});
+      } else if (d.type == b2_kinematicBody && d.awake && d.enabled) {
         swaying_.push_back({copy, copy->GetPosition(), copy->GetAngle(), float(index)});
+      }
       if (d.type == b2_dynamicBody && d.bullet) arrows_.push_back({copy, 0.0f});
     }
     for (b2Joint* j = src.GetJointList(); j; j = j->GetNext()) {
@@ -331,13 +466,23 @@ class BareWorld {
     return true;
   }
   int bodies() const { return world_->GetBodyCount(); }
+  size_t curves() const { return curves_.size(); }
   int joints() const { return world_->GetJointCount(); }
   size_t arrows() const { return arrows_.size(); }
 
-  // One frame: the animated parts move, the world steps, each arrow turns along its flight
-  // and is shot again once it has landed, left the field or flown three seconds.
+  // One frame: the animated parts move, the enemies' projectiles along their curves, the world
+  // steps, each arrow turns along its flight and is shot again once it has landed, left the
+  // field or flown three seconds.
   void Frame() {
     time_ += kDt;
+    for (Curve& c : curves_) {
+      c.t += kDt * c.speed;
+      if (c.t > 1.5f) c.t = 0.0f;
+      Bezier path;
+      Vec2 to = path.GetBezier(c.from, c.to, c.high, c.t);
+      b2Vec2 at = c.body->GetPosition();
+      c.body->SetLinearVelocity(b2Vec2((to.x - at.x) / kDt, (to.y - at.y) / kDt));
+    }
     for (const Sway& s : swaying_) {
       float t = time_ * 3.0f + s.phase;
       b2Vec2 to = s.pos + b2Vec2(0.04f * std::sin(t), 0.03f * std::cos(t * 1.3f));
@@ -376,8 +521,14 @@ class BareWorld {
     b2Body* body;
     float age;
   };
+  struct Curve {
+    b2Body* body;
+    Vec2 from, to;
+    float high, speed, t;
+  };
   std::unique_ptr<b2World> world_;
   std::vector<Sway> swaying_;
+  std::vector<Curve> curves_;
   std::vector<Flying> arrows_;
   std::vector<Shot> shots_;
   Vec2 from_;
@@ -436,18 +587,21 @@ void BM_BattleFrame(benchmark::State& state) {
   Volleys volleys;
   if (!HeavyBattle(state, volleys, projectiles)) return;
   long before = alloc_count::allocations();
-  double inFlight = 0;
+  double inFlight = 0, theirs = 0;
   Instrument(true, state, "ours");
   for (auto _ : state) {
+    volleys.Keep(state);
     volleys.TopUp(projectiles);
     Frame();
     inFlight += Volleys::InFlight();
+    theirs += EnemyProjectiles();
   }
   Instrument(false, state, "ours");
   state.counters["allocs/frame"] =
       double(alloc_count::allocations() - before) / double(state.iterations());
   state.counters["enemies"] = EnemiesOnField();
   state.counters["in_flight"] = inFlight / double(state.iterations());
+  state.counters["enemy_projectiles"] = theirs / double(state.iterations());
   ReportWorld(state, PhysicsSystem::Get().world());
 }
 BENCHMARK(BM_BattleFrame)
@@ -464,6 +618,7 @@ void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
   if (!HeavyBattle(state, volleys, kProjectiles)) return;
   Graphics& g = session.graphics();
   for (int i = 0; i < 120; ++i) {  // images made at their drawn size, the background settled
+    if (volleys.Stale()) volleys.Plan();
     volleys.TopUp(kProjectiles);
     Frame();
     g.DrawFrame();
@@ -472,6 +627,7 @@ void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
   ms.reserve(size_t(kFrames));
   long before = alloc_count::allocations();
   for (auto _ : state) {
+    volleys.Keep(state);
     auto start = Clock::now();
     volleys.TopUp(kProjectiles);
     Frame();
@@ -511,6 +667,7 @@ void BM_BareBox2D(benchmark::State& state) {
   state.counters["bodies"] = bare.bodies();
   state.counters["joints"] = bare.joints();
   state.counters["in_flight"] = double(bare.arrows());
+  state.counters["enemy_projectiles"] = double(bare.curves());
 }
 BENCHMARK(BM_BareBox2D)
     ->Apply(Curve)
@@ -567,6 +724,7 @@ void BM_Fingerprint(benchmark::State& state) {
     bool played = HeavyBattle(state, volleys, kProjectiles);
     for (int n : kCurve)
       for (int i = 0; played && i < 600; ++i) {
+        if (volleys.Stale()) volleys.Plan();
         volleys.TopUp(n);
         Frame();
       }
@@ -809,12 +967,14 @@ int main(int argc, char** argv) {
     if (ours.empty() || bare.empty()) continue;
     if (!curve)
       std::printf(
-          "\nbattle frame, 8 enemies, against bare Box2D (medians of %zu and %zu runs)\n"
-          "  projectiles  in flight   ours us   bare us   ratio\n",
+          "\nbattle frame, 8 enemies fighting back, against bare Box2D (medians of %zu and %zu "
+          "runs)\n"
+          "  projectiles  in flight  enemies'   ours us   bare us   ratio\n",
           ours.size(), bare.size());
     curve = true;
-    std::printf("  %11d  %9.1f  %8.1f  %8.1f  %6.3f\n", n,
-                counter("BM_BattleFrame/" + arg, "in_flight"), Median(ours), Median(bare),
+    std::printf("  %11d  %9.1f  %8.1f  %8.1f  %8.1f  %6.3f\n", n,
+                counter("BM_BattleFrame/" + arg, "in_flight"),
+                counter("BM_BattleFrame/" + arg, "enemy_projectiles"), Median(ours), Median(bare),
                 Median(ours) / Median(bare));
   }
   if (fingerprint.contacts > 0)

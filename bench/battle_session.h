@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "combat/fighters/character.h"
 #include "content/registry.h"
 #include "engine/core/program_state.h"
 #include "engine/core/random.h"
@@ -16,6 +17,7 @@
 #include "flow/the_enum_manager.h"
 #include "progression/startup.h"
 #include "progression/the_data_manager.h"
+#include "progression/the_weapon_manager.h"
 
 class BattleSession {
  public:
@@ -55,6 +57,18 @@ class BattleSession {
     return true;
   }
   ~BattleSession() { engine::ProgramState::Reset(); }
+  // The enemies fight back: the player archer of the battle open now (once it is there, after
+  // the scene's first frame) gets health and a hat that outlast any run, so that the battle goes
+  // on with every hit still landing (a head hit on the hat, a body hit on its health).
+  static bool HardyPlayer() {
+    Character* archer = Character::Instance();
+    TheWeaponManager* catalogue = TheWeaponManager::Instance();
+    if (!archer || !catalogue) return false;
+    archer->ORIGINAL_HP(999999);
+    archer->HAT = catalogue->GetHat(TheEnumManager::HAT::hat_1);
+    archer->DEFENSE_HAT = 1 << 30;
+    return archer->HAT != nullptr;
+  }
   BattleSession(const BattleSession&) = delete;
   BattleSession& operator=(const BattleSession&) = delete;
   bool ok() const { return ok_; }

@@ -3,8 +3,10 @@
 // shooting every 40 frames through the engine's input, as a finger does (a press on the field,
 // a drag, a release, queued into the input and taken by the frames that follow) and, every
 // third shot, by the keys (the aim turned with an arrow key, Space held and let go), while the
-// enemies come onto the field and die. After the first twenty seconds the heap allocations of
-// the next forty are counted, over malloc, and given per frame: the game's goal is none.
+// enemies come onto the field, shoot back and die (the archer is given health and a hat that
+// outlast the run, so that their hits land and the battle goes on). After the first twenty
+// seconds the heap allocations of the next forty are counted, over malloc, and given per frame:
+// the game's goal is none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -16,6 +18,7 @@
 #include "battle/the_level.h"
 #include "battle_session.h"
 #include "combat/fighters/character_base.h"
+#include "combat/projectiles/arrow.h"
 #include "engine/core/world.h"
 #include "engine/ui/input.h"
 #include "flow/the_event_manager.h"
@@ -66,10 +69,16 @@ class Finger {
                                             {560, 380}, {480, 330}, {520, 330}};
 };
 
-// What the counted frames held: shots the game took, enemies that came and that died.
+// What the counted frames held: shots the game took, the enemies' shots and blows, enemies
+// that came and that died.
 struct Tally {
-  int shots = 0;
+  int shots = 0, enemyShots = 0, blows = 0;
   void OnShot() { ++shots; }
+  void OnProjectile(Arrow* a) { enemyShots += a && !a->IsOwnedByPlayer(); }
+  void OnHit(CharacterBase* c, Arrow* a) {
+    blows += c && c->IsPlayer() && a && a->_CharacterOwner &&
+             a->_CharacterOwner->Kind() == TheEnumManager::KIND_OF_CHARACTER::enemy_soldier;
+  }
 };
 
 int Count(bool (*holds)(const CharacterBase&)) {
@@ -89,12 +98,19 @@ void BM_BusyBattleShootingThroughThePointer(benchmark::State& state) {
     Finger finger;
     Tally tally;
     TheEventManager::OnPlayerShot += GameEvent(&tally, &Tally::OnShot);
+    TheEventManager::OnNewArrow += ArrowEvent(&tally, &Tally::OnProjectile);
+    TheEventManager::OnWeaponHitBody += CharacterHitEvent(&tally, &Tally::OnHit);
     engine::World& world = engine::World::Get();
     int frame = 0;
     auto step = [&] {
       finger.Before(frame++);
       world.Step(kDt);
     };
+    step();
+    if (!BattleSession::HardyPlayer()) {
+      state.SkipWithError("no player archer");
+      return;
+    }
     while (frame < kWarmFrames) step();
     TheLevel* level = TheLevel::Instance();
     if (!level) {
@@ -117,7 +133,8 @@ void BM_BusyBattleShootingThroughThePointer(benchmark::State& state) {
     };
     look();
     const double cameBefore = count(came), fellBefore = count(fell);
-    const int shotsBefore = tally.shots;
+    const int shotsBefore = tally.shots, enemyShotsBefore = tally.enemyShots,
+              blowsBefore = tally.blows;
     const long before = alloc_count::allocations();
     for (int i = 0; i < kCountedFrames; ++i) {
       step();
@@ -127,10 +144,14 @@ void BM_BusyBattleShootingThroughThePointer(benchmark::State& state) {
     state.counters["allocs/frame"] = double(allocations) / kCountedFrames;
     state.counters["allocs"] = double(allocations);
     state.counters["shots"] = tally.shots - shotsBefore;
+    state.counters["enemy_shots"] = tally.enemyShots - enemyShotsBefore;
+    state.counters["blows"] = tally.blows - blowsBefore;
     state.counters["arrivals"] = count(came) - cameBefore;
     state.counters["deaths"] = count(fell) - fellBefore;
     state.counters["standing"] = Count(Standing);
     TheEventManager::OnPlayerShot -= GameEvent(&tally, &Tally::OnShot);
+    TheEventManager::OnNewArrow -= ArrowEvent(&tally, &Tally::OnProjectile);
+    TheEventManager::OnWeaponHitBody -= CharacterHitEvent(&tally, &Tally::OnHit);
   }
 }
 BENCHMARK(BM_BusyBattleShootingThroughThePointer)
@@ -157,9 +178,10 @@ int main(int argc, char** argv) {
   };
   std::printf(
       "\nallocations per frame in a busy battle (level %d nightmare, %d frames counted after "
-      "%d: %.0f shots through the pointer and the keys, %.0f arrivals, %.0f deaths): %.4f, worst of %zu runs "
-      "(%.0f in all; goal 0)\n",
-      kLevel, kCountedFrames, kWarmFrames, median("shots"), median("arrivals"), median("deaths"),
-      worst("allocs/frame"), runs.begin()->second.size(), worst("allocs"));
+      "%d: %.0f shots through the pointer and the keys, %.0f enemy shots, %.0f soldiers' blows, "
+      "%.0f arrivals, %.0f deaths): %.4f, worst of %zu runs (%.0f in all; goal 0)\n",
+      kLevel, kCountedFrames, kWarmFrames, median("shots"), median("enemy_shots"), median("blows"),
+      median("arrivals"), median("deaths"), worst("allocs/frame"), runs.begin()->second.size(),
+      worst("allocs"));
   return 0;
 }

@@ -1,5 +1,6 @@
 #include "battle/main_code_gameplay.h"
 
+#include <cstdio>
 #include <string>
 
 #include "ads/sdk_manager.h"
@@ -250,14 +251,14 @@ void MainCode_Gameplay::HandleUpdateInfo() {}
 void MainCode_Gameplay::HandlePlayerHealth() {
   Character* p = Character::Instance();
   if (!p) return;
-  m_HpBar.SetFillmount(p->ORIGINAL_HP() > 0 ? static_cast<float>(p->CURRENT_HP()) /
-                                                  static_cast<float>(p->ORIGINAL_HP())
-                                            : 0.0f);
-  m_HpBar.SetText(Str(p->CURRENT_HP(), "/", p->ORIGINAL_HP()));
+  // Written in place: with enemies shooting, a hit on the player is an everyday frame.
   auto show = [](UiBar& bar, int left, int full) {
     bar.SetFillmount(full > 0 ? static_cast<float>(left) / static_cast<float>(full) : 0.0f);
-    bar.SetText(Str(left, "/", full));
+    char value[32];
+    std::snprintf(value, sizeof value, "%d/%d", left, full);
+    bar.SetText(value);
   };
+  show(m_HpBar, p->CURRENT_HP(), p->ORIGINAL_HP());
   if (p->SHIELD) {
     show(m_ShieldBar, p->DEFENSE_SHIELD, p->SHIELD->iConfig_BaseDefense);
   } else {

@@ -25,9 +25,9 @@ void TheLevel::Awake() {
   }
   m_tran = &transform();
   LIST_ARROW_IN_GAMEPLAY.clear();
-  // Room for the most arrows a heavy battle has in the air, so that a volley allocates nothing.
-  LIST_ARROW_IN_GAMEPLAY.reserve(64);
-  BusRoom::NewBattle();
+  // Room for the most arrows a heavy battle has in the air, the enemies' too, so that a volley
+  // allocates nothing.
+  LIST_ARROW_IN_GAMEPLAY.reserve(128);
   if (isDefaul) {
     CreateLevel();
   } else {
@@ -46,7 +46,6 @@ void TheLevel::PlanShots() {
     if (CharacterBase* enemy = LIST_ENEMY[i].get())
       enemy->PlanShots(plan, bossLevel && i + 1 == LIST_ENEMY.size());
   plan.Make(kMostOnField);
-  LIST_ARROW_IN_GAMEPLAY.reserve(128);
 }
 
 void TheLevel::WakeDesignedEnemies() {

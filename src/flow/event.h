@@ -5,6 +5,7 @@
 // is the same operation. A raise calls the list as it stood when the raise began; subscribing
 // swaps in a new list. A handler on a component (or on a record owned by one) is never called
 // once that component's object has been destroyed, and it leaves the list at the next change.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -207,7 +208,8 @@ class Event<Delegate<Args...>> {
   std::shared_ptr<List> LiveCopy() const {
     auto next = std::make_shared<List>();
     if (!list_) return next;
-    next->reserve(list_->size() + 1);
+    // With the room the list had: what was made room for still fits after a change mid-raise.
+    next->reserve(std::max(list_->capacity(), list_->size() + 1));
     for (const Handler& h : *list_)
       if (h.alive()) next->push_back(h);
     return next;

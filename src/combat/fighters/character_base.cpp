@@ -38,6 +38,7 @@ constexpr float kFireballReach = 3.0f;
 constexpr float kFireballFreezeTime = 3.0f;
 constexpr engine::Vec3 kHitBlood{-33, -90, 0};
 constexpr float kBodyLife = 2.0f;  // a dead enemy's body lies this long
+constexpr size_t kBloodRoom = 8;
 }  // namespace
 
 CharacterBase::CharacterBase(std::optional<KIND_OF_CHARACTER> kind) : iId(++nextId), kind_(kind) {}
@@ -93,6 +94,8 @@ void CharacterBase::Awake() {
   m_tran = &transform();
   // Room under the freeze point for what is put there mid-battle (a boss's aura).
   if (tranFreezePos) tranFreezePos->ReserveChildren(tranFreezePos->childCount() + 2);
+  // And under the body for the blood of the hits and blasts that come at once.
+  if (m_tranBody) m_tranBody->ReserveChildren(m_tranBody->childCount() + kBloodRoom);
   if (!m_AnimationManager) m_AnimationManager = GetComponent<AnimationManager>();
   if (!m_CharacterOutfit) m_CharacterOutfit = GetComponent<CharacterOutfit>();
   if (!_thisItemText) _thisItemText = gameObject().GetComponentInChildren<ItemText>(true);

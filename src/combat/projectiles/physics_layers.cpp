@@ -17,8 +17,10 @@ void EnsureCollisionMatrix() {
     Physics2D::IgnoreLayerCollision(kDropItem, layer);
   }
   for (int side : projectiles) Physics2D::IgnoreLayerCollision(kPlayerShield, side, false);
+  Physics2D::IgnoreLayerCollision(kEnemyProjectile, kEnemyBody);
   // Ragdolls of different fighters fall through each other.
-  Physics2D::IgnoreLayerCollision(kBody, kBody);
+  for (int a : {kBody, kEnemyBody})
+    for (int b : {kBody, kEnemyBody}) Physics2D::IgnoreLayerCollision(a, b);
 }
 
 }  // namespace physics_layers

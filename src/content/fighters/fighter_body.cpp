@@ -51,12 +51,12 @@ PartPhysics PhysicsOf(std::string_view kind) {
 }
 
 void AddPhysics(GameObject& obj, std::string_view kind, bool facesRight, Rigidbody2D* parentBody,
-                Body& body) {
+                Body& body, int layer) {
   PartPhysics p = PhysicsOf(kind);
   float mirror = facesRight ? 1.0f : -1.0f;
   // Body parts do not touch each other: unjointed parts of a ragdoll would prop each other
   // up (a fallen fighter standing on its head).
-  obj.layer(physics_layers::kBody);
+  obj.layer(layer);
   auto* rb = obj.AddComponent<Rigidbody2D>();
   rb->bodyType(BodyType::Kinematic);
   rb->mass(p.mass);
@@ -149,7 +149,9 @@ Body BuildBody(GameObject& root, art::Look look, Build how) {
   body.center = &center->transform();
   if (how == Build::picture) return body;
 
-  // The ragdoll: the torso holds the rest together.
+  // The ragdoll: the torso holds the rest together. The player's parts and the enemies' lie on
+  // layers of their own (the enemies' projectiles pass their own side).
+  const int layer = look == art::Look::player ? physics_layers::kBody : physics_layers::kEnemyBody;
   for (const art::RigPart& p : rig.parts) {
     std::string_view kind = KindOf(p.name);
     if (kind.empty()) continue;
@@ -160,7 +162,7 @@ Body BuildBody(GameObject& root, art::Look look, Build how) {
                                : p.parent;
       parentBody = body.parts.at(parent)->GetComponent<Rigidbody2D>();
     }
-    AddPhysics(*body.parts.at(p.name), kind, rig.facesRight, parentBody, body);
+    AddPhysics(*body.parts.at(p.name), kind, rig.facesRight, parentBody, body, layer);
   }
   return body;
 }

@@ -19,6 +19,7 @@
 #include "engine/render/text.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui.h"
+#include "flow/bus_room.h"
 #include "flow/pooling/the_object_pooling_manager.h"
 #include "flow/pooling/time_life.h"
 #include "screens/music_manager.h"
@@ -197,6 +198,8 @@ void BuildController() {
 }
 
 void BuildGameplay() {
+  // The room the battle's pools, archer and level make on the bus adds up from here.
+  BusRoom::NewBattle();
   art::EnsureBattleArt();
   if (!LoadTemplate(gameplay::kDefaultLevel))
     World::Get().RegisterTemplate(gameplay::kDefaultLevel, BuildDefaultLevel);

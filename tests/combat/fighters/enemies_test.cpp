@@ -282,6 +282,39 @@ TEST_F(EnemiesTest, APatrollingArcherWalksItsPathInALoop) {
   EXPECT_NEAR(enemy->objGround->transform().position().x, enemy->CURRENT_POS().x, 1e-3f);
 }
 
+// An archer shoots past the others of its side: its arrow goes through a comrade standing in
+// its way, and on to the player.
+TEST_F(EnemiesTest, AnArchersArrowPassesThroughAComradeInItsWay) {
+  ArchersAim(100);
+  ASSERT_NO_FATAL_FAILURE(
+      Open({Designed(content::fighters::ArcherTemplate(1, Style::no_move), Vec2{8.0f, -1.5f}),
+            Designed(content::fighters::ArcherTemplate(2, Style::no_move), Vec2{5.8f, -0.3f})}));
+  CharacterBase* shooter = Enemy(0);
+  CharacterBase* comrade = Enemy(1);
+  ASSERT_TRUE(FramesUntil([&] { return comrade->gameObject().activeSelf(); }, 60 * 5));
+  std::vector<engine::Collider2D*> parts;
+  comrade->gameObject().GetComponentsInChildren(parts, false);
+  bool through = false;
+  // Its first shot after the comrade came.
+  const size_t before = watch->ShotsBy(shooter).size();
+  ASSERT_TRUE(FramesUntil([&] { return watch->ShotsBy(shooter).size() > before; }, 60 * 6));
+  const size_t hitsBefore = watch->HitsOn(archer).size();
+  engine::Ref<Arrow> arrow = watch->ShotsBy(shooter).back().arrow;
+  auto struck = [&] {
+    std::vector<Log::Hit> hits = watch->HitsOn(archer);
+    return std::any_of(hits.begin() + static_cast<long>(hitsBefore), hits.end(),
+                       [&](const Log::Hit& h) { return h.by == shooter; });
+  };
+  for (int f = 0; f < 150 && !struck(); ++f) {
+    for (engine::Collider2D* c : parts) through |= c->OverlapPoint(arrow->CURRENT_POS());
+    Frames(1);
+  }
+  EXPECT_TRUE(through) << "the curve does not cross the comrade";
+  EXPECT_EQ(comrade->CURRENT_HP(), comrade->ORIGINAL_HP());
+  EXPECT_TRUE(watch->HitsOn(comrade).empty());
+  EXPECT_TRUE(struck()) << "it went on to the player";
+}
+
 // A hit hat's or shield's counter shows over the head, or beside it when over it would be under
 // the HUD's top bar; the health bar of one placed high stays below it too.
 TEST_F(EnemiesTest, AHighEnemysCounterAndBarStayInThePictureBelowTheHud) {
