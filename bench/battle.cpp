@@ -49,6 +49,7 @@
 #include "combat/fighters/enemy_archer.h"
 #include "combat/fighters/enemy_soldier.h"
 #include "combat/projectiles/arrow.h"
+#include "combat/projectiles/shot_pool.h"
 #include "combat/projectiles/the_collider.h"
 #include "content/fighters/fighters.h"
 #include "content/levels/level_design.h"
@@ -269,10 +270,13 @@ class Volleys {
     if (!Stale()) return;
     state.PauseTiming();
     CALLGRIND_STOP_INSTRUMENTATION;
+    const long before = alloc_count::allocations();
     Plan();
+    planAllocations += alloc_count::allocations() - before;
     CALLGRIND_START_INSTRUMENTATION;
     state.ResumeTiming();
   }
+  long planAllocations = 0;  // the plans' own, not the battle's
 
   // The archer's arrows in the air (or bouncing) now.
   static int InFlight() {
@@ -316,6 +320,29 @@ class Volleys {
 
 // The heavy battle: eight enemies in, the air filled with that many arrows, pools grown and the
 // stuck arrows of the first volleys come and gone.
+// The pools twice as large as the warm-up needed, and half as many more of the enemies'
+// projectiles kept: the archer's arcs are planned anew at every jump of a mage, and a moment
+// busier than the warm-up's busiest (more stuck arrows at once, a burst blowing up with another)
+// finds room.
+void RoomToSpare() {
+  if (TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance())
+    for (PoolingObject& pool : pools->LIST_POOLING_OBECJT) {
+      std::vector<GameObject*> taken;
+      for (size_t n = pool.LIST_POOL.size(); n > 0; --n)
+        if (GameObject* obj = pool.GetObject()) {
+          obj->SetActive(true);
+          taken.push_back(obj);
+        }
+      for (GameObject* obj : taken) obj->SetActive(false);
+    }
+  shot_pool::Plan more;
+  if (TheLevel* level = TheLevel::Instance())
+    for (auto& ref : level->LIST_ENEMY)
+      if (CharacterBase* e = ref.get(); e && e->WEAPON && !e->WEAPON->objPrefab.empty())
+        more.Add(e->WEAPON, shot_pool::Count(*e->WEAPON) * 3 / 2);
+  more.Make(1);
+}
+
 bool HeavyBattle(benchmark::State& state, Volleys& volleys, int projectiles) {
   Frame();
   if (!BattleSession::HardyPlayer()) {
@@ -343,13 +370,23 @@ bool HeavyBattle(benchmark::State& state, Volleys& volleys, int projectiles) {
     state.SkipWithError("no arc misses every enemy");
     return false;
   }
-  // Twenty seconds of it: the stuck arrows of three volleys' lives come and gone, and the pools
-  // grown for the blasts and the clashes that throw the archer's arrows about.
-  for (int i = 0; i < 1200; ++i) {
+  // Twenty seconds of it and more, until the pools have stopped growing for ten seconds: the
+  // stuck arrows of volleys' lives come and gone, and the pools grown for the blasts and the
+  // clashes that throw the archer's arrows about.
+  auto pooled = [] {
+    size_t n = 0;
+    if (TheObjectPoolingManager* pools = TheObjectPoolingManager::Instance())
+      for (const PoolingObject& p : pools->LIST_POOLING_OBECJT) n += p.LIST_POOL.size();
+    return n;
+  };
+  size_t grown = pooled();
+  for (int i = 0, still = 0; i < 1200 || (still < 600 && i < 7200); ++i, ++still) {
     if (volleys.Stale() && !volleys.Plan()) break;
     volleys.TopUp(projectiles);
     Frame();
+    if (size_t now = pooled(); now != grown) grown = now, still = 0;
   }
+  RoomToSpare();
   return true;
 }
 
@@ -466,6 +503,7 @@ class BareWorld {
     return true;
   }
   int bodies() const { return world_->GetBodyCount(); }
+  int contacts() const { return world_->GetContactCount(); }
   size_t curves() const { return curves_.size(); }
   int joints() const { return world_->GetJointCount(); }
   size_t arrows() const { return arrows_.size(); }
@@ -587,7 +625,7 @@ void BM_BattleFrame(benchmark::State& state) {
   Volleys volleys;
   if (!HeavyBattle(state, volleys, projectiles)) return;
   long before = alloc_count::allocations();
-  double inFlight = 0, theirs = 0;
+  double inFlight = 0, theirs = 0, contacts = 0;
   Instrument(true, state, "ours");
   for (auto _ : state) {
     volleys.Keep(state);
@@ -595,10 +633,13 @@ void BM_BattleFrame(benchmark::State& state) {
     Frame();
     inFlight += Volleys::InFlight();
     theirs += EnemyProjectiles();
+    contacts += PhysicsSystem::Get().world().GetContactCount();
   }
   Instrument(false, state, "ours");
   state.counters["allocs/frame"] =
-      double(alloc_count::allocations() - before) / double(state.iterations());
+      double(alloc_count::allocations() - before - volleys.planAllocations) /
+      double(state.iterations());
+  state.counters["contacts"] = contacts / double(state.iterations());
   state.counters["enemies"] = EnemiesOnField();
   state.counters["in_flight"] = inFlight / double(state.iterations());
   state.counters["enemy_projectiles"] = theirs / double(state.iterations());
@@ -635,7 +676,8 @@ void BM_BattleFrameDrawnSoftware1920x1080(benchmark::State& state) {
     ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   }
   state.counters["allocs/frame"] =
-      double(alloc_count::allocations() - before) / double(state.iterations());
+      double(alloc_count::allocations() - before - volleys.planAllocations) /
+      double(state.iterations());
   state.counters["enemies"] = EnemiesOnField();
   std::sort(ms.begin(), ms.end());
   state.counters["median_ms"] = ms[ms.size() / 2];
@@ -662,8 +704,13 @@ void BM_BareBox2D(benchmark::State& state) {
     }
   }
   Instrument(true, state, "bare");
-  for (auto _ : state) bare.Frame();
+  double contacts = 0;
+  for (auto _ : state) {
+    bare.Frame();
+    contacts += bare.contacts();
+  }
   Instrument(false, state, "bare");
+  state.counters["contacts"] = contacts / double(state.iterations());
   state.counters["bodies"] = bare.bodies();
   state.counters["joints"] = bare.joints();
   state.counters["in_flight"] = double(bare.arrows());

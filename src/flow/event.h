@@ -130,12 +130,14 @@ class Event<Delegate<Args...>> {
   void Subscribe(const Handler& h) {
     if (List* own = Unshared()) {
       std::erase_if(*own, [](const Handler& x) { return !x.alive(); });
+      const size_t had = own->capacity();
       own->push_back(h);
+      if (own->capacity() != had) RoomInSpare(own->capacity());
       return;
     }
     auto next = LiveCopy();
     next->push_back(h);
-    list_ = std::move(next);
+    Replace(std::move(next));
   }
   // Removes the last occurrence of an equal handler; an absent handler changes nothing.
   void Unsubscribe(const Handler& h) {
@@ -163,7 +165,10 @@ class Event<Delegate<Args...>> {
         break;
       }
     }
-    list_ = next->empty() ? nullptr : std::move(next);
+    if (next->empty())
+      Replace(nullptr);
+    else
+      Replace(std::move(next));
   }
   Event& operator+=(const Handler& h) {
     Subscribe(h);
@@ -181,8 +186,10 @@ class Event<Delegate<Args...>> {
       if (h.alive()) h(args...);
   }
 
-  // Room for n handlers, so that subscribing up to that many allocates nothing.
+  // Room for n handlers, so that subscribing up to that many allocates nothing, during a raise
+  // too: the spare list a change mid-raise is given gets the same room.
   void Reserve(size_t n) {
+    RoomInSpare(std::max(n, list_ ? list_->capacity() : 0));
     if (list_ ? list_->capacity() >= n : n == 0) return;
     if (List* own = Unshared()) {
       own->reserve(n);
@@ -190,13 +197,16 @@ class Event<Delegate<Args...>> {
     }
     auto next = LiveCopy();
     next->reserve(n);
-    list_ = std::move(next);
+    Replace(std::move(next));
   }
 
   // Entries in the list; those of destroyed components go at the next change.
   size_t size() const { return list_ ? list_->size() : 0; }
   bool empty() const { return size() == 0; }
-  void Clear() { list_.reset(); }
+  void Clear() {
+    list_.reset();
+    spare_.reset();
+  }
 
  private:
   // The list itself when no raise is going through it: changed in place, it keeps its room,
@@ -205,8 +215,16 @@ class Event<Delegate<Args...>> {
   List* Unshared() {
     return list_ && list_.use_count() == 1 ? const_cast<List*>(list_.get()) : nullptr;
   }
-  std::shared_ptr<List> LiveCopy() const {
-    auto next = std::make_shared<List>();
+  // The copy a change mid-raise is given: the list left by the last such change once the
+  // raises that went through it are over (kept with its room), else a new one.
+  std::shared_ptr<List> LiveCopy() {
+    std::shared_ptr<List> next;
+    if (spare_ && spare_.use_count() == 1) {
+      next = std::move(spare_);
+      next->clear();
+    } else {
+      next = std::make_shared<List>();
+    }
     if (!list_) return next;
     // With the room the list had: what was made room for still fits after a change mid-raise.
     next->reserve(std::max(list_->capacity(), list_->size() + 1));
@@ -215,7 +233,21 @@ class Event<Delegate<Args...>> {
     return next;
   }
 
+  // The spare list as roomy as the list: the next change mid-raise copies into it, allocating
+  // nothing. Called when room is made anyway.
+  void RoomInSpare(size_t n) {
+    if (!spare_) spare_ = std::make_shared<List>();
+    if (spare_.use_count() == 1 && spare_->capacity() < n) spare_->reserve(n);
+  }
+
+  void Replace(std::shared_ptr<List> next) {
+    std::shared_ptr<List> old = std::const_pointer_cast<List>(std::move(list_));
+    list_ = std::move(next);
+    if (old) spare_ = std::move(old);
+  }
+
   std::shared_ptr<const List> list_;
+  std::shared_ptr<List> spare_;  // a raise may still go through it
 };
 
 }  // namespace flow

@@ -1,6 +1,7 @@
 #include "combat/fighters/body_component.h"
 
 #include "combat/fighters/character_base.h"
+#include "combat/projectiles/physics_layers.h"
 #include "engine/core/random.h"
 #include "engine/physics/physics.h"
 #include "flow/the_event_manager.h"
@@ -30,6 +31,9 @@ void BodyComponent::OnDisable() {
 void BodyComponent::HandleCharacterDie(CharacterBase* _character) {
   if (!_character || _character != m_CharacterOwer) return;
   if (_thisCollier2D) _thisCollier2D->isTrigger(false);
+  // A living enemy's parts stand on nothing; fallen, they come down on the ground.
+  if (gameObject().layer() == physics_layers::kEnemyBody)
+    gameObject().layer(physics_layers::kFallen);
   if (!IsHead || !_thisRigi2D) return;
   // The head flies off, up and away from the middle of the battlefield.
   float r = engine::Random::Range(15.0f, 30.0f);

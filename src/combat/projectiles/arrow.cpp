@@ -38,6 +38,8 @@ constexpr float kRecontactWindow = 0.1f;  // seconds in which a contact seen aga
 constexpr float kSink = 0.15f;            // how deep a stuck arrow goes into what it struck
 constexpr int kBehindBody = -20;          // a stuck copy's order when the part has no sprite
 constexpr int kInGround = -11;            // just behind the backgrounds' ground layer (-10)
+// An arrow through a crowd: every part of two bodies, their gear and the ground in one window.
+constexpr size_t kContactRoom = 32;
 // The field's bounds. The camera shows 12.45 units either side of the middle: past 13 even the
 // tail of an arrow flying level has left the picture, so a miss is seen to fly off it.
 constexpr float kFieldHalfWidth = GameMath::FIELD_HALF_WIDTH;
@@ -62,7 +64,7 @@ void Arrow::Awake() {
   _thisCollider = GetComponent<TheCollider>();
   if (engine::Transform* first = transform().GetChild(0))
     _thisTrailRenderder = first->gameObject().GetComponent<engine::TrailRenderer>();
-  _contacts.reserve(8);
+  _contacts.reserve(kContactRoom);
   LookUp(eWeapon);
 }
 

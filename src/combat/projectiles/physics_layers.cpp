@@ -18,6 +18,11 @@ void EnsureCollisionMatrix() {
   }
   for (int side : projectiles) Physics2D::IgnoreLayerCollision(kPlayerShield, side, false);
   Physics2D::IgnoreLayerCollision(kEnemyProjectile, kEnemyBody);
+  Physics2D::IgnoreLayerCollision(kEnemyBody, kDefault);
+  for (int layer = 0; layer < engine::kLayerCount; ++layer)
+    Physics2D::IgnoreLayerCollision(kFallen, layer);
+  for (int layer : {kDefault, kPlayerProjectile})
+    Physics2D::IgnoreLayerCollision(kFallen, layer, false);
   // Ragdolls of different fighters fall through each other.
   for (int a : {kBody, kEnemyBody})
     for (int b : {kBody, kEnemyBody}) Physics2D::IgnoreLayerCollision(a, b);

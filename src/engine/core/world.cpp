@@ -33,6 +33,13 @@ namespace {
   World::Get().ClearRegistrations();
   World::Get().sceneLoaded.Clear();
 });
+
+// A spare list with room for every entry made so far: however many finish in one frame, moving
+// them there allocates nothing. Grown only when an entry is made, which allocates anyway.
+template <class T>
+void RoomForAll(std::vector<T>& spare, size_t made) {
+  if (spare.capacity() < made) spare.reserve(std::max(made, 2 * spare.capacity()));
+}
 }  // namespace
 
 // ---- objects ---------------------------------------------------------------
@@ -399,6 +406,7 @@ int World::StartRoutine(Component* owner, Routine routine) {
   } else {
     entry = std::make_unique<RoutineEntry>(
         RoutineEntry{++nextRoutineId_, owner, owner->owner_->lifeToken(), std::move(runner)});
+    RoomForAll(spareRoutines_, routines_.size() + 1);
   }
   routines_.push_back(std::move(entry));
   return nextRoutineId_;
@@ -465,6 +473,7 @@ void World::AddInvoke(Component* owner, std::string_view name, std::function<voi
   } else {
     inv = std::make_unique<Invocation>();
     inv->name.reserve(kInvokeNameRoom);
+    RoomForAll(spareInvokes_, invokes_.size() + 1);
   }
   inv->owner = owner;
   inv->token = owner->owner_->lifeToken();
