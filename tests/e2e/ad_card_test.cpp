@@ -9,6 +9,7 @@
 #include "ads/zeq/zeq_orbel_ad_manager.h"
 #include "e2e/battle_driver.h"
 #include "engine/ui/ui.h"
+#include "support/ceasefire.h"
 
 using namespace engine;
 using GAME_STATUS = GameManager::GAME_STATUS;
@@ -121,6 +122,50 @@ TEST_P(AdCardTest, TheBattleStandsStillBehindACardAfterThePauseAndAfterAContinue
     EXPECT_GT(Time::time(), at + 0.9) << "the battle stands still after the continue";
   }
   EXPECT_FALSE(Character::Instance()->isDie());
+}
+
+// A replay from the pause or from the game over loads a fresh battle and then asks for the
+// interstitials, which come up over it as it starts: it stands still behind each of them. (The
+// cards' cool-downs pass between the two replays; the enemies hold their fire meanwhile.)
+TEST_P(AdCardTest, AFreshBattleStandsStillBehindTheCardsOfAReplay) {
+  OpenBattle(3, TheEnumManager::GAME_MODE::campain);
+  ASSERT_TRUE(UntilTheArcherStands());
+  int held = 0;
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round == 0 ? "replay from the pause" : "replay from the game over");
+    Ceasefire::Call();
+    Seconds(round == 0 ? 1.0f : 46.0f);
+    if (round == 1) {
+      Character::Instance()->TakeDamage(100000);
+      ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::gameover); }, 60 * 4));
+      Frames(30);
+      if (CardUp()) {
+        ASSERT_NO_FATAL_FAILURE(CloseTheCard());  // the popup's own native card
+      }
+      Frames(30);
+      ASSERT_TRUE(TapNamed("GameoverReplayButton"));
+    } else {
+      ASSERT_TRUE(TapNamed("PauseButton"));
+      ASSERT_TRUE(FramesUntil([] { return Showing(POP_UP::pause); }, 60));
+      Frames(30);
+      if (CardUp()) {
+        ASSERT_NO_FATAL_FAILURE(CloseTheCard());
+      }
+      Frames(30);
+      ASSERT_TRUE(TapNamed("PauseReplayButton"));
+    }
+    // The fresh battle is in (the loading curtain gone), starting or held by a card.
+    ASSERT_TRUE(FramesUntil(
+        [] {
+          MainCode_Gameplay* game = MainCode_Gameplay::Instance();
+          return game && !Showing(POP_UP::loading) &&
+                 (CardUp() || game->GAME_MANAGER.IsCurrent(GAME_STATUS::playing));
+        },
+        60 * 5));
+    for (int cards = 0; cards < 3 && FramesUntil(CardUp, 30); ++cards, ++held)
+      ASSERT_NO_FATAL_FAILURE(StandsStillBehindTheCard());
+  }
+  EXPECT_GE(held, 2) << "the replays brought fewer cards than asked for";
 }
 
 INSTANTIATE_TEST_SUITE_P(
