@@ -72,18 +72,27 @@ bool Sight::BodyOf(const CharacterBase& c, Vec2& out) {
 }
 
 bool Sight::WayClear(Vec2 from, float angle, float speed, float time, float step) {
-  // The arc in short chords; the last bit, at the target, is its own business.
+  // The arc in short chords, up to half a unit before the point: the target's own parts are
+  // its business, but the edge of the ground it stands on is in the way (a boss drawn large
+  // on a platform above the bow has it a unit or so below its middle). An arrow is no line:
+  // its shaft swings about the arc, so an edge that close to the line stops it too.
   constexpr int kChords = 14;
-  const float end = time - 0.06f;
+  constexpr float kRoom = 0.5f, kShaft = 0.15f;
+  const float rad = angle * 0.01745329f;
+  const Vec2 arrival{speed * std::cos(rad), speed * std::sin(rad) - kArrowGravity * time};
+  const float end = time - kRoom / std::fmax(arrival.Length(), 1.0f);
   if (end <= 0.0f) return true;
   Vec2 a = from;
   for (int i = 1; i <= kChords; ++i) {
     const Vec2 b = ArcPoint(from, angle, speed, end * i / kChords, step);
     const Vec2 d = b - a;
     const float length = d.Length();
-    if (length > 1e-4f &&
-        engine::Physics2D::Raycast(a, d * (1.0f / length), length, 1u << physics_layers::kDefault))
-      return false;
+    if (length > 1e-4f) {
+      const Vec2 dir = d * (1.0f / length), side{-dir.y * kShaft, dir.x * kShaft};
+      for (Vec2 start : {a, a + side, a - side})
+        if (engine::Physics2D::Raycast(start, dir, length, 1u << physics_layers::kDefault))
+          return false;
+    }
     a = b;
   }
   return true;

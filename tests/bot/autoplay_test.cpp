@@ -126,6 +126,31 @@ TEST_F(AutoplayTest, ItLobsOverGroundInTheWayOfTheFlatArc) {
   EXPECT_EQ(headshots, 2);
 }
 
+TEST_F(AutoplayTest, ItClearsTheEdgeOfTheGroundUnderABossStandingHighAndNear) {
+  // No super arrow to shorten the fight: the boss takes its 26 hits of the first bow.
+  for (TheEnumManager::SUPPORT s :
+       {TheEnumManager::SUPPORT::supper_arrow, TheEnumManager::SUPPORT::freeze,
+        TheEnumManager::SUPPORT::more_hp, TheEnumManager::SUPPORT::shield})
+    TheDataManager::Instance()->THE_DATA_PLAYER.SetSupport(s, 0);
+  bot::Autoplay* bot = StartBot(120.0);
+  OpenBattle(5, TheEnumManager::GAME_MODE::campain);
+  // The boss, drawn large, on its ground up and close in front of the bow: the flat arc to its
+  // middle passes within a hand of the ground's edge (seen in a generated level 50 battle, where
+  // the bot shot the edge for 440 s).
+  CharacterBase* boss = nullptr;
+  ASSERT_TRUE(FramesUntil(
+      [&] {
+        for (auto& ref : TheLevel::Instance()->LIST_ENEMY)
+          if (ref && ref->IsBoss && ref->gameObject().activeInHierarchy()) boss = ref.get();
+        return boss != nullptr;
+      },
+      60 * 30));
+  boss->CURRENT_POS({-2.22f, 1.68f});
+  ASSERT_TRUE(UntilTheOutcome(*bot, 130));
+  EXPECT_EQ(*bot->exitCode(), bot::kExitWon);
+  EXPECT_EQ(Result()["result"], "win");
+}
+
 TEST_F(AutoplayTest, ItShootsDownAFireballComingAtTheArcher) {
   StartBot();
   OpenBattle(5, TheEnumManager::GAME_MODE::campain);
