@@ -182,13 +182,14 @@ void Graphics::DrawRect(SDL_Texture* tex, const ScreenRect* src, const ScreenRec
                         bool flipX, bool flipY) {
   if (dst.w <= 0 || dst.h <= 0) return;
   Rgba8 k = ToRgba8(color);
-  if (!src && !flipX && !flipY && (k.r & k.g & k.b & k.a) != 255) {
+  if (!src && !flipX && !flipY && ((k.r & k.g & k.b & k.a) != 255 || inPicture_)) {
     // A tinted copy one to one (text): SDL places it at the whole pixels of its corner.
     int w = 0, h = 0;
     if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) == 0 && w == int(dst.w) &&
         h == int(dst.h) && CopyTinted(tex, int(dst.x), int(dst.y), k))
       return;
   }
+  if (SpoilsPicture()) return;
   SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(tex, k.a);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -213,7 +214,8 @@ void Graphics::CopyWhole(SDL_Texture* tex, int x, int y, Color color) {
   int w = 0, h = 0;
   if (SDL_QueryTexture(tex, nullptr, nullptr, &w, &h) != 0) return;
   Rgba8 k = ToRgba8(color);
-  if ((k.r & k.g & k.b & k.a) != 255 && CopyTinted(tex, x, y, k)) return;
+  if (((k.r & k.g & k.b & k.a) != 255 || inPicture_) && CopyTinted(tex, x, y, k)) return;
+  if (SpoilsPicture()) return;
   SDL_SetTextureColorMod(tex, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(tex, k.a);
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
@@ -490,6 +492,7 @@ bool Graphics::DrawMapped(const Sprite& sprite, const Vec2 c[4], Color color, bo
   SDL_SetTextureColorMod(scratch_, k.r, k.g, k.b);
   SDL_SetTextureAlphaMod(scratch_, k.a);
   SDL_Rect d{x0, y0, w, h};
+  if (SpoilsPicture()) return true;
   SDL_RenderCopy(renderer_, scratch_, &area, &d);
   return true;
 }
@@ -684,12 +687,13 @@ void Graphics::FillRect(const ScreenRect& r, Color color) {
   Rgba8 k = ToRgba8(color);
   if (k.a == 0) return;  // SDL's blend of a clear colour leaves every pixel as it is
   blit::Frame f;
-  if (k.a < 255 && WritableFrame(f)) {
+  if ((k.a < 255 || inPicture_) && WritableFrame(f)) {
     // SDL fills the whole pixels from the corner's, as wide as the width's whole pixels.
     blit::FillBlend(f, int(r.x), int(r.y), std::max(1, int(r.w)), std::max(1, int(r.h)),
                     {k.r, k.g, k.b, k.a});
     return;
   }
+  if (SpoilsPicture()) return;
   SDL_SetRenderDrawBlendMode(renderer_, k.a < 255 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
   SDL_SetRenderDrawColor(renderer_, k.r, k.g, k.b, k.a);
   SDL_FRect area{r.x, r.y, r.w, r.h};
@@ -698,7 +702,7 @@ void Graphics::FillRect(const ScreenRect& r, Color color) {
 
 void Graphics::DrawTriangles(SDL_Texture* tex, std::span<const SDL_Vertex> v,
                              std::span<const int> indices) {
-  if (v.empty()) return;
+  if (v.empty() || SpoilsPicture()) return;
   // The software renderer fills untextured see-through triangles through a temporary image
   // each; a white texture tinted by the vertex colours draws the same without one.
   if (!tex && software_)
@@ -728,6 +732,12 @@ void Graphics::Clip(const ScreenRect* r) {
 
 bool Graphics::WritableFrame(blit::Frame& out) {
   if (!software_) return false;
+  if (inPicture_) {
+    out.pixels = pictureCanvas_.data();
+    out.pitch = pictureW_;
+    out.clipX0 = 0, out.clipY0 = 0, out.clipX1 = pictureW_, out.clipY1 = pictureH_;
+    return true;
+  }
   SDL_Surface* s = frame_;
   if (!s)
     if (SDL_Window* window = SDL_RenderGetWindow(renderer_)) s = SDL_GetWindowSurface(window);
@@ -749,7 +759,8 @@ bool Graphics::WritableFrame(blit::Frame& out) {
 
 void Graphics::Prime(SDL_Texture* tex) {
   blit::Frame f;
-  if (!tex || !WritableFrame(f) || f.clipX1 <= f.clipX0 || f.clipY1 <= f.clipY0) return;
+  if (!tex || inPicture_ || !WritableFrame(f) || f.clipX1 <= f.clipX0 || f.clipY1 <= f.clipY0)
+    return;
   // One pixel copied and put back: the frame is as it was.
   uint32_t& at = f.pixels[size_t(f.clipY0) * size_t(f.pitch) + size_t(f.clipX0)];
   const uint32_t kept = at;
@@ -914,6 +925,85 @@ void Graphics::PrepareScene() {
   DrawFrame();
   ui::DrawHiddenToo(*this);
   preparing_ = false;
+}
+
+bool Graphics::picturesAllowed() const {
+  blit::Frame f;
+  return software_ && drawsEveryFrame_ && !preparing_ && !inPicture_ &&
+         const_cast<Graphics*>(this)->WritableFrame(f);
+}
+
+bool Graphics::BeginPicture(const ScreenRect& area, Picture& into) {
+  if (!picturesAllowed()) return false;
+  int w = Screen::width(), h = Screen::height();
+  int x0 = std::clamp(int(std::floor(area.x)), 0, w),
+      y0 = std::clamp(int(std::floor(area.y)), 0, h);
+  int x1 = std::clamp(int(std::ceil(area.x + area.w)), 0, w);
+  int y1 = std::clamp(int(std::ceil(area.y + area.h)), 0, h);
+  if (x1 <= x0 || y1 <= y0) return false;
+  // What SDL was asked to draw lands on the screen first.
+  SDL_RenderFlush(renderer_);
+  if (pictureW_ != w || pictureH_ != h) {
+    pictureCanvas_.assign(size_t(w) * size_t(h), 0u);
+    pictureW_ = w;
+    pictureH_ = h;
+  }
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = pictureCanvas_.data() + size_t(y) * size_t(w);
+    std::fill(row + x0, row + x1, 0u);
+  }
+  into.area = {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
+  into.w = x1 - x0;
+  into.h = y1 - y0;
+  into.unusable = false;
+  inPicture_ = true;
+  pictureSpoiled_ = false;
+  return true;
+}
+
+bool Graphics::EndPicture(Picture& into) {
+  if (!inPicture_) return false;
+  inPicture_ = false;
+  if (pictureSpoiled_) {
+    into.Release();
+    into.unusable = true;
+    return false;
+  }
+  into.pixels.resize(size_t(into.w) * size_t(into.h));
+  // The blends onto a see-through image leave its colours multiplied by their alpha (as SDL's
+  // do), which is undone here.
+  int x0 = int(into.area.x), y0 = int(into.area.y);
+  for (int j = 0; j < into.h; ++j) {
+    const uint32_t* from = pictureCanvas_.data() + size_t(y0 + j) * size_t(pictureW_) + x0;
+    uint32_t* to = into.pixels.data() + size_t(j) * size_t(into.w);
+    for (int i = 0; i < into.w; ++i) {
+      uint32_t p = from[i], a = p >> 24;
+      if (a == 255 || a == 0) {
+        to[i] = a ? p : 0u;
+        continue;
+      }
+      auto c = [&](int shift) { return std::min(255u, (((p >> shift) & 0xff) * 255 + a / 2) / a); };
+      to[i] = a << 24 | c(16) << 16 | c(8) << 8 | c(0);
+    }
+  }
+  return true;
+}
+
+bool Graphics::SpoilsPicture() {
+  if (!inPicture_) return false;
+  pictureSpoiled_ = true;
+  return true;
+}
+
+void Graphics::DrawPicture(const Picture& picture, const ScreenRect& dst, float alpha) {
+  blit::Frame f;
+  if (picture.w <= 0 || picture.h <= 0 || alpha <= 0.0f || !WritableFrame(f)) return;
+  IntRect px = Pixels(dst);
+  if (px.w <= 0 || px.h <= 0) return;
+  if (mappedRow_.size() < size_t(px.w)) mappedRow_.resize(size_t(px.w));
+  uint32_t a = uint32_t(std::lround(mathf::Clamp01(alpha) * 255.0f));
+  blit::StretchNearest(f, px.x, px.y, px.w, px.h, picture.pixels.data(), picture.w, 0, 0, picture.w,
+                       picture.h, {255, 255, 255, a}, true, false, false, mappedRow_.data());
 }
 
 Renderer::Renderer() : serial_(nextSerial_++) {}

@@ -63,6 +63,24 @@ struct DrawnSizes {
   uint64_t madeVariant = 0;
 };
 
+// A part of the interface drawn once, as it rests, into an image of its own: while it grows,
+// shrinks or fades as one (a popup opening or closing), that image is shown scaled, rather than
+// each of its images and texts at each size it passes.
+struct Picture {
+  std::vector<uint32_t> pixels;  // straight 0xAARRGGBB, rows w pixels long
+  int w = 0, h = 0;
+  ScreenRect area;   // where on the screen it was drawn
+  uint64_t key = 0;  // what it was drawn of, told by its user
+  // It could not be drawn so (a drawing in it only SDL can do): it is drawn plainly.
+  bool unusable = false;
+  void Release() {
+    pixels = {};
+    w = h = 0;
+    key = 0;
+    unusable = false;
+  }
+};
+
 // Drawing operations over the SDL renderer, used by the world renderers and the interface.
 // On SDL's software renderer, sprites and sliced panels are drawn from images made at the
 // size they are drawn at, and the part of the world that stands still is composed once into
@@ -127,6 +145,23 @@ class Graphics {
   void PrepareScene();
   long framesDrawn() const { return framesDrawn_; }
 
+  // Whether parts of the interface in motion may be shown as pictures: on the software
+  // renderer, in a window, outside a scene's opening (elsewhere each frame is drawn plainly).
+  bool picturesAllowed() const;
+  // Draws into a clear picture of `area` (whole screen pixels) until EndPicture, which keeps
+  // it; false: nothing to draw into (drawing goes to the screen as before), or, from
+  // EndPicture, it could not be drawn so.
+  bool BeginPicture(const ScreenRect& area, Picture& into);
+  bool EndPicture(Picture& into);
+  // The picture stretched over dst, the nearest pixel for each, faded by alpha.
+  void DrawPicture(const Picture& picture, const ScreenRect& dst, float alpha);
+
+ private:
+  // While a picture is drawn, a drawing only SDL can do spoils it (it is then drawn plainly);
+  // true: that is so, and the drawing is left out.
+  bool SpoilsPicture();
+
+ public:
   // The images made at drawn size (software renderer only).
   ImageCache& images() { return images_; }
   // How often the still background was composed, and how many renderers it holds now.
@@ -233,6 +268,11 @@ class Graphics {
     long asked = -1;
   };
   Making making_;
+  // The screen-sized image pictures are drawn on, whether drawing goes there now, and whether
+  // something was asked of SDL then, which draws on the screen only.
+  std::vector<uint32_t> pictureCanvas_;
+  int pictureW_ = 0, pictureH_ = 0;
+  bool inPicture_ = false, pictureSpoiled_ = false;
 
   // The still background: which renderers of order_ are in it, its image and what it shows.
   std::vector<unsigned char> inBackground_;

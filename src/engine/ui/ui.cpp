@@ -27,7 +27,8 @@ struct Frame {
   Vec2 ToCanvas(Vec2 p) const { return {o.x + s.x * p.x, o.y + s.y * p.y}; }
 };
 
-Frame ChildFrame(const Frame& parent, const GameObject& obj) {
+// ownScale false: as if the object's own scale were 1 (where it rests).
+Frame ChildFrame(const Frame& parent, const GameObject& obj, bool ownScale = true) {
   Frame f = parent;
   const RectTransform* rt = obj.GetComponent<RectTransform>();
   Vec2 pivotPos = (parent.min + parent.max) * 0.5f;
@@ -42,7 +43,7 @@ Frame ChildFrame(const Frame& parent, const GameObject& obj) {
     f.min = {pivotPos.x - size.x * rt->pivot().x, pivotPos.y - size.y * rt->pivot().y};
     f.max = f.min + size;
   }
-  Vec2 k = obj.transform().localScale();
+  Vec2 k = ownScale ? obj.transform().localScale() : Vec2{1, 1};
   if (const Button* b = obj.GetComponent<Button>(); b && b->pressed()) k = k * b->pressedScale();
   if (k.x != 1.0f || k.y != 1.0f) {
     // Scale about the pivot: canvas = o + s * (pivot + k * (p - pivot)).
@@ -100,13 +101,8 @@ struct Inherited {
   bool interactable = true;
 };
 
-// Visits each object of the tree that is switched on (or every one, hiddenToo) with its
-// rectangle on the screen and what its parents pass down to it.
-template <class F>
-void WalkObjects(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in,
-                 F&& visit, bool hiddenToo = false) {
-  if (!obj.activeSelf() && !hiddenToo) return;
-  ScreenRect rect = ToScreen(frame, canvas);
+// What the object passes down: its group's fade and settings, its button's tint.
+Inherited Inherit(const GameObject& obj, Inherited in) {
   if (const CanvasGroup* g = obj.GetComponent<CanvasGroup>(); g && g->enabled()) {
     in.tint.a *= g->alpha();
     in.hittable = in.hittable && g->blocksRaycasts();
@@ -114,6 +110,17 @@ void WalkObjects(const GameObject& obj, const Frame& frame, const Canvas& canvas
   }
   if (const Button* b = obj.GetComponent<Button>(); b && b->enabled())
     in.tint = in.tint * (in.interactable ? b->tint() : b->disabledTint());
+  return in;
+}
+
+// Visits each object of the tree that is switched on (or every one, hiddenToo) with its
+// rectangle on the screen and what its parents pass down to it.
+template <class F>
+void WalkObjects(const GameObject& obj, const Frame& frame, const Canvas& canvas, Inherited in,
+                 F&& visit, bool hiddenToo = false) {
+  if (!obj.activeSelf() && !hiddenToo) return;
+  ScreenRect rect = ToScreen(frame, canvas);
+  in = Inherit(obj, in);
   visit(obj, rect, in);
   for (Transform* child : obj.transform().children()) {
     const GameObject& o = child->gameObject();
@@ -392,26 +399,126 @@ struct UiRouting {
   }
 };
 
+// Draws the interface. An object whose own scale moves from frame to frame (a popup growing in
+// or shrinking away) is drawn as a picture of itself at rest, made once and scaled as it
+// moves: drawing each of its images and texts at every size it passes would make each anew.
+struct UiDrawing {
+  Graphics& g;
+  const Canvas& canvas;
+  bool hiddenToo;
+
+  // The object and its children, in `frame`; `parent` is its parent's frame (none: the root).
+  void Draw(const GameObject& obj, const Frame* parent, const Frame& frame, Inherited in) {
+    if (!obj.activeSelf() && !hiddenToo) return;
+    in = Inherit(obj, in);
+    if (RectTransform* rt = obj.GetComponent<RectTransform>();
+        rt && parent && !hiddenToo && ShownAsPicture(*rt, *parent, frame, in))
+      return;
+    DrawWithChildren(obj, frame, in);
+  }
+
+  void DrawWithChildren(const GameObject& obj, const Frame& frame, const Inherited& in) {
+    ScreenRect rect = ToScreen(frame, canvas);
+    for (auto& c : obj.components())
+      if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled())
+        gr->DrawUi(g, rect, in.tint);
+    for (Transform* child : obj.transform().children()) {
+      const GameObject& o = child->gameObject();
+      if (o.activeSelf() || hiddenToo) Draw(o, &frame, ChildFrame(frame, o), in);
+    }
+  }
+
+  bool ShownAsPicture(RectTransform& rt, const Frame& parent, const Frame& frame,
+                      const Inherited& in) {
+    const long now = g.framesDrawn();
+    const Vec2 s = rt.transform().localScale();
+    const bool appeared = rt.drawnFrame_ != now - 1;
+    if (!appeared && (s.x != rt.drawnScale_.x || s.y != rt.drawnScale_.y)) rt.scaleChanged_ = now;
+    rt.drawnScale_ = s;
+    rt.drawnFrame_ = now;
+    // A scale that turns at the end of a bounce holds for a frame or two, and one passes
+    // through 1 on its way.
+    bool moving = appeared ? (s.x != 1.0f || s.y != 1.0f) : now - rt.scaleChanged_ <= 2;
+    if (!moving || !g.picturesAllowed()) {
+      rt.picture_.Release();
+      return false;
+    }
+    const GameObject& obj = rt.gameObject();
+    const Frame rest = ChildFrame(parent, obj, false);
+    if (std::fabs(rest.s.x) < 1e-6f || std::fabs(rest.s.y) < 1e-6f) return false;
+    ScreenRect area = Bounds(obj, rest);
+    // A small part (a counter's pop) costs little to draw as it is.
+    if (area.w * area.h < float(Screen::width()) * float(Screen::height()) / 16) return false;
+    uint64_t key = HashMix(HashMix(uint64_t(Screen::width()), uint64_t(Screen::height())), area.x);
+    key = HashMix(HashMix(HashMix(key, area.y), area.w), area.h);
+    Picture& picture = rt.picture_;
+    if (picture.key == key && picture.unusable) return false;
+    if (picture.w == 0 || picture.key != key) {
+      // Faded as one when shown; its colour tints go into the picture.
+      Inherited inside = in;
+      inside.tint.a = 1.0f;
+      if (!g.BeginPicture(area, picture)) return false;
+      // Texts take their size from their scale: at rest while drawn so.
+      Transform& t = rt.transform();
+      t.localScale({1, 1});
+      DrawWithChildren(obj, rest, inside);
+      t.localScale(s);
+      bool made = g.EndPicture(picture);
+      picture.key = key;
+      if (!made) return false;
+    }
+    g.DrawPicture(picture, Moved(picture.area, rest, frame), in.tint.a);
+    return true;
+  }
+
+  // The screen area the switched-on graphics of the object and its children cover in `frame`,
+  // with a margin for what a text draws past its rectangle (outlines, long words).
+  ScreenRect Bounds(const GameObject& obj, const Frame& frame) const {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    WalkObjects(obj, frame, canvas, Inherited{},
+                [&](const GameObject& o, const ScreenRect& r, const Inherited&) {
+                  for (auto& c : o.components())
+                    if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled()) {
+                      x0 = std::min(x0, r.x), y0 = std::min(y0, r.y);
+                      x1 = std::max(x1, r.x + r.w), y1 = std::max(y1, r.y + r.h);
+                      break;
+                    }
+                });
+    if (x1 < x0) return {};
+    float margin = 0.04f * float(Screen::height());
+    return {x0 - margin, y0 - margin, x1 - x0 + 2 * margin, y1 - y0 + 2 * margin};
+  }
+
+  // A screen rectangle drawn in frame `from`, where it lies in frame `to` (the same local place).
+  ScreenRect Moved(const ScreenRect& r, const Frame& from, const Frame& to) const {
+    ScreenRect vp = Screen::viewport();
+    float sf = canvas.scaleFactor();
+    auto map = [&](float sx, float sy) {
+      Vec2 c1{(sx - vp.x) / sf, (vp.y + vp.h - sy) / sf};
+      Vec2 local{(c1.x - from.o.x) / from.s.x, (c1.y - from.o.y) / from.s.y};
+      Vec2 c = to.ToCanvas(local);
+      return Vec2{vp.x + c.x * sf, vp.y + vp.h - c.y * sf};
+    };
+    Vec2 a = map(r.x, r.y), b = map(r.x + r.w, r.y + r.h);
+    return {std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  }
+};
+
+namespace {
+void DrawAll(Graphics& g, bool hiddenToo) {
+  for (Canvas* c : SortedCanvases()) {
+    const GameObject& root = c->gameObject();
+    if (!root.activeInHierarchy()) continue;
+    UiDrawing{g, *c, hiddenToo}.Draw(root, nullptr, RootFrame(*c), Inherited{});
+  }
+}
+}  // namespace
+
 namespace ui {
 
-void DrawCanvases(Graphics& g) {
-  for (Canvas* c : SortedCanvases()) {
-    const GameObject& root = c->gameObject();
-    if (!root.activeInHierarchy()) continue;
-    Walk(root, RootFrame(*c), *c, Inherited{},
-         [&](Graphic& gr, const ScreenRect& r, Color tint, bool) { gr.DrawUi(g, r, tint); });
-  }
-}
+void DrawCanvases(Graphics& g) { DrawAll(g, false); }
 
-void DrawHiddenToo(Graphics& g) {
-  for (Canvas* c : SortedCanvases()) {
-    const GameObject& root = c->gameObject();
-    if (!root.activeInHierarchy()) continue;
-    Walk(
-        root, RootFrame(*c), *c, Inherited{},
-        [&](Graphic& gr, const ScreenRect& r, Color tint, bool) { gr.DrawUi(g, r, tint); }, true);
-  }
-}
+void DrawHiddenToo(Graphics& g) { DrawAll(g, true); }
 
 Graphic* Raycast(Vec2 screen) {
   static std::vector<std::pair<Graphic*, ScreenRect>> hits;

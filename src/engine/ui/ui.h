@@ -45,8 +45,14 @@ class RectTransform : public Component {
   Canvas* canvas() const;
 
  private:
+  friend struct UiDrawing;
   Vec2 anchorMin_{0.5f, 0.5f}, anchorMax_{0.5f, 0.5f}, pivot_{0.5f, 0.5f};
   Vec2 anchoredPosition_{}, sizeDelta_{100, 100};
+  // The own scale it was drawn at, in which frame, and the last frame that scale changed from
+  // one frame to the next: while it does, the object is drawn as a picture of it at rest.
+  Vec2 drawnScale_{1, 1};
+  long drawnFrame_ = -2, scaleChanged_ = -100;
+  Picture picture_;
 };
 
 // The root of an interface. Scales the reference resolution to the screen's 16:9 area,

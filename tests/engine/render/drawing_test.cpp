@@ -444,3 +444,74 @@ TEST_F(DrawingTest, TurnedSpritesShowTheirImageTurnedFlippedAndTinted) {
   Vec2 p = cam->WorldToScreenPoint(Vec2{-12, 0} + Vec2{0.7071f, 0.7071f});
   EXPECT_EQ(Rgb(f, int(p.x), int(p.y)), 0x0000ffu);
 }
+
+// In a window, a popup that grows into place (its own scale moving from frame to frame) is drawn
+// once as it rests and that picture is shown scaled and faded as one: nothing of it is made at
+// the sizes it passes, a part over another lets the background show through as much as the
+// rest does, and at rest it is drawn as before, to the byte. A part only SDL can draw (a radial
+// fill) keeps it from being a picture: drawn plainly, as it was.
+TEST_F(DrawingTest, AGrowingPopupIsShownAsOnePictureOfItAtRest) {
+  ASSERT_TRUE(g().software());
+  g().drawsEveryFrame(true);
+  MakeCamera(Color::Rgb(0x000000));
+  Sprite* red = SolidSprite("test/popup-red", Color{1, 0, 0, 1});
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  Image* panel = ui::MakeImage("Panel", &canvas->transform(), Sprites::Find("rounded"));
+  auto* rt = panel->GetComponent<RectTransform>();
+  rt->Place({0.5f, 0.5f}, {0, 0}, {900, 500});
+  Image* badge = ui::MakeImage("Badge", &panel->transform(), red);
+  badge->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 0}, {200, 200});
+  Text* label = ui::MakeText("Label", &panel->transform(), "Shop", 60);
+  label->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 170}, {400, 100});
+  label->color(Color{0, 0, 1, 1});
+  auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+  Bitmap rest = DrawnFrames(3);
+  ASSERT_EQ(Rgb(rest, 640, 360), 0xff0000u);  // the badge, 133 pixels square at 1280 x 720
+  ASSERT_EQ(Rgb(rest, 640 - 200, 360), 0xffffffu);
+
+  for (bool radial : {false, true}) {
+    SCOPED_TRACE(radial ? "with a radial fill" : "plain");
+    Image* ring = nullptr;
+    if (radial) {
+      ring = ui::MakeImage("Ring", &panel->transform(), red);
+      ring->GetComponent<RectTransform>()->Place({0, 0}, {60, 60}, {80, 80});
+      ring->type(ImageType::Filled);
+      ring->fillMethod(FillMethod::Radial360);
+      ring->fillAmount(0.5f);
+    }
+    panel->gameObject().SetActive(false);
+    DrawnFrames(1);
+    long made = g().images().made(), renders = label->image().renders();
+    panel->gameObject().SetActive(true);
+    // Grows from 0.7 past full size and back, fading in at half the way.
+    const float scales[] = {0.7f, 0.8f, 0.9f, 1.0f, 1.05f, 1.02f};
+    for (float k : scales) {
+      rt->transform().localScale({k, k});
+      group->alpha(0.5f);
+      Bitmap f = DrawnFrames(1);
+      // As one: half of the badge over black, as half of the panel is. Drawn plainly, the
+      // badge's half lies over the panel's half.
+      EXPECT_EQ(Rgb(f, 640, 360), radial ? 0xbf3f3fu : 0x800000u) << k;
+      int half = int(0.5f * 600 * k);  // the panel's half width in pixels
+      EXPECT_EQ(Rgb(f, 640 - half + 12, 360), 0x808080u) << k;
+      EXPECT_EQ(Rgb(f, 640 - half - 12, 360), 0x000000u) << k;
+    }
+    if (!radial) {
+      EXPECT_EQ(g().images().made(), made);
+    }
+    EXPECT_EQ(label->image().renders(), renders);
+    rt->transform().localScale({1, 1});
+    group->alpha(1.0f);
+    Bitmap settled = DrawnFrames(4);
+    if (radial) {
+      EXPECT_GT(Count(settled, 0xff0000u), Count(rest, 0xff0000u));  // the ring drawn
+      ring->gameObject().SetActive(false);
+      settled = DrawnFrames(1);
+    }
+    int differ = 0;
+    for (int y = 0; y < 720; ++y)
+      for (int x = 0; x < 1280; ++x) differ += settled.At(x, y) != rest.At(x, y);
+    EXPECT_EQ(differ, 0);
+  }
+  g().drawsEveryFrame(false);
+}
