@@ -172,6 +172,31 @@ void BlendRow(uint32_t* dst, const uint32_t* src, int n) {
   for (; i < n; ++i) dst[i] = Over(src[i], dst[i]);
 }
 
+void Unpremultiply(uint32_t* dst, const uint32_t* src, int n) {
+  auto one = [](uint32_t p) {
+    uint32_t a = p >> 24;
+    if (a == 255 || a == 0) return p;
+    auto c = [&](int shift) { return std::min(255u, (Channel(p, shift) * 255 + a / 2) / a); };
+    return a << 24 | c(16) << 16 | c(8) << 8 | c(0);
+  };
+  int i = 0;
+#if defined(__SSE2__)
+  // Clear and opaque pixels, most of a picture, are copied as they are, four at a time.
+  const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi32(255);
+  for (; i + 4 <= n; i += 4) {
+    __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+    __m128i a = _mm_srli_epi32(s, 24);
+    __m128i plain = _mm_or_si128(_mm_cmpeq_epi32(a, zero), _mm_cmpeq_epi32(a, full));
+    if (_mm_movemask_epi8(plain) == 0xffff) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), s);
+      continue;
+    }
+    for (int k = 0; k < 4; ++k) dst[i + k] = one(src[i + k]);
+  }
+#endif
+  for (; i < n; ++i) dst[i] = one(src[i]);
+}
+
 void StretchNearest(const Frame& f, int x, int y, int w, int h, const uint32_t* src, int srcPitch,
                     int sx, int sy, int sw, int sh, Tint t, bool blend, bool flipX, bool flipY,
                     uint32_t* row) {

@@ -37,6 +37,10 @@ void CopyTinted(const Frame& f, int x, int y, const uint32_t* src, int srcPitch,
 // blended copy does.
 void BlendRow(uint32_t* dst, const uint32_t* src, int n);
 
+// One row of pixels blended onto a clear image (their colours multiplied by their alpha, as
+// every blend here leaves them) made straight again.
+void Unpremultiply(uint32_t* dst, const uint32_t* src, int n);
+
 // The part (sx, sy, sw, sh) of an image stretched over the rectangle (x, y, w, h), the nearest
 // pixel for each, tinted and blended as CopyTinted does (mirrored on request): a stand-in for
 // an image that is still being made at the size it is drawn at, cheaper than a filtered scale.

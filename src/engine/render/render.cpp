@@ -927,6 +927,39 @@ void Graphics::PrepareScene() {
   preparing_ = false;
 }
 
+namespace {
+// Pixels of pictures let go, for the next ones: a fresh buffer the size of a popup costs its
+// first touch of each page.
+std::vector<std::vector<uint32_t>>& SparePictures() {
+  static std::vector<std::vector<uint32_t>> spare;
+  return spare;
+}
+}  // namespace
+
+void Picture::Release() {
+  auto& spare = SparePictures();
+  if (!pixels.empty() && spare.size() < 2) spare.push_back(std::move(pixels));
+  pixels = {};
+  w = h = 0;
+  key = 0;
+  unusable = partial = false;
+}
+
+bool Graphics::MayLayOutText() {
+  if (!inPicture_ || !pictureMade_) return true;
+  constexpr int kTexts = 6;  // about 2 ms of laying out text
+  if (pictureTextsFrame_ != framesDrawn_) {
+    pictureTextsFrame_ = framesDrawn_;
+    pictureTexts_ = 0;
+  }
+  if (pictureTexts_ < kTexts) {
+    ++pictureTexts_;
+    return true;
+  }
+  pictureMade_->partial = true;
+  return false;
+}
+
 bool Graphics::picturesAllowed() const {
   blit::Frame f;
   return software_ && drawsEveryFrame_ && !preparing_ && !inPicture_ &&
@@ -955,7 +988,8 @@ bool Graphics::BeginPicture(const ScreenRect& area, Picture& into) {
   into.area = {float(x0), float(y0), float(x1 - x0), float(y1 - y0)};
   into.w = x1 - x0;
   into.h = y1 - y0;
-  into.unusable = false;
+  into.unusable = into.partial = false;
+  pictureMade_ = &into;
   inPicture_ = true;
   pictureSpoiled_ = false;
   return true;
@@ -964,27 +998,25 @@ bool Graphics::BeginPicture(const ScreenRect& area, Picture& into) {
 bool Graphics::EndPicture(Picture& into) {
   if (!inPicture_) return false;
   inPicture_ = false;
+  pictureMade_ = nullptr;
   if (pictureSpoiled_) {
     into.Release();
     into.unusable = true;
     return false;
   }
-  into.pixels.resize(size_t(into.w) * size_t(into.h));
+  const size_t n = size_t(into.w) * size_t(into.h);
+  auto& spare = SparePictures();
+  if (into.pixels.size() < n && !spare.empty()) {
+    into.pixels.swap(spare.back());
+    spare.pop_back();
+  }
+  if (into.pixels.size() < n) into.pixels.resize(n);
   // The blends onto a see-through image leave its colours multiplied by their alpha (as SDL's
-  // do), which is undone here.
+  // do).
   int x0 = int(into.area.x), y0 = int(into.area.y);
   for (int j = 0; j < into.h; ++j) {
     const uint32_t* from = pictureCanvas_.data() + size_t(y0 + j) * size_t(pictureW_) + x0;
-    uint32_t* to = into.pixels.data() + size_t(j) * size_t(into.w);
-    for (int i = 0; i < into.w; ++i) {
-      uint32_t p = from[i], a = p >> 24;
-      if (a == 255 || a == 0) {
-        to[i] = a ? p : 0u;
-        continue;
-      }
-      auto c = [&](int shift) { return std::min(255u, (((p >> shift) & 0xff) * 255 + a / 2) / a); };
-      to[i] = a << 24 | c(16) << 16 | c(8) << 8 | c(0);
-    }
+    blit::Unpremultiply(into.pixels.data() + size_t(j) * size_t(into.w), from, into.w);
   }
   return true;
 }

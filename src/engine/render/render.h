@@ -73,12 +73,10 @@ struct Picture {
   uint64_t key = 0;  // what it was drawn of, told by its user
   // It could not be drawn so (a drawing in it only SDL can do): it is drawn plainly.
   bool unusable = false;
-  void Release() {
-    pixels = {};
-    w = h = 0;
-    key = 0;
-    unusable = false;
-  }
+  // Gives its pixels back (to the next picture made).
+  void Release();
+  // Whether a text was left out of it for want of time in the frame it was made.
+  bool partial = false;
 };
 
 // Drawing operations over the SDL renderer, used by the world renderers and the interface.
@@ -155,6 +153,10 @@ class Graphics {
   bool EndPicture(Picture& into);
   // The picture stretched over dst, the nearest pixel for each, faded by alpha.
   void DrawPicture(const Picture& picture, const ScreenRect& dst, float alpha);
+  // Whether a text may be laid out now: a picture's first frame lays out a few, the rest in the
+  // frames after it (the picture is drawn again until it has them all), so that a popup full
+  // of new texts does not stall the frame it opens in.
+  bool MayLayOutText();
 
  private:
   // While a picture is drawn, a drawing only SDL can do spoils it (it is then drawn plainly);
@@ -273,6 +275,9 @@ class Graphics {
   std::vector<uint32_t> pictureCanvas_;
   int pictureW_ = 0, pictureH_ = 0;
   bool inPicture_ = false, pictureSpoiled_ = false;
+  int pictureTexts_ = 0;
+  long pictureTextsFrame_ = -1;
+  Picture* pictureMade_ = nullptr;
 
   // The still background: which renderers of order_ are in it, its image and what it shows.
   std::vector<unsigned char> inBackground_;

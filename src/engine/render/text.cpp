@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <map>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/render/camera.h"
@@ -143,9 +144,39 @@ void Fonts::Shutdown() {
   if (TTF_WasInit()) TTF_Quit();
 }
 
+namespace {
+// The text images that hold textures now, for CopyFromTwin.
+std::vector<TextImage*>& LiveImages() {
+  static std::vector<TextImage*> live;
+  return live;
+}
+
+// A new streaming texture with the pixels of another (the software renderer locks onto them).
+SDL_Texture* CopyTexture(SDL_Renderer* r, SDL_Texture* from) {
+  Uint32 format = 0;
+  int access = 0, w = 0, h = 0;
+  if (!from || SDL_QueryTexture(from, &format, &access, &w, &h) != 0 ||
+      access != SDL_TEXTUREACCESS_STREAMING)
+    return nullptr;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(from, nullptr, &pixels, &pitch) != 0) return nullptr;
+  SDL_Texture* tex = SDL_CreateTexture(r, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+  if (tex) SDL_UpdateTexture(tex, nullptr, pixels, pitch);
+  SDL_UnlockTexture(from);
+  if (!tex) return nullptr;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(from, &mode);
+  SDL_SetTextureBlendMode(tex, mode);
+  return tex;
+}
+}  // namespace
+
 TextImage::~TextImage() { Release(); }
 
 void TextImage::Release() {
+  if (listed_) std::erase(LiveImages(), this);
+  listed_ = false;
   Graphics* g = Graphics::current();
   if (g && g->generation() == generation_) {
     if (texture_) SDL_DestroyTexture(texture_);
@@ -203,9 +234,7 @@ SDL_Texture* Render(Graphics& g, TTF_Font* font, const std::string& text, int wr
 bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wrapWidth,
                        int outline, int lineSkip) {
   if (text.empty()) return false;
-  if (texture_ && generation_ == g.generation() && text == text_ && pixelSize == size_ &&
-      wrapWidth == wrap_ && outline == outline_ && lineSkip == lineSkip_)
-    return true;
+  if (Matches(g, text, pixelSize, wrapWidth, outline, lineSkip)) return true;
   Release();
   TTF_Font* font = Fonts::Get(pixelSize);
   if (!font) return false;
@@ -215,6 +244,7 @@ bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wr
   outline_ = outline;
   lineSkip_ = lineSkip;
   generation_ = g.generation();
+  if (CopyFromTwin(g)) return true;
   texture_ = Render(g, font, text_, std::max(0, wrapWidth), lineSkip, w_, h_);
   if (outline > 0) {
     if (TTF_Font* of = Fonts::Get(pixelSize, outline)) {
@@ -222,7 +252,29 @@ bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wr
     }
   }
   ++renders_;
+  if (texture_) {
+    LiveImages().push_back(this);
+    listed_ = true;
+  }
   return texture_ != nullptr;
+}
+
+bool TextImage::CopyFromTwin(Graphics& g) {
+  for (const TextImage* t : LiveImages()) {
+    if (t == this || t->generation_ != generation_ || t->size_ != size_ || t->wrap_ != wrap_ ||
+        t->outline_ != outline_ || t->lineSkip_ != lineSkip_ || t->text_ != text_ ||
+        (outline_ > 0 && !t->outlineTexture_))
+      continue;
+    texture_ = CopyTexture(g.sdl(), t->texture_);
+    if (!texture_) return false;
+    outlineTexture_ = t->outlineTexture_ ? CopyTexture(g.sdl(), t->outlineTexture_) : nullptr;
+    w_ = t->w_, h_ = t->h_, ow_ = t->ow_, oh_ = t->oh_;
+    ++copies_;
+    LiveImages().push_back(this);
+    listed_ = true;
+    return true;
+  }
+  return false;
 }
 
 void TextMesh::Draw(Graphics& g, const Camera& camera) {

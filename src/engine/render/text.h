@@ -48,6 +48,12 @@ class TextImage {
   // line to the next, 0 for the font's own.
   bool Update(Graphics& g, std::string_view text, int pixelSize, int wrapWidth, int outline,
               int lineSkip = 0);
+  // Whether Update with these would find the images made.
+  bool Matches(const Graphics& g, std::string_view text, int pixelSize, int wrapWidth, int outline,
+               int lineSkip = 0) const {
+    return texture_ && generation_ == g.generation() && text == text_ && pixelSize == size_ &&
+           wrapWidth == wrap_ && outline == outline_ && lineSkip == lineSkip_;
+  }
   SDL_Texture* texture() const { return texture_; }
   SDL_Texture* outlineTexture() const { return outlineTexture_; }
   int width() const { return w_; }
@@ -61,15 +67,22 @@ class TextImage {
   int pixelSize() const { return size_; }
   int generation() const { return generation_; }
   long renders() const { return renders_; }
+  // How many times an image was copied from another one of the same text instead.
+  long copies() const { return copies_; }
   void Release();
 
  private:
+  // Takes the images of a live one drawn of the same text, size and settings, if any: a copy
+  // of its pixels is much cheaper than laying the text out anew (a popup's closing picture, a
+  // label repeated down a list).
+  bool CopyFromTwin(Graphics& g);
   std::string text_;
   int size_ = 0, wrap_ = -1, outline_ = 0, lineSkip_ = 0, generation_ = 0;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* outlineTexture_ = nullptr;
   int w_ = 0, h_ = 0, ow_ = 0, oh_ = 0;
-  long renders_ = 0;
+  long renders_ = 0, copies_ = 0;
+  bool listed_ = false;
 };
 
 // Draws a text at the object's place in the world; turns and scales with the transform.

@@ -346,7 +346,8 @@ void Text::DrawUi(Graphics& g, const ScreenRect& r, Color tint) {
     SDL_SetTextureScaleMode(image_.texture(), SDL_ScaleModeNearest);
     if (image_.outlineTexture())
       SDL_SetTextureScaleMode(image_.outlineTexture(), SDL_ScaleModeNearest);
-  } else if (!image_.Update(g, text_, px, wrapPx, outline, lineSkip)) {
+  } else if ((!image_.Matches(g, text_, px, wrapPx, outline, lineSkip) && !g.MayLayOutText()) ||
+             !image_.Update(g, text_, px, wrapPx, outline, lineSkip)) {
     return;
   }
   Vec2 f = AnchorFraction(alignment_);
@@ -417,11 +418,15 @@ struct UiDrawing {
     DrawWithChildren(obj, frame, in);
   }
 
-  void DrawWithChildren(const GameObject& obj, const Frame& frame, const Inherited& in) {
+  void DrawGraphics(const GameObject& obj, const Frame& frame, const Inherited& in) {
     ScreenRect rect = ToScreen(frame, canvas);
     for (auto& c : obj.components())
       if (auto* gr = dynamic_cast<Graphic*>(c.get()); gr && gr->enabled())
         gr->DrawUi(g, rect, in.tint);
+  }
+
+  void DrawWithChildren(const GameObject& obj, const Frame& frame, const Inherited& in) {
+    DrawGraphics(obj, frame, in);
     for (Transform* child : obj.transform().children()) {
       const GameObject& o = child->gameObject();
       if (o.activeSelf() || hiddenToo) Draw(o, &frame, ChildFrame(frame, o), in);
@@ -453,7 +458,7 @@ struct UiDrawing {
     key = HashMix(HashMix(HashMix(key, area.y), area.w), area.h);
     Picture& picture = rt.picture_;
     if (picture.key == key && picture.unusable) return false;
-    if (picture.w == 0 || picture.key != key) {
+    if (picture.w == 0 || picture.key != key || picture.partial) {
       // Faded as one when shown; its colour tints go into the picture.
       Inherited inside = in;
       inside.tint.a = 1.0f;

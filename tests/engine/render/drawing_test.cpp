@@ -2,6 +2,7 @@
 // renderer draws from images made at the drawn size and from a composed still background, and
 // the picture stays what the scene shows.
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "engine/platform_fixture.h"
@@ -514,4 +515,56 @@ TEST_F(DrawingTest, AGrowingPopupIsShownAsOnePictureOfItAtRest) {
     EXPECT_EQ(differ, 0);
   }
   g().drawsEveryFrame(false);
+}
+
+// A popup full of texts never laid out (its list built as it opens) lays out a few in its first
+// frame and the rest in the frames after, its picture drawn again until it has them all; a copy
+// of a text already laid out (a closing popup's picture, a label repeated) takes its pixels.
+TEST_F(DrawingTest, APopupOfNewTextsLaysThemOutOverItsFirstFrames) {
+  ASSERT_TRUE(g().software());
+  g().drawsEveryFrame(true);
+  MakeCamera(Color::Rgb(0x000000));
+  GameObject* canvas = ui::MakeCanvas("Canvas");
+  Image* panel = ui::MakeImage("Panel", &canvas->transform(), Sprites::Find("rounded"));
+  auto* rt = panel->GetComponent<RectTransform>();
+  rt->Place({0.5f, 0.5f}, {0, 0}, {1400, 900});
+  std::vector<Text*> labels;
+  for (int i = 0; i < 20; ++i) {
+    Text* t = ui::MakeText("Row", &panel->transform(), "Row " + std::to_string(i), 40);
+    t->GetComponent<RectTransform>()->Place(
+        {0.5f, 0.5f}, {float(i % 2) * 400 - 200, float(i / 2) * 80 - 380}, {300, 60});
+    t->color(Color{0, 0, 0, 1});
+    labels.push_back(t);
+  }
+  auto laidOut = [&] {
+    int n = 0;
+    for (Text* t : labels) n += t->image().renders() > 0;
+    return n;
+  };
+  rt->transform().localScale({0.7f, 0.7f});
+  DrawnFrames(1);
+  int first = laidOut();
+  EXPECT_GT(first, 0);
+  EXPECT_LT(first, 10);
+  for (float k : {0.8f, 0.9f, 1.0f, 1.05f}) {
+    rt->transform().localScale({k, k});
+    DrawnFrames(1);
+  }
+  EXPECT_EQ(laidOut(), 20);
+  rt->transform().localScale({1, 1});
+  Bitmap settled = DrawnFrames(4);
+  // Drawn at once, as a headless capture draws it: the same.
+  g().drawsEveryFrame(false);
+  Bitmap atOnce = Capture();
+  int differ = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) differ += settled.At(x, y) != atOnce.At(x, y);
+  EXPECT_EQ(differ, 0);
+  // A twin of a row takes its pixels rather than laying it out again.
+  Text* twin = ui::MakeText("Twin", &canvas->transform(), "Row 3", 40);
+  twin->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {-200, -140}, {300, 60});
+  Capture();
+  EXPECT_EQ(twin->image().renders(), 0);
+  EXPECT_EQ(twin->image().copies(), 1);
+  EXPECT_EQ(twin->image().width(), labels[3]->image().width());
 }
