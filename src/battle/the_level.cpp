@@ -139,11 +139,15 @@ engine::Routine TheLevel::IePlay(float _wait) {
   iTOTAL_ENEMY = static_cast<int>(LIST_ENEMY.size());
   iCountTotalEnemyOnGameplay = iTOTAL_ENEMY;
   for (int i = 0; i < iTOTAL_ENEMY; ++i) {
-    while (CountEnemyOnGameplay() >= kMostOnField) co_await engine::WaitForSeconds(_wait1s);
     CharacterBase* enemy = LIST_ENEMY[static_cast<size_t>(i)].get();
+    if (enemy && i == iTOTAL_ENEMY - 1 && GameMath::IsBossLevel()) enemy->IsBoss = true;
+    // A crowded field lets the next one in once there is room for it, not on top of another.
+    while (CountEnemyOnGameplay() >= kMostOnField || (enemy && !enemy->RoomToArrive())) {
+      co_await engine::WaitForSeconds(_wait1s);
+      enemy = LIST_ENEMY[static_cast<size_t>(i)].get();
+    }
     if (enemy) {
       enemy->gameObject().SetActive(true);
-      if (i == iTOTAL_ENEMY - 1 && GameMath::IsBossLevel()) enemy->IsBoss = true;
       enemy->Init();
     }
     if (LevelHost* host = LevelHost::Current())

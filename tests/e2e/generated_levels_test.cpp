@@ -66,7 +66,7 @@ TEST_F(GeneratedLevelsTest, EnemiesAndTheirPatrolsStayInViewBelowTheHudAndClearO
   const float hudBottom = 5.0f, halfWidth = 12.45f;
   const Vec2 stand{-6.57f, -3.66f};
   int points = 0;
-  for (int level : {11, 14, 23, 36, 55}) {
+  for (int level : {11, 14, 23, 36, 44, 55}) {
     SCOPED_TRACE("level " + std::to_string(level));
     OpenAndFill(level, GAME_MODE::campain);
     for (auto& ref : TheLevel::Instance()->LIST_ENEMY) {

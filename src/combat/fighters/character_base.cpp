@@ -496,7 +496,7 @@ std::vector<field_room::Area> g_taken = [] {
 }();
 }  // namespace
 
-engine::Vec2 CharacterBase::ClearPlace() {
+void CharacterBase::NoteTheOthers() {
   // Two on one spot, their grounds inside each other, read as one; one under the HUD or over
   // the player is not seen or crowds it. (A soldier's place is not drawn.)
   std::vector<CharacterBase*>& others = g_standing;
@@ -506,8 +506,21 @@ engine::Vec2 CharacterBase::ClearPlace() {
     if (c == this || c->isDie() || c->IsPlayer() || !c->gameObject().activeInHierarchy()) continue;
     if (std::optional<field_room::Area> a = c->FieldArea()) g_taken.push_back(*a);
   }
-  return field_room::ClearPlace([this] { return GetStartingPos(); },
-                                [this](engine::Vec2 p) { return AreaFrom(p); }, g_taken);
+}
+
+engine::Vec2 CharacterBase::ClearPlace(bool* found) {
+  NoteTheOthers();
+  return field_room::ClearPlace([this] { return GetStartingPos(); }, [this] { return AnyPlace(); },
+                                [this](engine::Vec2 p) { return AreaFrom(p); }, g_taken, found);
+}
+
+bool CharacterBase::RoomToArrive() {
+  const DesignedEnemy* design = Design();
+  if ((design && design->vStartingPos) || !FieldArea()) return true;
+  NoteTheOthers();
+  // Alone on the field it comes whatever the room: it cannot wait for another to go.
+  return g_taken.empty() ||
+         field_room::RoomAnywhere([this](engine::Vec2 p) { return AreaFrom(p); }, g_taken);
 }
 
 const WeaponData* CharacterBase::DrawWeapon() {

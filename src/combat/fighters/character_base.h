@@ -109,6 +109,8 @@ class CharacterBase : public engine::Component, public OutfitWearer {
   virtual void Init() {}
   virtual void SetEffectBoss();
   virtual engine::Vec2 GetStartingPos();
+  // Where else it may come in when all GetStartingPos() draws are taken by the others.
+  virtual engine::Vec2 AnyPlace() { return GetStartingPos(); }
   virtual engine::Vec2 GetFreezePos();
   virtual void Die();
   virtual void Attack() {}
@@ -139,6 +141,10 @@ class CharacterBase : public engine::Component, public OutfitWearer {
   // Hands the pooled effects riding on this fighter (blood, its aura, arrows stuck in it) back
   // to their pools, then deletes its object: a pool's objects are only ever switched off.
   void Remove();
+
+  // Whether a fair place clear of the enemies standing is left for it to come in to (a
+  // designed place, a soldier's walk and an empty field always are).
+  bool RoomToArrive();
 
  protected:
   // The player archer claims its place from its creation, when none holds it, and gives it
@@ -172,7 +178,7 @@ class CharacterBase : public engine::Component, public OutfitWearer {
   engine::Vec2 StartingPlace();
   // A place drawn by GetStartingPos(), fair and clear of the other enemies standing (the
   // clearest of a few draws when none is); AreaFrom says what this enemy covers from one.
-  engine::Vec2 ClearPlace();
+  engine::Vec2 ClearPlace(bool* found = nullptr);
   virtual field_room::Area AreaFrom(engine::Vec2 root) const;
   float ScaleAsPlaced() const { return IsBoss ? 1.5f : 1.0f; }
   const WeaponData* DrawWeapon();
@@ -184,5 +190,6 @@ class CharacterBase : public engine::Component, public OutfitWearer {
   void TraceInit(bool super) const;
 
  private:
+  void NoteTheOthers();  // the places of the other enemies standing, into g_taken
   std::optional<TheEnumManager::KIND_OF_CHARACTER> kind_;
 };

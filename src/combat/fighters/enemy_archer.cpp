@@ -92,7 +92,7 @@ Vec2 EnemyArcher::GetStartingPos() {
     case S::no_move:
       break;
   }
-  return {Random::Range(-4.2f, 8.0f), Random::Range(-1.79f, 3.0f)};
+  return field_room::AnyRaisedPlace();
 }
 
 void EnemyArcher::PathOffsets(std::vector<Vec2>& out) const {

@@ -42,6 +42,8 @@ class EnemyArcher : public CharacterBase {
   void Start() override;
   void Init() override;
   engine::Vec2 GetStartingPos() override;
+  // Anywhere on the field: its path goes with it.
+  engine::Vec2 AnyPlace() override { return field_room::AnyRaisedPlace(); }
   void Die() override;
   void Attack() override;
   void Move() override;

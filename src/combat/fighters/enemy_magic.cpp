@@ -53,9 +53,7 @@ void EnemyMagic::Init() {
   TraceInit(false);
 }
 
-Vec2 EnemyMagic::GetStartingPos() {
-  return {Random::Range(-4.2f, 8.0f), Random::Range(-1.79f, 3.0f)};
-}
+Vec2 EnemyMagic::GetStartingPos() { return field_room::AnyRaisedPlace(); }
 
 void EnemyMagic::Die() {
   CharacterBase::Die();
@@ -109,7 +107,10 @@ void EnemyMagic::ChangePos() {
   if (isDie() || IsFreezeActived) return;
   const Vec2 from = CURRENT_POS();
   Puff();
-  CURRENT_POS(ClearPlace());
+  // On a crowded field, with no clear place to go to, it stays rather than land on another.
+  bool found = false;
+  const Vec2 to = ClearPlace(&found);
+  if (found) CURRENT_POS(to);
   Puff();
   fighters::Play(Sound::sfx_enemy_appear);
   if (engine::Trace::enabled())

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/random.h"
 #include "flow/game_math.h"
 
 namespace field_room {
@@ -14,6 +15,11 @@ constexpr Area kPlayer{{kStand.x - 1.6f, kStand.y - 1.64f}, {kStand.x + 2.4f, kS
 constexpr Area kSoldiersStop{{kStand.x + 1.4f, kStand.y - 0.64f},
                              {kStand.x + 3.8f, kStand.y + 1.6f}};
 }  // namespace
+
+Vec2 AnyRaisedPlace() {
+  return {engine::Random::Range(kRaisedLo.x, kRaisedHi.x),
+          engine::Random::Range(kRaisedLo.y, kRaisedHi.y)};
+}
 
 float Area::Room(const Area& o) const {
   const float dx = std::max(o.lo.x - hi.x, lo.x - o.hi.x);

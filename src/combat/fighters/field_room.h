@@ -50,26 +50,52 @@ bool Fair(const Area& a);
 // The least room between the area and the others' (1e9 with none).
 float Room(const Area& a, std::span<const Area> others);
 
+// Anywhere on the field an enemy on raised ground may be drawn to stand, the whole of it: x
+// uniform in -4.2 to 8, y in -1.79 to 3.
+inline constexpr Vec2 kRaisedLo{-4.2f, -1.79f};
+inline constexpr Vec2 kRaisedHi{8.0f, 3.0f};
+Vec2 AnyRaisedPlace();
+
 // A place for an enemy drawn as its kind draws one: the first of a few draws that is fair and
 // clear of the others; else the best of them: one clear of the others first (two in one place
 // read as one), then a fair one, then the roomiest. `areaAt` says what the enemy covers from a
-// place.
+// place. When none is fair and clear, a few more draws anywhere on the field (`anywhere`) for
+// one that is: the kind's own places may all be taken, as a patrol line is by the others
+// standing on it.
 inline constexpr int kDraws = 48;
-template <class Draw, class AreaAt>
-Vec2 ClearPlace(Draw&& draw, AreaAt&& areaAt, std::span<const Area> others) {
+template <class Draw, class Anywhere, class AreaAt>
+Vec2 ClearPlace(Draw&& draw, Anywhere&& anywhere, AreaAt&& areaAt, std::span<const Area> others,
+                bool* found = nullptr) {
+  if (found) *found = false;
   Vec2 best{};
   int bestRank = -1;
   float bestRoom = -1.0f;
-  for (int i = 0; i < kDraws; ++i) {
-    const Vec2 p = draw();
+  for (int i = 0; i < 2 * kDraws; ++i) {
+    const bool own = i < kDraws;
+    const Vec2 p = own ? draw() : anywhere();
     const Area a = areaAt(p);
     const float room = Room(a, others);
     const int rank = (room >= 1.0f ? 2 : 0) + (Fair(a) ? 1 : 0);
-    if (rank == 3) return p;
-    if (rank > bestRank || (rank == bestRank && room > bestRoom))
+    if (rank == 3) {
+      if (found) *found = true;
+      return p;
+    }
+    if (own && (rank > bestRank || (rank == bestRank && room > bestRoom)))
       best = p, bestRank = rank, bestRoom = room;
   }
   return best;
+}
+
+// Whether a fair place clear of the others is left anywhere an enemy on raised ground may stand:
+// looked for on a grid over that whole field, so that asking draws nothing.
+template <class AreaAt>
+bool RoomAnywhere(AreaAt&& areaAt, std::span<const Area> others) {
+  for (float x = kRaisedLo.x; x <= kRaisedHi.x; x += 0.4f)
+    for (float y = kRaisedLo.y; y <= kRaisedHi.y; y += 0.4f) {
+      const Area a = areaAt(Vec2{x, y});
+      if (Fair(a) && Room(a, others) >= 1.0f) return true;
+    }
+  return false;
 }
 
 }  // namespace field_room

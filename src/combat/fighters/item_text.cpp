@@ -8,7 +8,7 @@
 #include "progression/item_data.h"
 
 namespace {
-constexpr float kHalfHeight = 0.25f;             // of the badge
+constexpr float kHalfHeight = 0.25f;              // of the badge
 constexpr engine::Vec2 kBesideHead{1.05f, 1.3f};  // behind the head: arrows come from the front
 constexpr float kBelowHud = 0.05f;
 }  // namespace

@@ -13,6 +13,7 @@
 #include "combat/fighters/enemy_archer.h"
 #include "combat/fighters/enemy_magic.h"
 #include "combat/fighters/enemy_soldier.h"
+#include "combat/fighters/field_room.h"
 #include "combat/fighters/item_text.h"
 #include "combat/projectiles/arrow.h"
 #include "combat/projectiles/fireball.h"
@@ -340,6 +341,55 @@ TEST_F(EnemiesTest, AHighEnemysCounterAndBarStayInThePictureBelowTheHud) {
   }
   // With room over the head, that is where it shows.
   EXPECT_NEAR(Enemy(1)->_thisItemText->transform().position().x, Enemy(1)->CURRENT_POS().x, 1e-3f);
+}
+
+// An archer whose kind's places are all taken (a horizontal patroller comes in on the line x = 1,
+// where two others stand one over the other) comes in elsewhere on the field, clear of them and
+// in view, rather than into one of them.
+TEST_F(EnemiesTest, AnArcherWhoseOwnPlacesAreTakenComesInClearElsewhere) {
+  for (Style style : {Style::horizontal, Style::vertical}) {
+    SCOPED_TRACE(static_cast<int>(style));
+    // The two block every place of the kind: x = 1 for a horizontal one, y = 0.5 for a vertical.
+    const bool across = style == Style::horizontal;
+    const Vec2 a = across ? Vec2{1.0f, -2.0f} : Vec2{-1.0f, 0.5f};
+    const Vec2 b = across ? Vec2{1.0f, 2.0f} : Vec2{5.5f, 0.5f};
+    ASSERT_NO_FATAL_FAILURE(Open({Designed(content::fighters::ArcherTemplate(1, Style::no_move), a),
+                                  Designed(content::fighters::ArcherTemplate(2, Style::no_move), b),
+                                  Designed(content::fighters::ArcherTemplate(1, style))}));
+    ASSERT_TRUE(FramesUntil([&] { return Enemy(2)->gameObject().activeSelf(); }, 60 * 10));
+    const std::optional<field_room::Area> mine = Enemy(2)->FieldArea();
+    ASSERT_TRUE(mine);
+    const field_room::Area others[] = {*Enemy(0)->FieldArea(), *Enemy(1)->FieldArea()};
+    const Vec2 at = Enemy(2)->CURRENT_POS();
+    EXPECT_GE(field_room::Room(*mine, others), 1.0f) << at.x << ", " << at.y;
+    EXPECT_TRUE(field_room::Fair(*mine)) << at.x << ", " << at.y;
+  }
+}
+
+// A field full from side to side (a row of archers standing shoulder to shoulder) leaves no
+// place for the next one: it waits off the field, and comes in clear of the others once one of
+// them have fallen, where they stood.
+TEST_F(EnemiesTest, OnAFullFieldTheNextEnemyWaitsForRoomThenComesInClear) {
+  std::vector<EnemyDesign> row;
+  for (float x : {-3.5f, -1.0f, 1.5f, 4.0f, 6.5f, 9.0f})
+    row.push_back(Designed(content::fighters::ArcherTemplate(1, Style::no_move), Vec2{x, 0.5f}));
+  row.push_back(Designed(content::fighters::kMage));
+  ASSERT_NO_FATAL_FAILURE(Open(row));
+  ASSERT_TRUE(FramesUntil([&] { return Enemy(5)->gameObject().activeSelf(); }, 60 * 30));
+  Seconds(12.0f);  // its turn came and went
+  CharacterBase* mage = Enemy(6);
+  EXPECT_FALSE(mage->gameObject().activeSelf())
+      << "came in at " << mage->CURRENT_POS().x << ", " << mage->CURRENT_POS().y;
+  for (size_t i : {3u, 4u}) {
+    Enemy(i)->CURRENT_HP(0);
+    Enemy(i)->Die();
+  }
+  ASSERT_TRUE(FramesUntil([&] { return mage->gameObject().activeSelf(); }, 60 * 3));
+  std::vector<field_room::Area> others;
+  for (size_t i : {0u, 1u, 2u, 5u}) others.push_back(*Enemy(i)->FieldArea());
+  const Vec2 at = mage->CURRENT_POS();
+  EXPECT_GE(field_room::Room(*mage->FieldArea(), others), 1.0f) << at.x << ", " << at.y;
+  EXPECT_TRUE(at.x > 3.9f && at.x < 6.6f) << at.x;
 }
 
 // ---- mages ----------------------------------------------------------------------------------

@@ -43,7 +43,7 @@ std::vector<Fighter> Cast() {
 // Where a standing enemy's root may be: its head and bar under the top of the picture, its
 // raised ground over the field's ground, clear of the right edge and of the player's archer.
 bool OnThePicture(Vec2 p) {
-  return p.x > -4.5f && p.x < 10.5f && p.y < 4.5f && p.y > content::art::kGroundY + 1.9f;
+  return p.x > -4.5f && p.x < 10.9f && p.y < 4.5f && p.y > content::art::kGroundY + 1.9f;
 }
 
 }  // namespace

@@ -239,9 +239,7 @@ TEST_F(LevelFairnessTest, EveryJumpOfAMageLandsInViewClearOfTheHudThePlayerAndTh
       engine::Random::Seed(static_cast<uint32_t>(d.iLevel));
       for (int jump = 0; jump < 200; ++jump) {
         const Vec2 to = field_room::ClearPlace(
-            [] {
-              return Vec2{engine::Random::Range(-4.2f, 8.0f), engine::Random::Range(-1.79f, 3.0f)};
-            },
+            field_room::AnyRaisedPlace, field_room::AnyRaisedPlace,
             [&](Vec2 p) { return field_room::Standing(p, mage.scale); }, taken);
         const Area e = Extent(to, mage.scale);
         std::ostringstream name;
