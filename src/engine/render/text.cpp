@@ -4,6 +4,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -151,6 +152,40 @@ std::vector<TextImage*>& LiveImages() {
   return live;
 }
 
+// Images a text had before it changed, kept a while: a damage number or a counter shows the
+// same few texts again and again, and one found here is taken as it is, with nothing laid out
+// or allocated. A fixed table, so that keeping one allocates nothing either.
+struct Retired {
+  std::string text;
+  int size = 0, wrap = -1, outline = 0, lineSkip = 0, generation = 0;
+  SDL_Texture* texture = nullptr;
+  SDL_Texture* outlineTexture = nullptr;
+  int w = 0, h = 0, ow = 0, oh = 0;
+  long retiredAt = 0;
+  bool shownAgain = false;  // taken back before: kept over those never shown twice
+};
+constexpr size_t kRetired = 24;
+// Small texts only (a number, a short label): a large one seldom comes back and holds much.
+constexpr long kRetiredPixels = 32 * 1024;
+std::array<Retired, kRetired>& RetiredImages() {
+  static std::array<Retired, kRetired> kept;
+  return kept;
+}
+long& RetiredClock() {
+  static long clock = 0;
+  return clock;
+}
+
+// Frees a kept entry's textures, if its renderer still holds them.
+void Drop(Retired& r) {
+  Graphics* g = Graphics::current();
+  if (r.texture && g && g->generation() == r.generation) {
+    SDL_DestroyTexture(r.texture);
+    if (r.outlineTexture) SDL_DestroyTexture(r.outlineTexture);
+  }
+  r.texture = r.outlineTexture = nullptr;
+}
+
 // A new streaming texture with the pixels of another (the software renderer locks onto them).
 SDL_Texture* CopyTexture(SDL_Renderer* r, SDL_Texture* from) {
   Uint32 format = 0;
@@ -174,6 +209,54 @@ SDL_Texture* CopyTexture(SDL_Renderer* r, SDL_Texture* from) {
 
 TextImage::~TextImage() { Release(); }
 
+void TextImage::Retire(const Graphics& g) {
+  if (!texture_ || generation_ != g.generation() ||
+      long(std::max(w_, ow_)) * long(std::max(h_, oh_)) > kRetiredPixels)
+    return;
+  // A free slot, else the one kept longest of those never shown again, else the one kept
+  // longest: a counter that only climbs does not push out the few numbers that come back.
+  // A slot of a renderer gone holds nothing.
+  Retired* slot = &RetiredImages()[0];
+  auto before = [](const Retired& a, const Retired& b) {
+    return a.shownAgain != b.shownAgain ? !a.shownAgain : a.retiredAt < b.retiredAt;
+  };
+  for (Retired& r : RetiredImages()) {
+    if (r.texture && r.generation != g.generation()) r.texture = r.outlineTexture = nullptr;
+    if (!r.texture) {
+      slot = &r;
+      break;
+    }
+    if (before(r, *slot)) slot = &r;
+  }
+  Drop(*slot);
+  slot->shownAgain = shownAgain_;
+  slot->text = text_;
+  slot->size = size_, slot->wrap = wrap_, slot->outline = outline_, slot->lineSkip = lineSkip_;
+  slot->generation = generation_;
+  slot->texture = texture_, slot->outlineTexture = outlineTexture_;
+  slot->w = w_, slot->h = h_, slot->ow = ow_, slot->oh = oh_;
+  slot->retiredAt = ++RetiredClock();
+  texture_ = outlineTexture_ = nullptr;
+}
+
+bool TextImage::TakeRetired() {
+  for (Retired& r : RetiredImages()) {
+    if (!r.texture || r.generation != generation_ || r.size != size_ || r.wrap != wrap_ ||
+        r.outline != outline_ || r.lineSkip != lineSkip_ || r.text != text_ ||
+        (outline_ > 0 && !r.outlineTexture))
+      continue;
+    texture_ = r.texture, outlineTexture_ = r.outlineTexture;
+    w_ = r.w, h_ = r.h, ow_ = r.ow, oh_ = r.oh;
+    r.texture = r.outlineTexture = nullptr;
+    ++reuses_;
+    shownAgain_ = true;
+    LiveImages().push_back(this);
+    listed_ = true;
+    return true;
+  }
+  return false;
+}
+
 void TextImage::Release() {
   if (listed_) std::erase(LiveImages(), this);
   listed_ = false;
@@ -186,6 +269,7 @@ void TextImage::Release() {
   ow_ = oh_ = 0;
   text_.clear();
   size_ = 0;
+  shownAgain_ = false;
 }
 
 namespace {
@@ -235,6 +319,7 @@ bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wr
                        int outline, int lineSkip) {
   if (text.empty()) return false;
   if (Matches(g, text, pixelSize, wrapWidth, outline, lineSkip)) return true;
+  Retire(g);
   Release();
   TTF_Font* font = Fonts::Get(pixelSize);
   if (!font) return false;
@@ -244,7 +329,7 @@ bool TextImage::Update(Graphics& g, std::string_view text, int pixelSize, int wr
   outline_ = outline;
   lineSkip_ = lineSkip;
   generation_ = g.generation();
-  if (CopyFromTwin(g)) return true;
+  if (TakeRetired() || CopyFromTwin(g)) return true;
   texture_ = Render(g, font, text_, std::max(0, wrapWidth), lineSkip, w_, h_);
   if (outline > 0) {
     if (TTF_Font* of = Fonts::Get(pixelSize, outline)) {

@@ -69,6 +69,8 @@ class TextImage {
   long renders() const { return renders_; }
   // How many times an image was copied from another one of the same text instead.
   long copies() const { return copies_; }
+  // How many times it took back the images of a text shown before (its own or another's).
+  long reuses() const { return reuses_; }
   void Release();
 
  private:
@@ -76,13 +78,17 @@ class TextImage {
   // of its pixels is much cheaper than laying the text out anew (a popup's closing picture, a
   // label repeated down a list).
   bool CopyFromTwin(Graphics& g);
+  // Keeps the images for a text shown again (the images leave this one), and takes back
+  // those of the text and settings now asked for.
+  void Retire(const Graphics& g);
+  bool TakeRetired();
   std::string text_;
   int size_ = 0, wrap_ = -1, outline_ = 0, lineSkip_ = 0, generation_ = 0;
   SDL_Texture* texture_ = nullptr;
   SDL_Texture* outlineTexture_ = nullptr;
   int w_ = 0, h_ = 0, ow_ = 0, oh_ = 0;
-  long renders_ = 0, copies_ = 0;
-  bool listed_ = false;
+  long renders_ = 0, copies_ = 0, reuses_ = 0;
+  bool listed_ = false, shownAgain_ = false;
 };
 
 // Draws a text at the object's place in the world; turns and scales with the transform.

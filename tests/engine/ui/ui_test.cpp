@@ -245,6 +245,53 @@ TEST_F(UiTest, TextIsDrawnAndOnlyRedrawnWhenItChanges) {
   EXPECT_GT(t->image().width(), 50);
 }
 
+TEST_F(UiTest, ATextShownAgainTakesBackItsImagesWithoutLayingThemOut) {
+  MakeCamera();
+  // Two damage numbers of a pool, outlined, each shown with one value and then another.
+  auto number = [&](const char* name, const char* text, float x) {
+    Text* t = ui::MakeText(name, root(), text, 60, Color{1, 1, 1, 1});
+    t->outlineWidth(4);
+    t->GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {x, 0}, {300, 100});
+    return t;
+  };
+  Text* a = number("A", "-20", -300);
+  Bitmap first = Capture();
+  ASSERT_EQ(a->image().renders(), 1);
+  ASSERT_GT(Count(first, 0xffffff), 100);
+  a->text("-51");
+  Capture();
+  EXPECT_EQ(a->image().renders(), 2);
+  a->text("-20");
+  Bitmap again = Capture();
+  EXPECT_EQ(a->image().renders(), 2);
+  EXPECT_EQ(a->image().reuses(), 1);
+  int differ = 0;
+  for (int y = 0; y < 720; ++y)
+    for (int x = 0; x < 1280; ++x) differ += first.At(x, y) != again.At(x, y);
+  EXPECT_EQ(differ, 0);
+  // Another number takes the value the first one showed before.
+  Text* b = number("B", "-51", 300);
+  Capture();
+  EXPECT_EQ(b->image().renders(), 0);
+  EXPECT_EQ(b->image().reuses(), 1);
+  EXPECT_GT(b->image().outlineWidthPx(), b->image().width());
+  // A value not shown before is laid out.
+  a->text("-7");
+  Capture();
+  EXPECT_EQ(a->image().renders(), 3);
+  EXPECT_EQ(a->image().reuses(), 1);
+  // A score climbing through fifty values does not push out a number that came back.
+  for (int i = 0; i < 50; ++i) {
+    a->text(std::to_string(1000 + i * 50));
+    Capture();
+  }
+  EXPECT_EQ(a->image().renders(), 53);
+  b->text("-20");
+  Capture();
+  EXPECT_EQ(b->image().renders(), 0);
+  EXPECT_EQ(b->image().reuses(), 2);
+}
+
 TEST_F(UiTest, TextGrowingFrameByFrameKeepsItsLettersUntilItsSizeHolds) {
   MakeCamera();
   Text* t = ui::MakeText("Title", root(), "胜利 Victory", 60, Color{1, 1, 1, 1});
