@@ -23,11 +23,6 @@ class LoopTest : public MenuDriver, public ::testing::WithParamInterface<Channel
     testchannel::Start(GetParam());
   }
 
-  ThePlayerData Disk() {
-    std::optional<ThePlayerData> saved = Saved();
-    EXPECT_TRUE(saved) << "no profile on disk";
-    return saved ? *saved : ThePlayerData{};
-  }
   // The best bot plays the battle on screen to its outcome and leaves.
   std::optional<int> PlayWithTheBot(int seed) {
     bot::AutoplayConfig config;
@@ -59,15 +54,6 @@ class LoopTest : public MenuDriver, public ::testing::WithParamInterface<Channel
     auto* channel = ZEQAdManager::DesktopChannel::Current();
     ASSERT_TRUE(FramesUntil([&] { return !channel || !channel->card(); }, 10 * 60));
     Frames(2);
-  }
-  bool UntilTheVictoryCounted() {
-    return FramesUntil(
-        [] {
-          engine::GameObject* win = engine::World::Get().Find("Win");
-          auto* v = win ? win->GetComponent<Victory>() : nullptr;
-          return v && v->bCanClickButton;
-        },
-        10 * 60);
   }
   bool Status(STATUS s) {
     return MainCode_Gameplay::Instance() && Game().GAME_MANAGER.IsCurrent(s);

@@ -9,6 +9,7 @@
 
 #include "battle_driver.h"
 #include "screens/menu/main_code_menu.h"
+#include "screens/popups/victory.h"
 
 class MenuDriver : public BattleDriver {
  protected:
@@ -38,6 +39,22 @@ class MenuDriver : public BattleDriver {
   // The profile as the save file has it now.
   static std::optional<ThePlayerData> Saved() {
     return TheDataManager::Instance()->DeserialzerPlayerData();
+  }
+  // The same, as a test failure when there is none.
+  static ThePlayerData Disk() {
+    std::optional<ThePlayerData> saved = Saved();
+    EXPECT_TRUE(saved) << "no profile on disk";
+    return saved.value_or(ThePlayerData());
+  }
+  // Frames until the victory popup has counted up its coins and takes taps (ten seconds).
+  bool UntilTheVictoryCounted() {
+    return FramesUntil(
+        [] {
+          engine::GameObject* win = engine::World::Get().Find("Win");
+          auto* v = win ? win->GetComponent<Victory>() : nullptr;
+          return v && v->bCanClickButton;
+        },
+        10 * 60);
   }
 
   static engine::GameObject* Shown(const std::string& name) {

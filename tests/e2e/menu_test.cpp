@@ -172,13 +172,7 @@ TEST_F(MenuTest, EveryMenuButtonOfThePopupsGoesToTheMenu) {
     if (c.shown) {
       TheUiManager::Instance()->ShowPopup(*c.shown);
       // The victory counts its coins up before its buttons take a tap.
-      FramesUntil(
-          [] {
-            auto* win = engine::World::Get().Find("Win");
-            auto* v = win ? win->GetComponent<Victory>() : nullptr;
-            return !v || v->bCanClickButton;
-          },
-          600);
+      if (*c.shown == POP_UP::victory) ASSERT_TRUE(UntilTheVictoryCounted());
     }
     for (const std::string& tap : c.taps) ASSERT_TRUE(Click(tap)) << tap;
     EXPECT_TRUE(UntilScene("Menu"));

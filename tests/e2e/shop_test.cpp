@@ -48,11 +48,6 @@ class ShopTest : public MenuDriver {
     }
     return {};
   }
-  static ThePlayerData Disk() {
-    std::optional<ThePlayerData> saved = Saved();
-    EXPECT_TRUE(saved);
-    return saved.value_or(ThePlayerData());
-  }
   static const WeaponData& Bow(WEAPON w) { return *TheWeaponManager::Instance()->GetWeapon(w); }
   static const HatData& Hat(HAT h) { return *TheWeaponManager::Instance()->GetHat(h); }
 };
