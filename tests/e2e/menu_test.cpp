@@ -172,7 +172,9 @@ TEST_F(MenuTest, EveryMenuButtonOfThePopupsGoesToTheMenu) {
     if (c.shown) {
       TheUiManager::Instance()->ShowPopup(*c.shown);
       // The victory counts its coins up before its buttons take a tap.
-      if (*c.shown == POP_UP::victory) ASSERT_TRUE(UntilTheVictoryCounted());
+      if (*c.shown == POP_UP::victory) {
+        ASSERT_TRUE(UntilTheVictoryCounted());
+      }
     }
     for (const std::string& tap : c.taps) ASSERT_TRUE(Click(tap)) << tap;
     EXPECT_TRUE(UntilScene("Menu"));
